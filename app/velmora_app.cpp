@@ -1,0 +1,68 @@
+#include "app/velmora_app.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include "app/velmora_frames.h"
+#include "desktop/desktop_commands.h"
+#include "desktop/main_window.h"
+#include "desktop/program_values.h"
+#include "desktop/window_placement.h"
+#include "platform/services.h"
+#include "platform/toplevel.h"
+
+void VelmoraApp::InitMainWindow() {
+    desktop_ = new TMainWin();
+    Program().desktop = desktop_;
+    auto* frame = new VelmoraFrame(nullptr, kDesktopCaption, desktop_);
+    bar_ = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
+    bar_->SetId(kToolbarChildId);
+    // The desktop bar, left to right; every button but the last is followed by a separator,
+    // except inside the two exclusive pairs.
+    InsertBarItems(*bar_, {
+        Cmd(CM_CLOSEDOWN), Sep(),
+        Excl(CM_BACKGROUND), Excl(CM_SHRINK), Sep(),
+        Cmd(CM_CALENDAR), Sep(),
+        Cmd(CM_CLOCK), Sep(),
+        Cmd(CM_WORLD), Sep(),
+        Cmd(CM_NOTES), Sep(),
+        Cmd(CM_PUZZLE), Sep(),
+        Excl(CM_CYCLE), Excl(CM_STOPCYCLE), Sep(),
+        Cmd(CM_TILE), Sep(),
+        Cmd(CM_ABOUT), Sep(),
+        Cmd(CM_HELP),
+    });
+    frame->SetInitialPlacement(0, 0, 640, 480);
+    frame->ModifyStyle(wl::WS_THICKFRAME | wl::WS_MAXIMIZEBOX, 0);
+    frame->Insert(*bar_, wl::DecoratedFrame::Location::Top);
+    SetMainWindow(frame);
+    frame->SetIconResource(2);
+    appTooltip_ = true;
+    ResetDesktopState();
+}
+
+namespace {
+
+// Two copies started at the same instant could both miss the other's window; the lock closes
+// that gap. It lives in the user's runtime directory, away from the data files.
+QLockFile& InstanceLock() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    static QLockFile lock(dir + QStringLiteral("/velmora-desktop.lock"));
+    return lock;
+}
+
+}  // namespace
+
+bool SingleInstanceGuard() {
+    const wl::TopLevel other = wl::FindTopLevel(kDesktopCaption);
+    QLockFile& lock = InstanceLock();
+    lock.setStaleLockTime(0);
+    if (!other && lock.tryLock(0)) return true;
+    wl::Sys().MessageBox(nullptr, "VELMORA SOFTWARE - Desktop is already running", "Already Running",
+                         wl::MB_OK | wl::MB_ICONINFORMATION);
+    return false;
+}

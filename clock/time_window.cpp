@@ -1,0 +1,90 @@
+#include "clock/time_window.h"
+
+#include <cstdio>
+
+#include "desktop/program_values.h"
+#include "desktop/window_placement.h"
+#include "platform/dc.h"
+
+namespace {
+
+constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
+
+wl::Font ClockFont(int height, int weight) {
+    wl::FontSpec spec;
+    spec.face = "Arial";
+    spec.height = height;
+    spec.weight = weight;
+    spec.pitchAndFamily = wl::FF_DECORATIVE;
+    return wl::Font(spec);
+}
+
+}  // namespace
+
+std::string ClockDateText(const wl::LocalTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s %s %02d", kWeekdays[(t.weekday % 7 + 7) % 7], kMonths[(t.month + 11) % 12], t.day);
+    return buf;
+}
+
+std::string ClockYearText(const wl::LocalTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d", t.year);
+    return buf;
+}
+
+std::string ClockTimeText(const wl::LocalTime& t) {
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%2d:", t.hour);
+    n += std::snprintf(buf + n, sizeof buf - n, t.minute < 10 ? "0%1d:" : "%2d:", t.minute);
+    std::snprintf(buf + n, sizeof buf - n, t.second < 10 ? "0%1d" : "%2d", t.second);
+    return buf;
+}
+
+TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
+
+void TimeWindow::SetupWindow() {
+    TBaseTime::SetupWindow();
+    picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    Program().clockOpen = kOpen;
+    UpdateClock();
+}
+
+void TimeWindow::UpdateClock() {
+    if (!picture_ || !IsCreated()) return;
+    wl::ClientDC window(*this);
+    wl::MemoryDC dc(*picture_);
+    dc.FillRect({0, 0, 140, 100}, wl::Brush{kFace});
+    const wl::LocalTime now = wl::Sys().Now();
+
+    const wl::Font dateFont = ClockFont(15, 200);
+    dc.SelectFont(&dateFont);
+    dc.SetBkMode(wl::BkMode::Opaque);
+    dc.SetBkColor(kFace);
+    dc.SetTextColor(wl::Rgb(0, 0, 0));
+    dc.TextOut(19, 42, ClockDateText(now));
+    dc.TextOut(90, 42, ClockYearText(now));
+
+    const wl::Font timeFont = ClockFont(35, 600);
+    dc.SelectFont(&timeFont);
+    dc.TextOut(5, 5, ClockTimeText(now));
+    dc.SelectFont(nullptr);
+
+    window.BitBlt(0, 0, kShownWidth, kShownHeight, dc, 0, 0);
+}
+
+void TimeWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    if (!picture_) return;
+    wl::MemoryDC mem(*picture_);
+    dc.BitBlt(0, 0, kShownWidth, kShownHeight, mem, 0, 0);
+}
+
+bool TimeWindow::CanClose() {
+    Program().clockOpen = kClosed;
+    picture_.reset();
+    RaiseKeepingPlace(kDesktopCaption);
+    return true;
+}

@@ -1,0 +1,231 @@
+#include "desktop/main_window.h"
+
+#include "clock/time_window.h"
+#include "desktop/companions.h"
+#include "desktop/desktop_commands.h"
+#include "desktop/program_values.h"
+#include "desktop/window_placement.h"
+#include "notes/notes_file.h"
+#include "platform/dc.h"
+#include "platform/frame.h"
+#include "platform/services.h"
+#include "platform/toplevel.h"
+#include "support/date.h"
+
+namespace {
+
+constexpr wl::Size kShrunkSize{560, 60};
+constexpr wl::Size kNormalSize{640, 480};
+
+// The panel's three lines, each 18 pixels below the one before.
+struct PanelLine {
+    int x, y;
+    const char* text;
+};
+constexpr PanelLine kPanelLines[] = {
+    {215, 67, "Product: Velmora Software Desktop"},
+    {246, 85, "Version Number 2.02"},
+    {227, 103, "Version Date 22 February 1998"},
+};
+
+void PlaceMainFrame(wl::Size outer) {
+    wl::SetTopLevelPos(Program().mainFrame, false, 0, 0, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
+}
+
+}  // namespace
+
+void PlaceAndCreateCompanion(wl::FrameWindow& frame, const CompanionLayout& layout) {
+    const wl::Point at = Program().tileFlag == kOpen ? layout.tiled : layout.normal;
+    frame.SetInitialPlacement(at.x, at.y, layout.width, layout.height);
+    frame.ModifyStyle(layout.removedStyle, wl::WS_VISIBLE);
+    frame.SetIconResource(2);
+    frame.Create();
+}
+
+TMainWin::TMainWin() : TBaseMain(nullptr) {}
+
+TMainWin::~TMainWin() {
+    KillTimer(kClockTickTimer);
+    KillTimer(kWorldRefreshTimer);
+    KillTimer(kCycleTimer);
+    if (IsCreated()) Destroy();
+}
+
+const wl::ResponseTableBase* TMainWin::Responses() const {
+    static const wl::ResponseTable<TMainWin> table(nullptr, {
+        wl::OnCommand(CM_CLOSEDOWN, &TMainWin::CmCloseDown),
+        wl::OnCommand(CM_BACKGROUND, &TMainWin::CmBackground),
+        wl::OnCommand(CM_SHRINK, &TMainWin::CmShrink),
+        wl::OnCommand(CM_CALENDAR, &TMainWin::CmCalendar),
+        wl::OnCommand(CM_CLOCK, &TMainWin::CmClock),
+        wl::OnCommand(CM_WORLD, &TMainWin::CmWorld),
+        wl::OnCommand(CM_NOTES, &TMainWin::CmNotes),
+        wl::OnCommand(CM_PUZZLE, &TMainWin::CmPuzzle),
+        wl::OnCommand(CM_CYCLE, &TMainWin::CmCycle),
+        wl::OnCommand(CM_STOPCYCLE, &TMainWin::CmStopCycle),
+        wl::OnCommand(CM_TILE, &TMainWin::CmTile),
+        wl::OnCommand(CM_ABOUT, &TMainWin::CmAbout),
+        wl::OnCommand(CM_HELP, &TMainWin::CmHelp),
+        wl::OnTimer(&TMainWin::EvTimer),
+        wl::OnMessage(wl::Msg::QueryNewPalette, &TMainWin::EvQueryNewPalette),
+    });
+    return &table;
+}
+
+void TMainWin::SetupWindow() {
+    TBaseMain::SetupWindow();
+    ProgramValues& p = Program();
+    p.puzzlePalette = nullptr;
+    p.shrunkFlag = 0;
+    picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    param::CreateAtStartup(record_);
+    p.introShowing = 0;
+    p.tileFlag = 0;
+    SetTimer(kClockTickTimer, kClockTickMs);
+    SetTimer(kWorldRefreshTimer, kWorldRefreshMs);
+    SetTimer(kCycleTimer, kCycleMs);
+    p.notes = nullptr;
+    p.handOff.marker = 0;
+    int day, month, year;
+    CurrentDate(day, month, year);
+    CreateSampleNotes(day, month, year);
+    RenderDesktopPicture();
+    p.mainFrame = wl::FindTopLevel(kDesktopCaption);
+    TooltipStep(tooltipFlag_);
+}
+
+void TMainWin::RenderDesktopPicture() {
+    wl::MemoryDC dc(*picture_);
+    dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{wl::GetSysColor(wl::COLOR_BTNFACE)});
+    // A sunken panel: grey top and left edges, white right and bottom edges.
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
+    dc.MoveTo(90, 160);
+    dc.LineTo(90, 60);
+    dc.LineTo(540, 60);
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
+    dc.LineTo(540, 160);
+    dc.LineTo(90, 160);
+    wl::FontSpec spec;
+    spec.face = "Arial";
+    spec.height = 15;
+    spec.weight = 200;
+    spec.pitchAndFamily = wl::FF_DECORATIVE;
+    const wl::Font font(spec);
+    dc.SelectFont(&font);
+    dc.SetBkMode(wl::BkMode::Transparent);
+    dc.SetTextColor(wl::Rgb(0, 0, 128));
+    for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
+    dc.SelectFont(nullptr);
+}
+
+void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    if (!picture_) return;
+    const wl::Rect frame = wl::GetTopLevelRect(Program().mainFrame);
+    wl::MemoryDC mem(*picture_);
+    dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
+}
+
+bool TMainWin::CanClose() {
+    TBaseMain::CanClose();  // every companion window runs its own close clean-up
+    picture_.reset();
+    wl::Sys().HelpQuit(kHelpFile);
+    return true;
+}
+
+void TMainWin::CmCloseDown() {
+    CanClose();
+    Destroy();
+}
+
+void TMainWin::CmBackground() {
+    PlaceMainFrame(kNormalSize);
+    Program().shrunkFlag = 0;
+}
+
+void TMainWin::CmShrink() {
+    PlaceMainFrame(kShrunkSize);
+    Program().shrunkFlag = 1;
+}
+
+void TMainWin::CmCalendar() {}
+
+void TMainWin::CmClock() {
+    ProgramValues& p = Program();
+    if (p.clockOpen == kOpen) return;
+    auto* clock = new TimeWindow(this);
+    clock->opener = this;
+    p.clock = clock;
+    auto* frame = new wl::FrameWindow(this, kClockLayout.caption, clock);
+    PlaceAndCreateCompanion(*frame, kClockLayout);
+}
+
+void TMainWin::CmWorld() {}
+
+void TMainWin::CmNotes() {}
+
+void TMainWin::CmPuzzle() {}
+
+void TMainWin::CmCycle() {
+    for (int i = 0; i < 4; ++i) wl::Sys().Beep();
+    CmTile();
+    Program().cyclingFlag = kOpen;
+}
+
+void TMainWin::CmStopCycle() {
+    Program().cyclingFlag = 0;
+    for (int i = 0; i < 4; ++i) wl::Sys().Beep();
+}
+
+void TMainWin::CmTile() {
+    ProgramValues& p = Program();
+    if (p.clockOpen == kOpen) RaiseWithoutActivation(kClockCaption, kTileClock);
+    p.tileFlag = kOpen;
+    if (p.calendarOpen == kOpen) RaiseWithoutActivation(kCalendarCaption, kTileCalendar);
+    else CmCalendar();
+    if (p.clockOpen != kOpen) CmClock();
+    if (p.worldOpen == kOpen) RaiseWithoutActivation(kWorldCaption, kTileWorld);
+    else CmWorld();
+    if (p.notesState == kOpen) RaiseWithoutActivation(kNotesCaption, kTileNotes);
+    else CmNotes();
+    if (p.puzzleOpen == kOpen) RaiseWithoutActivation(kPuzzleCaption, kTilePuzzle);
+    else CmPuzzle();
+    p.tileFlag = 0;
+}
+
+void TMainWin::CmAbout() {}
+
+void TMainWin::CmHelp() { wl::Sys().HelpFinder(this, kHelpFile); }
+
+void TMainWin::ShowNotesForDate() {
+    ProgramValues& p = Program();
+    p.handOff.marker = kOpen;
+    if (p.notesState == kOpen) BringToTop(kNotesCaption);
+    else CmNotes();
+}
+
+void TMainWin::CycleStep() {
+    ProgramValues& p = Program();
+    p.cycleStep = p.cycleStep + 1 > 4 ? 1 : p.cycleStep + 1;
+    switch (p.cycleStep) {
+        case 1: if (p.puzzleOpen == kOpen) RaiseWithoutActivation(kPuzzleCaption); break;
+        case 2: if (p.worldOpen == kOpen) RaiseWithoutActivation(kWorldCaption); break;
+        case 3: if (p.notesState == kOpen) RaiseWithoutActivation(kNotesCaption); break;
+        case 4: if (p.calendarOpen == kOpen) RaiseWithoutActivation(kCalendarCaption); break;
+    }
+}
+
+void TMainWin::KeepShrunkFrameHeight() {
+    const wl::Rect r = wl::GetTopLevelRect(Program().mainFrame);
+    wl::SetTopLevelPos(Program().mainFrame, true, r.left, r.top, r.Width(), kShrunkSize.cy, wl::SWP_NOACTIVATE);
+}
+
+void TMainWin::EvTimer(int timerId) {
+    ProgramValues& p = Program();
+    if (timerId == kCycleTimer && p.cyclingFlag == kOpen) CycleStep();
+    if (p.clockOpen == kOpen) RaiseWithoutActivation(kClockCaption);
+    if (timerId == kClockTickTimer && p.clockOpen == kOpen && p.clock) p.clock->UpdateClock();
+    if (timerId == kWorldRefreshTimer && p.worldOpen == kOpen && p.world) {
+        // The world view's redraw joins here once the world window exists.
+    }
+    if (timerId == kClockTickTimer && p.shrunkFlag == 1) KeepShrunkFrameHeight();
+}

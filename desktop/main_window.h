@@ -1,0 +1,54 @@
+#pragma once
+// The desktop window: the client of the main frame. It paints the desktop panel, answers the
+// desktop bar, opens or brings up the companion windows, tiles and cycles them, shrinks the
+// main frame to its bar, and ticks the clock and the world view from its timers.
+
+#include <memory>
+
+#include "desktop/base_main.h"
+#include "desktop/parameter_file.h"
+#include "platform/gdi.h"
+
+class TMainWin : public TBaseMain {
+public:
+    TMainWin();
+    ~TMainWin() override;
+
+    bool CanClose() override;
+    void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
+    const char* GetClassName() const override { return "Velmora_M"; }
+    void SetupWindow() override;
+    const wl::ResponseTableBase* Responses() const override;
+    void ShowNotesForDate() override;
+
+    // The rendered desktop picture, 645 x 485 (null after CanClose).
+    const wl::Bitmap* DesktopPicture() const { return picture_.get(); }
+
+    static constexpr int kPictureWidth = 645;
+    static constexpr int kPictureHeight = 485;
+
+private:
+    void CmCloseDown();
+    void CmBackground();
+    void CmShrink();
+    void CmCalendar();
+    void CmClock();
+    void CmWorld();
+    void CmNotes();
+    void CmPuzzle();
+    void CmCycle();
+    void CmStopCycle();
+    void CmTile();
+    void CmAbout();
+    void CmHelp();
+    void EvTimer(int timerId);
+    void EvQueryNewPalette(const wl::Message&) {}
+
+    void RenderDesktopPicture();
+    void CycleStep();
+    void KeepShrunkFrameHeight();
+
+    param::Record record_{};
+    std::unique_ptr<wl::Bitmap> picture_;
+    unsigned char tooltipFlag_ = 1;
+};

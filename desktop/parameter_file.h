@@ -1,0 +1,91 @@
+#pragma once
+// The Parameter file: one 1500-byte record of shared settings in the current directory.
+// Every window keeps its own copy of the whole record; every change is a read-modify-write
+// of the whole record, with the file opened and closed inside the call.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace param {
+
+constexpr const char* kFileName = "velds0.set";
+
+constexpr std::size_t kRecordSize = 1500;
+
+// Field offsets; integers are signed 32-bit, little-endian.
+constexpr std::size_t kNotesChanged = 0;
+constexpr std::size_t kHomeX = 40;
+constexpr std::size_t kHomeY = 44;
+constexpr std::size_t kPuzzleMode = 396;
+constexpr std::size_t kColumnSources = 400;  // 100 x int32, one per board cell
+constexpr std::size_t kRowSources = 800;     // 100 x int32, one per board cell
+constexpr std::size_t kSourceCount = 100;
+constexpr std::size_t kReserved = 1300;      // kept exactly as read
+constexpr std::size_t kReservedSize = 110;
+constexpr std::size_t kPicturePath = 1410;   // zero-terminated
+constexpr std::size_t kPicturePathSize = 90;
+constexpr std::size_t kMaxPicturePathLength = kPicturePathSize - 1;
+
+constexpr std::int32_t kDefaultHome = 250;
+
+using Record = std::array<std::uint8_t, kRecordSize>;
+
+// An offset whose four bytes do not lie inside the record reads 0 and is never written.
+std::int32_t GetInt(const Record& record, std::size_t offset);
+void SetInt(Record& record, std::size_t offset, std::int32_t value);
+
+// The path up to its terminator (at most 89 characters).
+std::string GetPicturePath(const Record& record);
+// Stores at most the first 89 characters and zeroes the rest of the field.
+void SetPicturePath(Record& record, std::string_view path);
+
+// The record a new file starts with: all zero, home at (250, 250).
+Record NewRecord();
+
+enum class ReadStatus {
+    Ok,           // the whole record was read (and written, where the call writes)
+    CannotOpen,   // the file could not be opened (nor created, where the call creates)
+    ShortRead,    // the file opened but holds less than a whole record
+    WriteFailed,  // the whole record was read, but writing it back failed
+    Created,      // the file could not be opened for update and was created empty instead
+};
+
+// True when the call read a whole record into the copy.
+constexpr bool WholeRecordRead(ReadStatus status) {
+    return status == ReadStatus::Ok || status == ReadStatus::WriteFailed;
+}
+
+// Read-only ("rb"). The copy changes only when the whole record was read.
+ReadStatus ReadRecord(Record& copy);
+
+// Update ("r+b"): reads the whole record into the copy, applies `change` to it and writes all
+// 1500 bytes back. Nothing is written, and the copy is left as it was, unless the open and
+// the whole read succeeded.
+ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& change);
+
+// Update with the creating fallback: "r+b", or "w+b" (which creates or empties the file) when
+// that fails. A whole record read replaces the copy. `change` is then applied to the copy and
+// the copy is written back; after a failed read that happens only when `writeEvenIfShort`.
+// An empty `change` never writes (a pure read that creates a missing file). The result names
+// the first thing that went wrong: CannotOpen when neither mode opened, Created or ShortRead
+// when the read failed, WriteFailed when the read succeeded but the write did not. Callers
+// show their "creating parameter file" box when !WholeRecordRead(result); `written`, when
+// given, tells whether a full record reached the file.
+ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& change, bool writeEvenIfShort,
+                          bool* written = nullptr);
+
+// Start-up creation. An existing file, of any length, is left alone (not even rewritten);
+// a missing one is created with NewRecord(), which also becomes the copy. Returns true when
+// a new file was written in full.
+bool CreateAtStartup(Record& copy);
+
+// The calendar's side of the notes-changed flag: reads the whole record into the copy and,
+// when the flag is non-zero, clears it and writes the record back. Returns true when the
+// flag was set, so the caller reloads its flagged dates (even if the write-back failed).
+bool ClearNotesChangedIfSet(Record& copy);
+
+}  // namespace param

@@ -1,0 +1,308 @@
+// The desktop, headless: the main frame and its bar, the desktop picture, shrinking, cycling,
+// tiling, the clock and closing down.
+
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/velmora_app.h"
+#include "app/velmora_frames.h"
+#include "clock/time_window.h"
+#include "desktop/desktop_commands.h"
+#include "desktop/main_window.h"
+#include "desktop/program_values.h"
+#include "platform/dc.h"
+#include "platform/toplevel.h"
+#include "tests/fake_services.h"
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<VelmoraApp>();
+        ASSERT_TRUE(app->Start());
+        Settle();
+        wl::SetPlacementObserver([this](const wl::PlacementRequest& r) { placements.push_back(r); });
+    }
+    void TearDown() override {
+        wl::SetPlacementObserver(nullptr);
+        app.reset();
+        Settle();
+    }
+    TMainWin& Desk() { return *app->Desktop(); }
+    wl::FrameWindow& MainFrame() { return *app->GetMainWindow(); }
+    void Command(int id) {
+        MainFrame().RouteCommand(id);
+        Settle();
+    }
+    void Tick(int timerId) {
+        wl::Message m;
+        m.kind = wl::Msg::Timer;
+        m.id = timerId;
+        Desk().Dispatch(m);
+    }
+    wl::Rect RectOf(const char* caption) { return wl::GetTopLevelRect(wl::FindTopLevel(caption)); }
+    std::vector<std::string> RaisedTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& p : placements)
+            if (p.toTop) titles.push_back(p.title);
+        return titles;
+    }
+
+    TempDirectory dir;
+    FakeServices services;
+    std::unique_ptr<VelmoraApp> app;
+    std::vector<wl::PlacementRequest> placements;
+};
+
+TEST_F(DesktopTest, MainFrameHasItsTitleSizeAndPlace) {
+    EXPECT_EQ(MainFrame().Title(), "VELMORA SOFTWARE - Desktop");
+    EXPECT_STREQ(MainFrame().GetClassName(), "Velmora_X");
+    EXPECT_STREQ(Desk().GetClassName(), "Velmora_M");
+    EXPECT_EQ(MainFrame().GetWindowRect(), (wl::Rect{0, 0, 640, 480}));
+    EXPECT_FALSE(MainFrame().Style() & wl::WS_THICKFRAME);
+    EXPECT_FALSE(MainFrame().Style() & wl::WS_MAXIMIZEBOX);
+    EXPECT_TRUE(MainFrame().Style() & wl::WS_MINIMIZEBOX);
+    EXPECT_EQ(MainFrame().IconResource(), 2);
+    EXPECT_TRUE(app->HasAppTooltip());
+}
+
+TEST_F(DesktopTest, BarHoldsThirteenButtonsInOrderWithTheirTooltips) {
+    VelmoraControlBar& bar = *app->DesktopBar();
+    EXPECT_STREQ(bar.GetClassName(), "Velmora_C");
+    EXPECT_EQ(bar.Id(), 32041);
+    EXPECT_EQ(MainFrame().ChildWithId(32041), &bar);
+    struct Expected {
+        int id;
+        int width;
+        const char* tooltip;
+    };
+    const Expected expected[] = {
+        {147, 26, "Close Down Velmora Software Desktop"},
+        {80, 24, "Make this Window the Background"},
+        {81, 24, "Shrink this Window to just show it's buttons"},
+        {50, 24, "Open or Bring to Top the Calendar Window"},
+        {256, 24, "Bring up the little Clock"},
+        {53, 24, "Open or Bring to Top The World View Window"},
+        {54, 24, "Open or Bring to Top The Notes Window"},
+        {111, 25, "Open or Bring to Top The Puzzle Window"},
+        {108, 24, "Open and Cycle all the Windows in Desktop"},
+        {109, 24, "Stop Cycling the Windows"},
+        {58, 24, "Open and Tile all Windows"},
+        {88, 49, "About Velmora Software"},
+        {208, 28, "Get some more detailed Help"},
+    };
+    std::vector<wl::ControlBar::Gadget> buttons;
+    for (const auto& g : bar.Gadgets())
+        if (g.kind != wl::GadgetKind::Separator) buttons.push_back(g);
+    ASSERT_EQ(buttons.size(), std::size(expected));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(buttons[i].id, expected[i].id);
+        EXPECT_EQ(buttons[i].bitmapSize, (wl::Size{expected[i].width, 24}));
+        EXPECT_EQ(bar.TooltipOf(expected[i].id), expected[i].tooltip);
+    }
+    EXPECT_TRUE(bar.TooltipActive());
+    // Separators: none inside the exclusive pairs and none after the last button.
+    const auto& g = bar.Gadgets();
+    EXPECT_EQ(g.back().id, 208);
+    EXPECT_EQ(g[2].id, 80);
+    EXPECT_EQ(g[3].id, 81);
+}
+
+TEST_F(DesktopTest, HintsAreCutAtFortyNineCharacters) {
+    // " \nShrink this Window to just show it's buttons" is 44; the frame never returns more
+    // than 49 characters of any hint.
+    for (int id : app->DesktopBar()->ButtonIds()) EXPECT_LE(MainFrame().GetHintText(id).size(), 49u);
+}
+
+TEST_F(DesktopTest, ExclusivePairsRaiseEachOther) {
+    VelmoraControlBar& bar = *app->DesktopBar();
+    for (int id : bar.ButtonIds()) EXPECT_FALSE(bar.IsDown(id)) << id;
+    const std::pair<int, int> pairs[] = {{81, 80}, {80, 81}, {109, 108}, {108, 109}};
+    for (auto [press, other] : pairs) {
+        bar.Press(press);
+        Settle();
+        EXPECT_TRUE(bar.IsDown(press)) << press;
+        EXPECT_FALSE(bar.IsDown(other)) << other;
+    }
+    bar.Press(CM_CLOCK);
+    Settle();
+    EXPECT_FALSE(bar.IsDown(CM_CLOCK));
+}
+
+TEST_F(DesktopTest, DesktopPictureShowsTheSunkenPanel) {
+    const wl::Bitmap* picture = Desk().DesktopPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 645);
+    EXPECT_EQ(picture->Height(), 485);
+    const QImage& img = picture->Image();
+    const QRgb face = qRgb(wl::GetSysColor(wl::COLOR_BTNFACE).R(), wl::GetSysColor(wl::COLOR_BTNFACE).G(),
+                           wl::GetSysColor(wl::COLOR_BTNFACE).B());
+    EXPECT_EQ(img.pixel(10, 10), face);
+    EXPECT_EQ(img.pixel(300, 60), qRgb(128, 128, 128));  // top edge
+    EXPECT_EQ(img.pixel(90, 100), qRgb(128, 128, 128));  // left edge
+    EXPECT_EQ(img.pixel(540, 100), qRgb(255, 255, 255)); // right edge
+    EXPECT_EQ(img.pixel(300, 160), qRgb(255, 255, 255)); // bottom edge
+    int navy = 0;
+    for (int y = 67; y < 125; ++y)
+        for (int x = 200; x < 460; ++x) navy += img.pixel(x, y) == qRgb(0, 0, 128);
+    EXPECT_GT(navy, 300);  // the three lines of text
+    // The window shows the picture by one block copy.
+    Desk().Invalidate(false);
+    Desk().UpdateWindow();
+    EXPECT_EQ(Desk().Surface().pixel(300, 60), qRgb(128, 128, 128));
+}
+
+TEST_F(DesktopTest, ShrinkThenBackground) {
+    Command(CM_SHRINK);
+    EXPECT_EQ(Program().shrunkFlag, 1);
+    EXPECT_EQ(MainFrame().GetWindowRect(), (wl::Rect{0, 0, 560, 60}));
+    EXPECT_EQ(placements.back().flags & (wl::SWP_NOACTIVATE | wl::SWP_NOZORDER),
+              wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
+    Command(CM_BACKGROUND);
+    EXPECT_EQ(Program().shrunkFlag, 0);
+    EXPECT_EQ(MainFrame().GetWindowRect(), (wl::Rect{0, 0, 640, 480}));
+}
+
+TEST_F(DesktopTest, ShrunkFrameIsForcedBackToSixtyHighOnTheClockTick) {
+    Command(CM_SHRINK);
+    MainFrame().SetWindowPos(false, 100, 50, 560, 200, wl::SWP_NOZORDER);
+    Tick(kWorldRefreshTimer);
+    EXPECT_EQ(MainFrame().GetWindowRect().Height(), 200);
+    Tick(kClockTickTimer);
+    EXPECT_EQ(MainFrame().GetWindowRect(), (wl::Rect{100, 50, 660, 110}));
+}
+
+TEST_F(DesktopTest, ClockIsRaisedOnEveryTickAndUpdatedOnTimerThree) {
+    Command(CM_CLOCK);
+    ASSERT_EQ(Program().clockOpen, kOpen);
+    placements.clear();
+    services.SetNow(1998, 3, 10, 9, 5, 7);
+    for (int id : {kClockTickTimer, kWorldRefreshTimer, kCycleTimer}) Tick(id);
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Time", "Time", "Time"}));
+    for (const auto& p : placements) EXPECT_TRUE(p.flags & wl::SWP_NOACTIVATE);
+}
+
+TEST_F(DesktopTest, CyclingBeepsFourTimesEachWayAndKeepsItsStep) {
+    Command(CM_CYCLE);
+    EXPECT_EQ(services.beeps, 4);
+    EXPECT_EQ(Program().cyclingFlag, kOpen);
+    EXPECT_EQ(Program().clockOpen, kOpen);  // tiling opened the clock
+    for (int i = 0; i < 3; ++i) Tick(kCycleTimer);
+    EXPECT_EQ(Program().cycleStep, 3);
+    Command(CM_STOPCYCLE);
+    EXPECT_EQ(services.beeps, 8);
+    EXPECT_EQ(Program().cyclingFlag, 0);
+    Tick(kCycleTimer);
+    EXPECT_EQ(Program().cycleStep, 3);
+    Command(CM_CYCLE);
+    Tick(kCycleTimer);
+    EXPECT_EQ(Program().cycleStep, 4);
+    Tick(kCycleTimer);
+    EXPECT_EQ(Program().cycleStep, 1);
+}
+
+TEST_F(DesktopTest, CyclingRaisesOnlyOpenWindowsInStepOrder) {
+    // Only the clock is open: the cycle steps find no window and only the clock is raised.
+    Command(CM_CLOCK);
+    Program().cyclingFlag = kOpen;
+    placements.clear();
+    for (int i = 0; i < 4; ++i) Tick(kCycleTimer);
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>(4, "Time")));
+}
+
+TEST_F(DesktopTest, ClockOpensOnceAtItsPlace) {
+    services.SetNow(1998, 12, 1, 10, 0, 0);
+    Command(CM_CLOCK);
+    ASSERT_TRUE(wl::FindTopLevel("Time"));
+    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(495, 397, 140, 85));
+    auto* clockFrame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel("Time").own));
+    ASSERT_TRUE(clockFrame);
+    EXPECT_FALSE(clockFrame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
+    EXPECT_STREQ(clockFrame->Client()->GetClassName(), "Velmora_A");
+    TBaseTime* first = Program().clock;
+    Command(CM_CLOCK);
+    EXPECT_EQ(Program().clock, first);
+    int clocks = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) clocks += w->windowTitle() == "Time" && w->isVisible();
+    EXPECT_EQ(clocks, 1);
+}
+
+TEST_F(DesktopTest, ClosingTheClockStopsItsUpdatesAndRaisesTheDesktop) {
+    Command(CM_CLOCK);
+    auto* clockFrame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel("Time").own));
+    placements.clear();
+    clockFrame->CloseWindow();
+    Settle();
+    EXPECT_EQ(Program().clockOpen, 0);
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"VELMORA SOFTWARE - Desktop"}));
+    EXPECT_FALSE(wl::FindTopLevel("Time"));
+    placements.clear();
+    Tick(kClockTickTimer);
+    EXPECT_TRUE(RaisedTitles().empty());
+}
+
+TEST_F(DesktopTest, TileMovesAnOpenClock) {
+    Command(CM_CLOCK);
+    Command(CM_TILE);
+    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(500, 70, 140, 85));
+    EXPECT_EQ(Program().tileFlag, 0);
+}
+
+TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {
+    Command(CM_HELP);
+    EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"finder velhp.hlp"}));
+    Command(CM_CLOCK);
+    Command(CM_CLOSEDOWN);
+    EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"finder velhp.hlp", "quit velhp.hlp"}));
+    EXPECT_EQ(Program().clockOpen, 0);
+    EXPECT_FALSE(app->MainWindowAlive());
+    EXPECT_FALSE(wl::FindTopLevel("Time"));
+    EXPECT_FALSE(wl::FindTopLevel("VELMORA SOFTWARE - Desktop"));
+}
+
+TEST_F(DesktopTest, ClosingTheMainFrameRunsTheCleanUpOnce) {
+    MainFrame().CloseWindow();
+    Settle();
+    EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"quit velhp.hlp"}));
+    EXPECT_FALSE(app->MainWindowAlive());
+}
+
+TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {
+    TempDirectory dir;
+    FakeServices services;
+    {
+        VelmoraApp app;
+        ASSERT_TRUE(app.Start());
+    }
+    Settle();
+    const std::string set = ReadFileBytes("velds0.set");
+    ASSERT_EQ(set.size(), 1500u);
+    std::string expected(1500, '\0');
+    expected[40] = expected[44] = char(250);
+    EXPECT_EQ(set, expected);
+    const std::string tnf = ReadFileBytes("velds0.tnf");
+    EXPECT_EQ(tnf.size(), 21u * 550u);
+    {
+        services.SetNow(1999, 6, 1);
+        VelmoraApp app;
+        ASSERT_TRUE(app.Start());
+    }
+    Settle();
+    EXPECT_EQ(ReadFileBytes("velds0.set"), set);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf"), tnf);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#pragma once
+// The Notes file: one 550-byte record per dated note, in the current directory, with no
+// header. The notes window and its editor work on one program-wide notes state that mirrors
+// the file; the calendar reads the dates and flags of all notes into a list of its own.
+// Every operation opens and closes the file inside the call.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/parameter_file.h"
+
+namespace note {
+
+constexpr const char* kFileName = "velds0.tnf";
+constexpr const char* kWorkFileName = "velds.wrk";    // survivors while a note is removed
+constexpr const char* kBackupFileName = "velds.tmp";  // the file as it was before the last removal
+
+constexpr std::size_t kRecordSize = 550;
+
+// Field offsets; integers are signed 32-bit, little-endian.
+constexpr std::size_t kYear = 0;
+constexpr std::size_t kMonth = 4;
+constexpr std::size_t kDay = 8;
+constexpr std::size_t kFlag = 12;
+constexpr std::size_t kReserved = 16;
+constexpr std::size_t kReservedSize = 24;
+constexpr std::size_t kText = 40;
+constexpr std::size_t kTextSize = 510;
+// The last byte of the text field always counts as a terminator.
+constexpr std::size_t kMaxTextLength = kTextSize - 1;
+
+// Flag colours.
+constexpr std::int32_t kRed = 1;
+constexpr std::int32_t kBlue = 2;
+constexpr std::int32_t kGreen = 3;
+constexpr std::int32_t kPurple = 4;
+constexpr std::int32_t kNoFlagChosen = 99;
+
+constexpr std::size_t kDateTableStartSize = 490;
+constexpr int kMaxFlaggedDates = 500;
+constexpr int kSampleNoteCount = 21;
+
+}  // namespace note
+
+using NoteRecord = std::array<std::uint8_t, note::kRecordSize>;
+
+std::int32_t RecordInt(const NoteRecord& record, std::size_t offset);
+void SetRecordInt(NoteRecord& record, std::size_t offset, std::int32_t value);
+inline std::int32_t RecordYear(const NoteRecord& r) { return RecordInt(r, note::kYear); }
+inline std::int32_t RecordMonth(const NoteRecord& r) { return RecordInt(r, note::kMonth); }
+inline std::int32_t RecordDay(const NoteRecord& r) { return RecordInt(r, note::kDay); }
+inline std::int32_t RecordFlag(const NoteRecord& r) { return RecordInt(r, note::kFlag); }
+// The text bytes (Windows-1252) up to the first NUL, at most 509 of them.
+std::string RecordText(const NoteRecord& record);
+
+// One date-table entry: the first 16 bytes of a record.
+struct DateEntry {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    std::int32_t flag = 0;
+    bool operator==(const DateEntry&) const = default;
+};
+
+// The notes state of the program: the day the notes window shows and the tables that
+// mirror the file. Entry i of the date table mirrors record i of the file.
+struct NotesState {
+    std::int32_t year_ = 0;  // current date
+    std::int32_t month_ = 0;
+    std::int32_t day_ = 0;
+    std::int32_t flagColour_ = 0;      // 0 before the first display, 1..4, or 99: none chosen
+    std::int32_t defaultFlagSet_ = 0;  // 1 while "Default Flag Set" shows
+    std::int32_t found_ = 0;           // 1 when the last LoadDayNote found the current date
+    std::int32_t foundIndex_ = -1;     // record index FindNoteIndex found, or -1
+    std::int32_t recordCount_ = 0;     // entries of the date table in use
+    // Starts with 490 zeroed entries and grows as needed, so that no note is ever left out
+    // of the table or overwritten because the table is full. Entries from recordCount_ on
+    // are zero.
+    std::vector<DateEntry> dateTable_ = std::vector<DateEntry>(note::kDateTableStartSize);
+    NoteRecord record_{};  // the last record read or written
+};
+
+// The single notes state of the program.
+NotesState& Notes();
+
+// What a note operation that can fail reports; `reason` says why when !ok.
+struct [[nodiscard]] NotesIoResult {
+    bool ok = true;
+    std::string reason;
+};
+
+// Rebuilds the date table and record count from every whole record of the file.
+void LoadDateTable();
+// Sets found_ for the current date and leaves its record in record_ (with duplicates, the
+// last one in file order).
+void LoadDayNote();
+// Sets foundIndex_ to the first record of the current date that reads whole, leaving it in
+// record_; -1 when there is none.
+void FindNoteIndex();
+// Stores `cp1252Text` (cut to 509 bytes) and flagColour_ as the current date's note, in place
+// or appended. A flag colour of 99 is stored as purple and sets defaultFlagSet_. The caller's
+// Parameter record copy is used to mark the notes changed. On failure the flag colour, the
+// default-flag indicator, the record count and the date table stay as they were; only the
+// lookup (foundIndex_, record_) may have moved, and a date table that did not match the file
+// may have been read afresh from it.
+NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy);
+// Removes every record of the current date by rewriting the file through the work files.
+// velds0.tnf holds either the old or the new record set at every instant; on failure the
+// file and the date table are unchanged.
+NotesIoResult DeleteDayNote(param::Record& callerCopy);
+// Sets the notes-changed flag of the Parameter file through the caller's copy; does nothing
+// when that file cannot be opened or read whole.
+param::ReadStatus MarkNotesChanged(param::Record& callerCopy);
+
+// The calendar's list of note dates, in file order.
+struct FlaggedDate {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    std::int32_t flag = 0;
+    std::int32_t index = 0;  // record index in the file
+};
+using FlaggedList = std::array<FlaggedDate, note::kMaxFlaggedDates>;
+
+// Fills the list from the first 500 records at most; returns the number of entries.
+int ReadFlaggedDates(FlaggedList& list);
+// The flag colour of the last of the first `count` entries that matches the date; 0 if none.
+std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,
+                         int count);
+
+// First start: when velds0.tnf does not exist, creates it with the 21 sample notes starting
+// on the given day (today, from the caller). An existing file, even an empty one, is left
+// alone. Returns true when the samples were written.
+bool CreateSampleNotes(int day, int month, int year);
+
+// For tests: called before each step of the file switch in DeleteDayNote with the step's
+// name ("remove velds.tmp", "keep velds.tmp", "rename velds.wrk"); returning false makes that
+// step fail without being carried out. An empty hook removes it.
+void SetNotesSwitchHook(std::function<bool(std::string_view step)> hook);

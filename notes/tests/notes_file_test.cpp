@@ -1,0 +1,474 @@
+#include "notes/notes_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/tests/scoped_work_dir.h"
+
+// Readable failure messages for date-table entries.
+void PrintTo(const DateEntry& e, std::ostream* os) {
+    *os << "(" << e.year << "," << e.month << "," << e.day << "," << e.flag << ")";
+}
+
+namespace {
+
+using testdir::Exists;
+using testdir::ReadBytes;
+using testdir::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view kSample =
+    "This is a sample note automatically\r\ncreated the first time you run this\r\n"
+    "software.  You can delete this note by\r\nclicking on the trash button and EXIT.";
+
+NoteRecord MakeRecord(DateEntry e, std::string_view text = "", std::uint8_t filler = 0) {
+    NoteRecord r;
+    r.fill(filler);
+    SetRecordInt(r, note::kYear, e.year);
+    SetRecordInt(r, note::kMonth, e.month);
+    SetRecordInt(r, note::kDay, e.day);
+    SetRecordInt(r, note::kFlag, e.flag);
+    std::memcpy(r.data() + note::kText, text.data(), text.size());
+    if (text.size() < note::kTextSize) r[note::kText + text.size()] = 0;
+    return r;
+}
+
+Bytes FileOf(const std::vector<NoteRecord>& records, std::size_t trailingBytes = 0) {
+    Bytes bytes;
+    for (const auto& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+    bytes.insert(bytes.end(), trailingBytes, 0x5C);
+    return bytes;
+}
+
+std::vector<NoteRecord> RecordsOnDisk() {
+    const Bytes bytes = ReadBytes(note::kFileName);
+    std::vector<NoteRecord> records(bytes.size() / note::kRecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::copy_n(bytes.begin() + static_cast<long>(i * note::kRecordSize), note::kRecordSize, records[i].begin());
+    }
+    return records;
+}
+
+std::vector<DateEntry> EntriesOnDisk() {
+    std::vector<DateEntry> entries;
+    for (const auto& r : RecordsOnDisk()) entries.push_back({RecordYear(r), RecordMonth(r), RecordDay(r), RecordFlag(r)});
+    return entries;
+}
+
+std::vector<DateEntry> TableInUse() {
+    const NotesState& s = Notes();
+    return {s.dateTable_.begin(), s.dateTable_.begin() + s.recordCount_};
+}
+
+void ShowDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t flag = note::kNoFlagChosen) {
+    Notes().year_ = year;
+    Notes().month_ = month;
+    Notes().day_ = day;
+    Notes().flagColour_ = flag;
+}
+
+const DateEntry kA{1998, 3, 10, 1}, kB{1998, 3, 11, 2}, kC{1998, 4, 1, 3}, kD{1998, 5, 2, 4}, kE{1999, 1, 2, 1};
+
+class NotesFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Notes() = NotesState{};
+        param::Record fresh;
+        param::CreateAtStartup(fresh);
+    }
+    void TearDown() override { SetNotesSwitchHook(nullptr); }
+
+    std::int32_t NotesChangedOnDisk() {
+        param::Record onDisk{};
+        EXPECT_EQ(param::ReadRecord(onDisk), param::ReadStatus::Ok);
+        return param::GetInt(onDisk, param::kNotesChanged);
+    }
+    void ClearNotesChanged() { param::ClearNotesChangedIfSet(paramCopy_); }
+
+    testdir::ScopedWorkDir dir_;
+    param::Record paramCopy_{};
+};
+
+TEST_F(NotesFile, FirstStartWritesTwentyOneSamples) {
+    const struct {
+        DateEntry today;
+        std::vector<std::pair<int, DateEntry>> expected;  // record index, contents
+    } cases[] = {
+        {{1998, 3, 10, 0},
+         {{0, {1998, 3, 10, 1}}, {1, {1998, 3, 11, 2}}, {2, {1998, 3, 13, 3}}, {3, {1998, 3, 16, 4}},
+          {4, {1998, 3, 20, 1}}, {5, {1998, 3, 25, 2}}, {6, {1998, 4, 2, 3}},  {7, {1998, 4, 9, 4}},
+          {8, {1998, 4, 17, 1}}, {9, {1998, 4, 26, 2}}, {10, {1998, 5, 2, 3}}, {11, {1998, 5, 13, 4}},
+          {12, {1998, 5, 25, 1}}, {13, {1998, 6, 2, 2}}, {14, {1998, 6, 16, 3}}, {15, {1998, 7, 2, 4}},
+          {16, {1998, 7, 18, 1}}, {17, {1998, 8, 2, 2}}, {18, {1998, 8, 20, 3}}, {19, {1998, 9, 2, 4}},
+          {20, {1998, 9, 22, 1}}}},
+        {{1998, 12, 30, 0}, {{0, {1998, 12, 30, 1}}, {1, {1999, 1, 2, 2}}, {20, {1999, 7, 22, 1}}}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(note::kFileName);
+        ASSERT_TRUE(CreateSampleNotes(c.today.day, c.today.month, c.today.year));
+        const auto records = RecordsOnDisk();
+        ASSERT_EQ(ReadBytes(note::kFileName).size(), 21 * note::kRecordSize);
+        const auto entries = EntriesOnDisk();
+        for (const auto& [index, entry] : c.expected) EXPECT_EQ(entries[index], entry) << "record " << index;
+
+        for (const auto& r : records) {
+            ASSERT_EQ(RecordText(r), kSample);
+            const Bytes text(r.begin() + note::kText, r.end());
+            for (std::size_t at : {35u, 72u, 112u}) {
+                EXPECT_EQ(text[at], '\r');
+                EXPECT_EQ(text[at + 1], '\n');
+            }
+            EXPECT_EQ(text.size(), 510u);
+            for (std::size_t i = 152; i < text.size(); ++i) ASSERT_EQ(text[i], 0) << i;
+            for (std::size_t i = note::kReserved; i < note::kText; ++i) ASSERT_EQ(r[i], 0) << i;
+        }
+    }
+}
+
+TEST_F(NotesFile, ExistingFileGetsNoSamples) {
+    for (const Bytes& existing : {Bytes{}, FileOf({MakeRecord(kB, "mine")})}) {
+        WriteBytes(note::kFileName, existing);
+        EXPECT_FALSE(CreateSampleNotes(10, 3, 1998));
+        EXPECT_EQ(ReadBytes(note::kFileName), existing);
+    }
+}
+
+TEST_F(NotesFile, SaveAppendsANewDayThenOverwritesItInPlace) {
+    WriteBytes(note::kFileName, FileOf({MakeRecord(kA, "a"), MakeRecord(kB, "b")}));
+    LoadDateTable();
+    ASSERT_EQ(Notes().recordCount_, 2);
+
+    ShowDate(kC.year, kC.month, kC.day, kC.flag);
+    ASSERT_TRUE(SaveDayNote("first words", paramCopy_).ok);
+    EXPECT_EQ(Notes().recordCount_, 3);
+    EXPECT_EQ(Notes().dateTable_[2], kC);
+    EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kB, kC}));
+    EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "first words");
+    EXPECT_EQ(NotesChangedOnDisk(), 1);
+    EXPECT_EQ(param::GetInt(paramCopy_, param::kNotesChanged), 1);
+
+    ClearNotesChanged();
+    Notes().flagColour_ = note::kGreen;
+    ASSERT_TRUE(SaveDayNote("second", paramCopy_).ok);
+    EXPECT_EQ(ReadBytes(note::kFileName).size(), 3 * note::kRecordSize);
+    EXPECT_EQ(Notes().recordCount_, 3);
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+    EXPECT_EQ(NotesChangedOnDisk(), 1);
+
+    LoadDayNote();
+    EXPECT_EQ(Notes().found_, 1);
+    EXPECT_EQ(RecordText(Notes().record_), "second");
+    EXPECT_EQ(Notes().defaultFlagSet_, 0);
+}
+
+TEST_F(NotesFile, NoFlagChosenStoresPurpleAndSetsTheDefaultIndicator) {
+    ShowDate(kD.year, kD.month, kD.day, note::kNoFlagChosen);
+    ASSERT_TRUE(SaveDayNote("", paramCopy_).ok);
+    EXPECT_EQ(RecordFlag(RecordsOnDisk()[0]), note::kPurple);
+    EXPECT_EQ(Notes().flagColour_, note::kPurple);
+    EXPECT_EQ(Notes().defaultFlagSet_, 1);
+    EXPECT_EQ(Notes().dateTable_[0].flag, note::kPurple);
+}
+
+TEST_F(NotesFile, TextIsCutTo509Characters) {
+    ShowDate(kA.year, kA.month, kA.day, kA.flag);
+    const std::string text510(510, 'w');
+    ASSERT_TRUE(SaveDayNote(text510, paramCopy_).ok);
+    const NoteRecord stored = RecordsOnDisk()[0];
+    EXPECT_EQ(RecordText(stored), std::string(509, 'w'));
+    EXPECT_EQ(stored[note::kText + 509], 0);
+
+    // A field without a terminator reads as its first 509 bytes.
+    NoteRecord unterminated = MakeRecord(kB);
+    std::fill(unterminated.begin() + note::kText, unterminated.end(), 'x');
+    EXPECT_EQ(RecordText(unterminated), std::string(509, 'x'));
+}
+
+TEST_F(NotesFile, SavingKeepsForeignBytesOfEveryRecord) {
+    const std::vector<NoteRecord> old = {MakeRecord(kA, "alpha", 0xEE), MakeRecord(kB, "bravo bravo", 0xEE),
+                                         MakeRecord(kC, "charlie", 0xEE)};
+    WriteBytes(note::kFileName, FileOf(old));
+    LoadDateTable();
+
+    ShowDate(kB.year, kB.month, kB.day, note::kRed);
+    ASSERT_TRUE(SaveDayNote("hi", paramCopy_).ok);
+    ShowDate(kD.year, kD.month, kD.day, kD.flag);
+    ASSERT_TRUE(SaveDayNote("new", paramCopy_).ok);
+
+    const auto records = RecordsOnDisk();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], old[0]);
+    EXPECT_EQ(records[2], old[2]);
+    NoteRecord expected = old[1];
+    SetRecordInt(expected, note::kFlag, note::kRed);
+    std::memcpy(expected.data() + note::kText, "hi", 3);
+    EXPECT_EQ(records[1], expected);  // reserved bytes and bytes after the text untouched
+    EXPECT_EQ(records[3], MakeRecord(kD, "new"));
+}
+
+TEST_F(NotesFile, FlagsOutsideOneToFourAndDuplicatesAreReadAsStored) {
+    const DateEntry odd{1998, 6, 1, 7}, zero{1998, 6, 2, 0};
+    WriteBytes(note::kFileName, FileOf({MakeRecord({kA.year, kA.month, kA.day, 1}, "first"), MakeRecord(odd),
+                                        MakeRecord({kA.year, kA.month, kA.day, 3}, "second"), MakeRecord(zero)}));
+    LoadDateTable();
+    EXPECT_EQ(Notes().dateTable_[1], odd);
+
+    FlaggedList list;
+    const int count = ReadFlaggedDates(list);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(list[3].index, 3);
+    EXPECT_EQ(FlagForDate(1998, 6, 1, list, count), 7);
+    EXPECT_EQ(FlagForDate(1998, 6, 2, list, count), 0);
+    EXPECT_EQ(FlagForDate(kA.year, kA.month, kA.day, list, count), 3);  // the last duplicate
+    EXPECT_EQ(FlagForDate(kA.year, kA.month, kA.day, list, 2), 1);
+
+    ShowDate(kA.year, kA.month, kA.day);
+    LoadDayNote();
+    EXPECT_EQ(RecordText(Notes().record_), "second");
+    FindNoteIndex();
+    EXPECT_EQ(Notes().foundIndex_, 0);
+    EXPECT_EQ(RecordText(Notes().record_), "first");
+
+    // A save replaces the first duplicate only; a removal drops all of them.
+    Notes().flagColour_ = 2;
+    ASSERT_TRUE(SaveDayNote("again", paramCopy_).ok);
+    EXPECT_EQ(RecordText(RecordsOnDisk()[0]), "again");
+    EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "second");
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    EXPECT_EQ(EntriesOnDisk(), (std::vector{odd, zero}));
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+}
+
+TEST_F(NotesFile, RemovalClosesTheGapAndKeepsThePreviousFile) {
+    const Bytes old = FileOf({MakeRecord(kA, "a"), MakeRecord(kB, "b"), MakeRecord(kC, "c"), MakeRecord(kD, "d"),
+                              MakeRecord(kE, "e")});
+    WriteBytes(note::kFileName, old);
+    LoadDateTable();
+
+    ShowDate(kC.year, kC.month, kC.day);
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kB, kD, kE}));
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+    EXPECT_EQ(Notes().dateTable_[4], DateEntry{});
+    EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
+    EXPECT_FALSE(Exists(note::kWorkFileName));
+    EXPECT_EQ(NotesChangedOnDisk(), 1);
+}
+
+TEST_F(NotesFile, RemovingADayWithoutANoteStillRewritesTheFile) {
+    WriteBytes(note::kBackupFileName, {1, 2, 3});
+    const Bytes old = FileOf({MakeRecord(kA, "a"), MakeRecord(kB, "b")});
+    WriteBytes(note::kFileName, old);
+    LoadDateTable();
+    struct stat before {};
+    ::stat(note::kFileName, &before);
+
+    ShowDate(kE.year, kE.month, kE.day);
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    struct stat after {};
+    ::stat(note::kFileName, &after);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadBytes(note::kFileName), old);
+    EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
+    EXPECT_EQ(Notes().recordCount_, 2);
+    EXPECT_EQ(NotesChangedOnDisk(), 1);
+}
+
+TEST_F(NotesFile, TrailingPartialRecordIsIgnoredThenReplaced) {
+    const struct {
+        std::size_t length;
+        int wholeRecords;
+    } cases[] = {{1100, 2}, {1000, 1}};
+    for (const auto& c : cases) {
+        Notes() = NotesState{};
+        const std::vector<NoteRecord> whole = {MakeRecord(kA, "a"), MakeRecord(kB, "b")};
+        Bytes bytes = FileOf(whole);
+        bytes.resize(c.length, 0x5C);
+        WriteBytes(note::kFileName, bytes);
+
+        LoadDateTable();
+        EXPECT_EQ(Notes().recordCount_, c.wholeRecords) << c.length;
+        FlaggedList list;
+        EXPECT_EQ(ReadFlaggedDates(list), c.wholeRecords) << c.length;
+
+        // An append lands on the grid after the last whole record.
+        ShowDate(kD.year, kD.month, kD.day, kD.flag);
+        ASSERT_TRUE(SaveDayNote("appended", paramCopy_).ok);
+        const auto records = RecordsOnDisk();
+        EXPECT_EQ(ReadBytes(note::kFileName).size(), (c.wholeRecords + 1) * note::kRecordSize) << c.length;
+        for (int i = 0; i < c.wholeRecords; ++i) EXPECT_EQ(records[i], whole[i]) << c.length;
+        EXPECT_EQ(records.back(), MakeRecord(kD, "appended")) << c.length;
+        EXPECT_EQ(TableInUse(), EntriesOnDisk()) << c.length;
+
+        // A removal drops the partial tail.
+        WriteBytes(note::kFileName, bytes);
+        LoadDateTable();
+        ShowDate(kE.year, kE.month, kE.day);
+        ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+        EXPECT_EQ(ReadBytes(note::kFileName).size(), c.wholeRecords * note::kRecordSize) << c.length;
+    }
+}
+
+TEST_F(NotesFile, ManyRecordsAreAllKeptWhileTheCalendarListStopsAt500) {
+    std::vector<NoteRecord> records;
+    for (int i = 0; i < 503; ++i) records.push_back(MakeRecord({2000 + i / 12, i % 12 + 1, 5, i % 4 + 1}));
+    WriteBytes(note::kFileName, FileOf(records));
+
+    FlaggedList list;
+    const int count = ReadFlaggedDates(list);
+    EXPECT_EQ(count, 500);
+    EXPECT_EQ(list[499].index, 499);
+    EXPECT_EQ(FlagForDate(2000 + 499 / 12, 499 % 12 + 1, 5, list, count), 499 % 4 + 1);
+    EXPECT_EQ(FlagForDate(2000 + 501 / 12, 501 % 12 + 1, 5, list, count), 0);
+
+    LoadDateTable();
+    EXPECT_EQ(Notes().recordCount_, 503);
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+
+    ShowDate(2000 + 495 / 12, 495 % 12 + 1, 5);
+    LoadDayNote();
+    EXPECT_EQ(Notes().found_, 1);
+
+    ShowDate(1997, 1, 1, note::kBlue);
+    ASSERT_TRUE(SaveDayNote("one more", paramCopy_).ok);
+    EXPECT_EQ(Notes().recordCount_, 504);
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+}
+
+TEST_F(NotesFile, SaveWithAStaleTableNeitherDuplicatesNorOverwrites) {
+    WriteBytes(note::kFileName, FileOf({MakeRecord(kA, "a"), MakeRecord(kB, "b")}));
+    // The table was never loaded.
+    ShowDate(kB.year, kB.month, kB.day, kB.flag);
+    ASSERT_TRUE(SaveDayNote("b2", paramCopy_).ok);
+    EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kB}));
+    EXPECT_EQ(RecordText(RecordsOnDisk()[1]), "b2");
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+}
+
+// Everything but the lookup scratch fields.
+struct Snapshot {
+    std::int32_t flagColour, defaultFlagSet, recordCount;
+    std::vector<DateEntry> table;
+    bool operator==(const Snapshot&) const = default;
+};
+Snapshot Take() {
+    const NotesState& s = Notes();
+    return {s.flagColour_, s.defaultFlagSet_, s.recordCount_, s.dateTable_};
+}
+
+TEST_F(NotesFile, FailedSaveChangesNothing) {
+    const struct {
+        const char* name;
+        void (*prepare)();
+    } cases[] = {
+        {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }},
+        {"write fails", [] { std::filesystem::create_symlink("/dev/full", note::kFileName); }},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "write fails" && !Exists("/dev/full")) continue;
+        std::filesystem::remove_all(note::kFileName);
+        Notes() = NotesState{};
+        c.prepare();
+        ShowDate(kA.year, kA.month, kA.day, note::kNoFlagChosen);
+        const Snapshot before = Take();
+
+        const NotesIoResult result = SaveDayNote("lost", paramCopy_);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_FALSE(result.reason.empty()) << c.name;
+        EXPECT_EQ(Take(), before) << c.name;
+        EXPECT_EQ(NotesChangedOnDisk(), 0) << c.name;
+    }
+}
+
+TEST_F(NotesFile, MissingOrShortParameterFileDoesNotStopASave) {
+    for (const std::optional<Bytes>& parameter : {std::optional<Bytes>{}, std::optional<Bytes>{Bytes(100, 0)}}) {
+        std::filesystem::remove(param::kFileName);
+        if (parameter) WriteBytes(param::kFileName, *parameter);
+        ShowDate(kA.year, kA.month, kA.day, kA.flag);
+        EXPECT_TRUE(SaveDayNote("kept", paramCopy_).ok);
+        EXPECT_EQ(RecordText(RecordsOnDisk()[0]), "kept");
+        EXPECT_EQ(Exists(param::kFileName), parameter.has_value());
+        if (parameter) {
+            EXPECT_EQ(ReadBytes(param::kFileName), *parameter);
+        }
+    }
+}
+
+TEST_F(NotesFile, RemovalThatCannotStartLeavesTheFileAndStillMarksTheChange) {
+    const struct {
+        const char* name;
+        bool notesFile;
+    } cases[] = {{"no notes file", false}, {"work file cannot be created", true}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(note::kFileName);
+        std::filesystem::remove_all(note::kWorkFileName);
+        ClearNotesChanged();
+        const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
+        if (c.notesFile) WriteBytes(note::kFileName, old);
+        std::filesystem::create_directory(note::kWorkFileName);
+        LoadDateTable();
+        ShowDate(kA.year, kA.month, kA.day);
+        const Snapshot before = Take();
+
+        const NotesIoResult result = DeleteDayNote(paramCopy_);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_FALSE(result.reason.empty()) << c.name;
+        EXPECT_EQ(Take(), before) << c.name;
+        EXPECT_EQ(Exists(note::kFileName), c.notesFile) << c.name;
+        if (c.notesFile) {
+            EXPECT_EQ(ReadBytes(note::kFileName), old) << c.name;
+        }
+        EXPECT_EQ(NotesChangedOnDisk(), 1) << c.name;
+    }
+}
+
+TEST_F(NotesFile, NotesFileHoldsTheOldOrTheNewSetThroughoutTheSwitch) {
+    const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB), MakeRecord(kC)});
+    const Bytes survivors = FileOf({MakeRecord(kA), MakeRecord(kC)});
+    WriteBytes(note::kFileName, old);
+    LoadDateTable();
+    ShowDate(kB.year, kB.month, kB.day);
+
+    std::vector<std::string> steps;
+    SetNotesSwitchHook([&](std::string_view step) {
+        steps.emplace_back(step);
+        EXPECT_EQ(ReadBytes(note::kFileName), old) << step;
+        EXPECT_EQ(ReadBytes(note::kWorkFileName), survivors) << step;
+        return true;
+    });
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    EXPECT_EQ(steps, (std::vector<std::string>{"remove velds.tmp", "keep velds.tmp", "rename velds.wrk"}));
+    EXPECT_EQ(ReadBytes(note::kFileName), survivors);
+    EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
+}
+
+TEST_F(NotesFile, FailureBetweenSwitchStepsKeepsTheOldFileAndTable) {
+    for (const char* failing : {"remove velds.tmp", "keep velds.tmp", "rename velds.wrk"}) {
+        const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB), MakeRecord(kC)});
+        WriteBytes(note::kFileName, old);
+        WriteBytes(note::kBackupFileName, {9, 9});
+        ClearNotesChanged();
+        LoadDateTable();
+        ShowDate(kB.year, kB.month, kB.day);
+        const Snapshot before = Take();
+
+        SetNotesSwitchHook([failing](std::string_view step) { return step != failing; });
+        const NotesIoResult result = DeleteDayNote(paramCopy_);
+        SetNotesSwitchHook(nullptr);
+
+        EXPECT_FALSE(result.ok) << failing;
+        EXPECT_NE(result.reason.find(failing), std::string::npos) << result.reason;
+        EXPECT_EQ(ReadBytes(note::kFileName), old) << failing;
+        EXPECT_EQ(Take(), before) << failing;
+        EXPECT_FALSE(Exists(note::kWorkFileName)) << failing;
+        EXPECT_EQ(NotesChangedOnDisk(), 0) << failing;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "platform/frame.h"
+#include "platform/window.h"
+
+namespace wl {
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() { current = this; }
+
+Application::~Application() {
+    mainWindow_.reset();
+    if (current == this) current = nullptr;
+}
+
+Application* Application::Current() { return current; }
+
+void Application::SetMainWindow(FrameWindow* frame) { mainWindow_.reset(frame); }
+
+bool Application::Start() {
+    InitMainWindow();
+    if (!mainWindow_ || !mainWindow_->Create()) return false;
+    mainAlive_ = true;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState s) {
+        // Every frame hears of the application's activation and deactivation.
+        Message m;
+        m.kind = Msg::ActivateApp;
+        m.id = s == Qt::ApplicationActive ? 1 : 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(w))) f->Dispatch(m);
+    });
+    if (mainWindow_->Style() & WS_VISIBLE) mainWindow_->Show(true);
+    return true;
+}
+
+int Application::Run() {
+    if (!Start()) return 1;
+    running_ = true;
+    const int rc = QApplication::exec();
+    running_ = false;
+    return rc;
+}
+
+void Application::MainWindowDestroyed() {
+    mainAlive_ = false;
+    if (running_) QApplication::quit();
+}
+
+}  // namespace wl

@@ -1,0 +1,42 @@
+#pragma once
+// The application object: builds the main window in InitMainWindow, creates and shows it, and
+// runs the message loop until the main window is gone.
+
+#include <memory>
+
+namespace wl {
+
+class FrameWindow;
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Current();
+
+    // Builds the main window; called once by Start.
+    virtual void InitMainWindow() = 0;
+
+    // Takes ownership of the main window.
+    void SetMainWindow(FrameWindow* frame);
+    FrameWindow* GetMainWindow() const { return mainWindow_.get(); }
+
+    // InitMainWindow, then creates and shows the main window. False when it could not be made.
+    bool Start();
+    // Start, then the message loop until the main window has gone; returns the exit code.
+    int Run();
+    bool MainWindowAlive() const { return mainAlive_; }
+
+    // Called by the main frame once it has been destroyed.
+    void MainWindowDestroyed();
+
+private:
+    std::unique_ptr<FrameWindow> mainWindow_;
+    bool running_ = false;
+    bool mainAlive_ = false;
+};
+
+}  // namespace wl

@@ -1,0 +1,176 @@
+#include "platform/control_bar.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "platform/frame.h"
+
+namespace wl {
+
+namespace {
+QStyle* ClassicStyle() {
+    static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    return style;
+}
+}  // namespace
+
+class BarWidget final : public QWidget {
+public:
+    BarWidget(ControlBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {
+        setAutoFillBackground(true);
+    }
+    void Forget() { bar_ = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::ToolTip && bar_) {
+            auto* b = qobject_cast<QAbstractButton*>(watched);
+            const int id = b ? b->property("wlCommand").toInt() : 0;
+            if (!bar_->ShowTooltipFor(id)) {
+                QToolTip::hideText();
+                return true;
+            }
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(),
+                               QString::fromStdString(bar_->TooltipOf(id)), b);
+            return true;
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+
+private:
+    ControlBar* bar_;
+};
+
+ControlBar::ControlBar(FrameWindow* frame, Direction direction, std::unique_ptr<Font> font)
+    : Window(frame), frame_(frame), direction_(direction),
+      font_(font ? std::move(font) : std::make_unique<Font>(Font::GuiFont())) {}
+
+ControlBar::~ControlBar() = default;
+
+void ControlBar::InsertButton(int commandId, GadgetKind kind, bool enabled) {
+    const Bitmap picture = Bitmap::FromResource(commandId);
+    gadgets_.push_back({kind, commandId, enabled, {picture.Width(), picture.Height()}});
+    if (Widget()) Layout();
+}
+
+void ControlBar::InsertSeparator(int count) {
+    for (int i = 0; i < count; ++i) gadgets_.push_back({GadgetKind::Separator, 0, true, {}});
+    if (Widget()) Layout();
+}
+
+void ControlBar::ActivateTooltip(bool on) {
+    if (tooltip_ == TooltipState::None) return;
+    tooltip_ = on ? TooltipState::Active : TooltipState::Inactive;
+}
+
+void ControlBar::SetupWindow() {
+    // A bar that has been set up switches its tooltips on, making the control when it has none.
+    if (!HasTooltip()) CreateTooltip();
+    else ActivateTooltip(true);
+}
+
+QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
+    auto* w = new BarWidget(this, parentWidget);
+    w->setFont(font_->Qt());
+    QButtonGroup* group = nullptr;
+    for (const Gadget& g : gadgets_) {
+        if (g.kind == GadgetKind::Separator) {
+            group = nullptr;
+            continue;
+        }
+        auto* b = new QToolButton(w);
+        b->setStyle(ClassicStyle());
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setProperty("wlCommand", g.id);
+        const Bitmap picture = Bitmap::FromResource(g.id);
+        b->setIcon(QIcon(QPixmap::fromImage(picture.Image())));
+        b->setIconSize(QSize(g.bitmapSize.cx, g.bitmapSize.cy));
+        b->setEnabled(g.enabled);
+        b->installEventFilter(w);
+        if (g.kind == GadgetKind::Exclusive) {
+            b->setCheckable(true);
+            if (!group) {
+                group = new QButtonGroup(w);
+                group->setExclusive(true);
+                groups_.push_back(group);
+            }
+            group->addButton(b);
+        } else {
+            group = nullptr;
+        }
+        const int id = g.id;
+        QObject::connect(b, &QToolButton::clicked, w, [this, id] {
+            if (frame_) frame_->RouteCommand(id);
+        });
+        buttons_.push_back(b);
+    }
+    return w;
+}
+
+Size ControlBar::DesiredSize() const {
+    int along = kMargin, across = 0;
+    for (const Gadget& g : gadgets_) {
+        if (g.kind == GadgetKind::Separator) {
+            along += kSeparatorWidth;
+            continue;
+        }
+        const int w = g.bitmapSize.cx + 2 * kButtonBevel, h = g.bitmapSize.cy + 2 * kButtonBevel;
+        along += direction_ == Direction::Horizontal ? w : h;
+        across = std::max(across, direction_ == Direction::Horizontal ? h : w);
+    }
+    along += kMargin;
+    across += 2 * kMargin;
+    return direction_ == Direction::Horizontal ? Size{along, across} : Size{across, along};
+}
+
+void ControlBar::Layout() {
+    int pos = kMargin;
+    size_t bi = 0;
+    for (const Gadget& g : gadgets_) {
+        if (g.kind == GadgetKind::Separator) {
+            pos += kSeparatorWidth;
+            continue;
+        }
+        if (bi >= buttons_.size()) break;
+        const int w = g.bitmapSize.cx + 2 * kButtonBevel, h = g.bitmapSize.cy + 2 * kButtonBevel;
+        if (direction_ == Direction::Horizontal) {
+            buttons_[bi]->setGeometry(pos, kMargin, w, h);
+            pos += w;
+        } else {
+            buttons_[bi]->setGeometry(kMargin, pos, w, h);
+            pos += h;
+        }
+        ++bi;
+    }
+}
+
+std::vector<int> ControlBar::ButtonIds() const {
+    std::vector<int> ids;
+    for (const Gadget& g : gadgets_)
+        if (g.kind != GadgetKind::Separator) ids.push_back(g.id);
+    return ids;
+}
+
+std::string ControlBar::TooltipOf(int id) const { return frame_ ? frame_->GetHintText(id) : std::string(); }
+
+QAbstractButton* ControlBar::Button(int id) const {
+    for (QAbstractButton* b : buttons_)
+        if (b->property("wlCommand").toInt() == id) return b;
+    return nullptr;
+}
+
+bool ControlBar::IsDown(int id) const {
+    QAbstractButton* b = Button(id);
+    return b && (b->isChecked() || b->isDown());
+}
+
+void ControlBar::Press(int id) {
+    if (QAbstractButton* b = Button(id)) b->click();
+}
+
+}  // namespace wl

@@ -1,0 +1,180 @@
+#include "platform/dc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/window.h"
+
+namespace wl {
+namespace {
+
+inline QRgb ToQRgb(Color c) { return qRgb(c.R(), c.G(), c.B()); }
+inline Color FromQRgb(QRgb v) { return Rgb(qRed(v), qGreen(v), qBlue(v)); }
+
+}  // namespace
+
+DC::~DC() = default;
+
+void DC::SetTarget(QImage* target, Window* window) {
+    if (target && target->format() != QImage::Format_RGB32 && !target->isNull())
+        *target = target->convertToFormat(QImage::Format_RGB32);
+    target_ = target;
+    window_ = window;
+}
+
+ClientDC::ClientDC(Window& w) { SetTarget(&w.Surface(), &w); }
+WindowDC::WindowDC(Window& w) { SetTarget(&w.Surface(), &w); }
+PaintDC::PaintDC(Window& w) { SetTarget(&w.Surface(), &w); }
+
+void DC::Changed(const Rect& r) {
+    if (window_) window_->SurfaceChanged(r);
+}
+
+const Font* DC::SelectFont(const Font* font) {
+    const Font* old = font_;
+    font_ = font;
+    return old;
+}
+Pen DC::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush DC::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+Color DC::SetTextColor(Color c) { return std::exchange(textColor_, c); }
+Color DC::SetBkColor(Color c) { return std::exchange(bkColor_, c); }
+BkMode DC::SetBkMode(BkMode m) { return std::exchange(bkMode_, m); }
+
+void DC::Plot(int x, int y, Color c) {
+    if (!IsValid() || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
+    reinterpret_cast<QRgb*>(target_->scanLine(y))[x] = ToQRgb(c);
+}
+
+void DC::SetPixel(int x, int y, Color c) {
+    Plot(x, y, c);
+    Changed(Rect::FromXYWH(x, y, 1, 1));
+}
+
+Color DC::GetPixel(int x, int y) const {
+    if (!IsValid() || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return Rgb(0, 0, 0);
+    return FromQRgb(target_->pixel(x, y));
+}
+
+void DC::FillRect(const Rect& r, const Brush& brush) {
+    if (!IsValid() || brush.hollow) return;
+    const Rect c = r.Intersect({0, 0, target_->width(), target_->height()});
+    if (c.IsEmpty()) return;
+    const QRgb v = ToQRgb(brush.color);
+    for (int y = c.top; y < c.bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+        std::fill(line + c.left, line + c.right, v);
+    }
+    Changed(c);
+}
+
+void DC::PatBlt(int x, int y, int w, int h) { FillRect(Rect::FromXYWH(x, y, w, h), brush_); }
+
+void DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop rop) {
+    if (!IsValid() || !src.IsValid()) return;
+    const QImage& s = *src.target_;
+    // Clip against both images, moving the source origin along with the destination.
+    if (x < 0) { sx -= x; w += x; x = 0; }
+    if (y < 0) { sy -= y; h += y; y = 0; }
+    if (sx < 0) { x -= sx; w += sx; sx = 0; }
+    if (sy < 0) { y -= sy; h += sy; sy = 0; }
+    w = std::min({w, target_->width() - x, s.width() - sx});
+    h = std::min({h, target_->height() - y, s.height() - sy});
+    if (w <= 0 || h <= 0) return;
+    const bool sameImage = &s == target_;
+    const QImage copy = sameImage ? s.copy(sx, sy, w, h) : QImage();
+    for (int row = 0; row < h; ++row) {
+        const QRgb* from = sameImage ? reinterpret_cast<const QRgb*>(copy.constScanLine(row))
+                                     : reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
+        QRgb* to = reinterpret_cast<QRgb*>(target_->scanLine(y + row)) + x;
+        switch (rop) {
+            case Rop::SrcCopy:
+                std::copy(from, from + w, to);
+                break;
+            case Rop::SrcAnd:
+                for (int i = 0; i < w; ++i) to[i] = (to[i] & from[i]) | 0xff000000u;
+                break;
+            case Rop::SrcPaint:
+                for (int i = 0; i < w; ++i) to[i] = (to[i] | from[i]) | 0xff000000u;
+                break;
+        }
+    }
+    Changed(Rect::FromXYWH(x, y, w, h));
+}
+
+void DC::MoveTo(int x, int y) { current_ = {x, y}; }
+
+// A pen of width n covers n pixels across the line, centred on it, the odd pixel above or left.
+void DC::Stamp(int x, int y, const Pen& pen) {
+    const int lo = -(pen.width / 2);
+    for (int dy = 0; dy < std::max(1, pen.width); ++dy)
+        for (int dx = 0; dx < std::max(1, pen.width); ++dx) Plot(x + lo + dx, y + lo + dy, pen.color);
+}
+
+void DC::LineTo(int x2, int y2) {
+    const Point from = current_;
+    current_ = {x2, y2};
+    if (!IsValid() || pen_.style == PenStyle::Null) return;
+    int x = from.x, y = from.y;
+    const int dx = std::abs(x2 - x), dy = -std::abs(y2 - y);
+    const int stepX = x < x2 ? 1 : -1, stepY = y < y2 ? 1 : -1;
+    int err = dx + dy;
+    int n = 0;
+    while (x != x2 || y != y2) {
+        if (pen_.style != PenStyle::Dot || n % 2 == 0) Stamp(x, y, pen_);
+        ++n;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += stepX; }
+        if (e2 <= dx) { err += dx; y += stepY; }
+    }
+    const int pad = pen_.width;
+    Changed({std::min(from.x, x2) - pad, std::min(from.y, y2) - pad, std::max(from.x, x2) + pad + 1,
+             std::max(from.y, y2) + pad + 1});
+}
+
+void DC::Rectangle(int left, int top, int right, int bottom) {
+    if (right - left < 1 || bottom - top < 1) return;
+    FillRect({left, top, right, bottom}, brush_);
+    if (pen_.style == PenStyle::Null) return;
+    const Pen saved = pen_;
+    pen_.width = 1;
+    const Point keep = current_;
+    MoveTo(left, top);
+    LineTo(right - 1, top);
+    LineTo(right - 1, bottom - 1);
+    LineTo(left, bottom - 1);
+    LineTo(left, top);
+    current_ = keep;
+    pen_ = saved;
+}
+
+Size DC::GetTextExtent(std::string_view text) const {
+    const QFont& f = font_ ? font_->Qt() : Font::GuiFont().Qt();
+    QFontMetrics fm(f);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {fm.horizontalAdvance(s), fm.height()};
+}
+
+void DC::TextOut(int x, int y, std::string_view text) {
+    if (!IsValid() || text.empty()) return;
+    if (!font_ && !defaultFont_) defaultFont_ = Font::GuiFont();
+    const QFont& f = font_ ? font_->Qt() : defaultFont_->Qt();
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QFontMetrics fm(f);
+    const Rect box = Rect::FromXYWH(x, y, fm.horizontalAdvance(s), fm.height());
+    {
+        QPainter p(target_);
+        if (bkMode_ == BkMode::Opaque)
+            p.fillRect(box.left, box.top, box.Width(), box.Height(), QColor(ToQRgb(bkColor_)));
+        p.setFont(f);
+        p.setPen(QColor(ToQRgb(textColor_)));
+        p.drawText(x, y + fm.ascent(), s);
+    }
+    Changed(box);
+}
+
+}  // namespace wl

@@ -1,0 +1,104 @@
+#pragma once
+// Device contexts: drawing on a window's retained surface or on a bitmap, with block copies
+// that combine pixels by copy, AND or OR, and lines, rectangles and text at exact pixels.
+
+#include <optional>
+#include <string_view>
+
+#include <QImage>
+
+#include "platform/gdi.h"
+#include "platform/geometry.h"
+
+namespace wl {
+
+class Window;
+
+enum class Rop { SrcCopy, SrcAnd, SrcPaint };
+enum class BkMode { Transparent = 1, Opaque = 2 };
+
+class DC {
+public:
+    virtual ~DC();
+    DC(const DC&) = delete;
+    DC& operator=(const DC&) = delete;
+
+    bool IsValid() const { return target_ && !target_->isNull(); }
+
+    // Selected objects. Select returns what was selected before, so it can be put back.
+    const Font* SelectFont(const Font* font);
+    Pen SelectPen(const Pen& pen);
+    Brush SelectBrush(const Brush& brush);
+    Color SetTextColor(Color c);
+    Color SetBkColor(Color c);
+    BkMode SetBkMode(BkMode m);
+
+    // Text with its top-left corner at (x, y); UTF-8.
+    void TextOut(int x, int y, std::string_view text);
+    Size GetTextExtent(std::string_view text) const;
+
+    // Lines with the selected pen; the end point is not drawn.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    // Outline with the selected pen, inside filled with the selected brush; right and bottom
+    // are exclusive.
+    void Rectangle(int left, int top, int right, int bottom);
+    void FillRect(const Rect& r, const Brush& brush);
+    // A pattern copy of the selected brush.
+    void PatBlt(int x, int y, int w, int h);
+    void BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop rop = Rop::SrcCopy);
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+
+    QImage* Target() const { return target_; }
+
+protected:
+    DC() = default;
+    void SetTarget(QImage* target, Window* window);
+
+private:
+    void Changed(const Rect& r);
+    void Plot(int x, int y, Color c);
+    void Stamp(int x, int y, const Pen& pen);
+
+    QImage* target_ = nullptr;
+    Window* window_ = nullptr;
+    const Font* font_ = nullptr;
+    std::optional<Font> defaultFont_;
+    Pen pen_{};
+    Brush brush_{};
+    Color textColor_ = Rgb(0, 0, 0);
+    Color bkColor_ = Rgb(255, 255, 255);
+    BkMode bkMode_ = BkMode::Opaque;
+    Point current_{};
+};
+
+// The client area of a window.
+class ClientDC : public DC {
+public:
+    explicit ClientDC(Window& w);
+};
+
+// The whole window; in this layer the frame decorations belong to the window manager, so it
+// draws on the client area too.
+class WindowDC : public DC {
+public:
+    explicit WindowDC(Window& w);
+};
+
+// Handed to a window's Paint.
+class PaintDC : public DC {
+public:
+    explicit PaintDC(Window& w);
+};
+
+// Draws into the bitmap selected into it.
+class MemoryDC : public DC {
+public:
+    MemoryDC() = default;
+    explicit MemoryDC(Bitmap& bitmap) { SelectBitmap(bitmap); }
+    void SelectBitmap(Bitmap& bitmap) { SetTarget(&bitmap.Image(), nullptr); }
+    void RestoreBitmap() { SetTarget(nullptr, nullptr); }
+};
+
+}  // namespace wl

@@ -1,0 +1,51 @@
+#pragma once
+// The edit control: a multi-line text editor with a text limit and an optional filter of the
+// characters it accepts. Its text is UTF-8 with CR LF line breaks, as an edit control gives it.
+
+#include <functional>
+#include <string>
+
+#include "platform/window.h"
+
+namespace wl {
+
+class Edit : public Window {
+public:
+    Edit(Window* parent, int id, const std::string& text, int x, int y, int w, int h, int textLimit, bool multiLine);
+
+    std::string GetText() const;
+    void SetText(const std::string& text);
+    // Characters the control holds, counting a line break as two (CR LF).
+    int GetTextLength() const;
+    // The most characters the control accepts (line breaks counting two).
+    void SetTextLimit(int limit) { textLimit_ = limit; }
+    int TextLimit() const { return textLimit_; }
+    // A typed character the filter refuses beeps and is not inserted; in pasted text it becomes
+    // the replacement character.
+    void SetCharFilter(std::function<bool(char32_t)> accept, char32_t replacement = U'?');
+
+    void Cut();
+    void Copy();
+    void Paste();
+
+    // Typing as the user would (tests): each character goes through the limit and the filter.
+    void Type(const std::string& utf8);
+
+    const char* GetClassName() const override { return "EDIT"; }
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+
+private:
+    friend class EditWidget;
+    // What of `insert` fits in place of the current selection; beeps when something is cut off.
+    std::u32string Admit(std::u32string insert, bool typed) const;
+
+    std::string initialText_;
+    int textLimit_;
+    bool multiLine_;
+    std::function<bool(char32_t)> accept_;
+    char32_t replacement_ = U'?';
+};
+
+}  // namespace wl

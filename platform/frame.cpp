@@ -1,0 +1,246 @@
+#include "platform/frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QTimer>
+
+#include "platform/application.h"
+#include "platform/control_bar.h"
+#include "platform/resources.h"
+#include "platform/surface_widget.h"
+
+namespace wl {
+
+// The top-level widget of a frame.
+class FrameWidget final : public SurfaceWidget {
+public:
+    FrameWidget(FrameWindow* frame, QWidget* owner, Qt::WindowFlags flags) : SurfaceWidget(frame, owner, flags) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (FrameWindow* frame_ = Frame()) frame_->OnCloseEvent(e);
+        else e->accept();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        SurfaceWidget::resizeEvent(e);
+        if (FrameWindow* frame_ = Frame()) frame_->LayoutChildren();
+    }
+    void changeEvent(QEvent* e) override {
+        FrameWindow* frame_ = Frame();
+        if (frame_ && e->type() == QEvent::ActivationChange) frame_->OnActivationChanged(isActiveWindow());
+        SurfaceWidget::changeEvent(e);
+    }
+
+private:
+    FrameWindow* Frame() const { return static_cast<FrameWindow*>(Owner()); }
+};
+
+FrameWindow::FrameWindow(Window* parent, std::string caption, Window* client)
+    : Window(parent, std::move(caption)), client_(client) {
+    if (client_) {
+        // The client moves under the frame, as a frame's client window does.
+        if (client_->parent_) client_->parent_->RemoveChild(client_);
+        client_->parent_ = this;
+        AddChild(client_);
+        client_->clientOf_ = this;
+    }
+}
+
+FrameWindow::~FrameWindow() {
+    if (client_) client_->clientOf_ = nullptr;
+}
+
+void FrameWindow::SetStyle(unsigned style) {
+    style_ = style;
+    if (Widget()) ApplyGeometry();
+}
+
+void FrameWindow::SetInitialPlacement(int x, int y, int outerWidth, int outerHeight) {
+    outer_ = Rect::FromXYWH(x, y, outerWidth, outerHeight);
+    if (Widget()) ApplyGeometry();
+}
+
+void FrameWindow::SetIconResource(int id) {
+    iconId_ = id;
+    if (Widget()) Widget()->setWindowIcon(LoadIcon(id));
+}
+
+Size FrameWindow::ClientSizeFor(Size outer) const {
+    const int b = BorderWidth();
+    return {std::max(1, outer.cx - 2 * b), std::max(1, outer.cy - 2 * b - kCaptionHeight)};
+}
+
+Size FrameWindow::OuterSizeFor(Size client) const {
+    const int b = BorderWidth();
+    return {client.cx + 2 * b, client.cy + 2 * b + kCaptionHeight};
+}
+
+QWidget* FrameWindow::ParentWidget() const {
+    // An owned frame stays above its owner's top-level window and goes with it.
+    Window* owner = Parent();
+    if (!owner || !owner->Widget()) return nullptr;
+    return owner->Widget()->window();
+}
+
+QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
+    Qt::WindowFlags flags = parentWidget ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (style_ & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint;
+    if (style_ & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (style_ & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    auto* w = new FrameWidget(this, parentWidget, flags);
+    w->setWindowTitle(QString::fromStdString(Title()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+void FrameWindow::AfterCreateWidget() {
+    if (iconId_) Widget()->setWindowIcon(LoadIcon(iconId_));
+    ApplyGeometry();
+}
+
+void FrameWindow::ApplyGeometry() {
+    QWidget* w = Widget();
+    const Size client = ClientSizeFor({outer_.Width(), outer_.Height()});
+    w->move(outer_.left, outer_.top);
+    if (style_ & WS_THICKFRAME) {
+        w->setMinimumSize(1, 1);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        w->resize(client.cx, client.cy);
+    } else {
+        w->setFixedSize(client.cx, client.cy);
+    }
+    LayoutChildren();
+}
+
+void FrameWindow::LayoutChildren() {
+    if (!Widget()) return;
+    Rect area = GetClientRect();
+    for (auto& [bar, left] : decorations_) {
+        auto* cb = dynamic_cast<ControlBar*>(bar);
+        const Size want = cb ? cb->DesiredSize() : Size{24, 24};
+        if (left) {
+            bar->SetPlacement(area.left, area.top, want.cx, area.Height());
+            area.left += want.cx;
+        } else {
+            bar->SetPlacement(area.left, area.top, area.Width(), want.cy);
+            area.top += want.cy;
+        }
+    }
+    if (client_) client_->SetPlacement(area.left, area.top, std::max(1, area.Width()), std::max(1, area.Height()));
+}
+
+Rect FrameWindow::GetWindowRect() const {
+    if (!Widget()) return outer_;
+    const QPoint p = Widget()->pos();
+    const Size o = OuterSizeFor({Widget()->width(), Widget()->height()});
+    return Rect::FromXYWH(p.x(), p.y(), o.cx, o.cy);
+}
+
+void FrameWindow::SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags) {
+    const Rect now = GetWindowRect();
+    if (flags & SWP_NOMOVE) { x = now.left; y = now.top; }
+    if (flags & SWP_NOSIZE) { outerWidth = now.Width(); outerHeight = now.Height(); }
+    outer_ = Rect::FromXYWH(x, y, outerWidth, outerHeight);
+    QWidget* w = Widget();
+    if (!w) return;
+    ApplyGeometry();
+    if (flags & SWP_SHOWWINDOW) w->show();
+    if (toTop && !(flags & SWP_NOZORDER)) {
+        w->raise();
+        if (!(flags & SWP_NOACTIVATE)) w->activateWindow();
+    }
+}
+
+void FrameWindow::Show(bool activate) {
+    QWidget* w = Widget();
+    if (!w) return;
+    if (!activate) w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->show();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (activate) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+bool FrameWindow::IsVisible() const { return Widget() && Widget()->isVisible(); }
+
+std::string FrameWindow::GetHintText(int id) const {
+    const std::string s = LoadString(id);
+    const auto nl = s.find('\n');
+    std::string hint = nl == std::string::npos ? std::string() : s.substr(nl + 1);
+    if (hint.size() > 49) hint.resize(49);  // the hint is fetched into a 50-byte buffer
+    return hint;
+}
+
+void FrameWindow::RouteCommand(int id) {
+    Message m;
+    m.kind = Msg::Command;
+    m.id = id;
+    Window* start = client_;
+    if (QWidget* fw = Widget() ? Widget()->focusWidget() : nullptr) {
+        Window* focused = Window::FromWidget(fw);
+        for (Window* w = focused; w; w = w->Parent())
+            if (w == client_) { start = focused; break; }
+    }
+    for (Window* w = start; w; w = w->Parent()) {
+        if (w->Dispatch(m)) return;
+        if (w == this) return;
+    }
+}
+
+bool FrameWindow::CanClose() { return client_ ? client_->CanClose() : true; }
+
+void FrameWindow::CloseWindow() {
+    if (!Widget()) return;
+    if (!CanClose()) return;
+    Destroy();
+}
+
+void FrameWindow::Created() {
+    if (style_ & WS_VISIBLE) Show(true);
+}
+
+void FrameWindow::Destroyed() {
+    if (Application* app = Application::Current(); app && app->GetMainWindow() == this) {
+        app->MainWindowDestroyed();
+        return;
+    }
+    // A closed companion frame is released with its client once control is back in the loop.
+    if (Parent()) {
+        const WindowHandle h = Handle();
+        QTimer::singleShot(0, qApp, [h] { delete Window::FromHandle(h); });
+    }
+}
+
+void FrameWindow::OnCloseEvent(QCloseEvent* e) {
+    // The widget must outlive its own close event, so the frame is taken down afterwards.
+    e->ignore();
+    const WindowHandle h = Handle();
+    QTimer::singleShot(0, qApp, [h] {
+        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromHandle(h))) f->CloseWindow();
+    });
+}
+
+void FrameWindow::ClientDestroyed(Window* client) {
+    if (client != client_) return;
+    // A frame whose client has gone closes itself.
+    Destroy();
+}
+
+void FrameWindow::OnActivationChanged(bool active) {
+    if (!client_) return;
+    Message m;
+    m.kind = Msg::Activate;
+    m.id = active ? 1 : 0;
+    client_->Dispatch(m);
+}
+
+void DecoratedFrame::Insert(Window& decoration, Location where) {
+    AddDecoration(&decoration, where == Location::Left);
+    LayoutChildren();
+}
+
+}  // namespace wl

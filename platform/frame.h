@@ -1,0 +1,120 @@
+#pragma once
+// Frames: top-level windows with a caption that hold one client window, and decorated frames
+// that also hold bars on their top or left edge. Sizes and positions are those of a classic
+// desktop frame (caption and borders included), so a frame of a given outer size gives its
+// client the area that size implies; the real decorations are the window manager's.
+
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+class QCloseEvent;
+
+namespace wl {
+
+class ControlBar;
+
+// Style bits of a frame.
+enum WindowStyle : unsigned {
+    WS_MAXIMIZEBOX = 0x00010000,
+    WS_MINIMIZEBOX = 0x00020000,
+    WS_THICKFRAME = 0x00040000,
+    WS_SYSMENU = 0x00080000,
+    WS_CAPTION = 0x00C00000,
+    WS_VISIBLE = 0x10000000,
+    WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+};
+
+// Flags of SetWindowPos.
+enum SetWindowPosFlags : unsigned {
+    SWP_NOSIZE = 0x0001,
+    SWP_NOMOVE = 0x0002,
+    SWP_NOZORDER = 0x0004,
+    SWP_NOREDRAW = 0x0008,
+    SWP_NOACTIVATE = 0x0010,
+    SWP_SHOWWINDOW = 0x0040,
+};
+
+// Classic frame metrics: the caption bar with its bottom line, and the border on each side.
+inline constexpr int kCaptionHeight = 19;
+inline constexpr int kSizingBorder = 4;
+inline constexpr int kFixedBorder = 3;
+
+class FrameWindow : public Window {
+public:
+    // `parent` is the owner (none for a main window). The client is adopted by the frame.
+    FrameWindow(Window* parent, std::string caption, Window* client);
+    ~FrameWindow() override;
+
+    Window* Client() const { return client_; }
+    Window* Owner() const { return Parent(); }
+
+    unsigned Style() const { return style_; }
+    void SetStyle(unsigned style);
+    void ModifyStyle(unsigned remove, unsigned add) { SetStyle((style_ & ~remove) | add); }
+
+    // Outer placement before creation, or a move afterwards.
+    void SetInitialPlacement(int x, int y, int outerWidth, int outerHeight);
+    void SetIconResource(int id);
+    int IconResource() const { return iconId_; }
+
+    Rect GetWindowRect() const override;
+    // Places the frame, optionally on top of the z-order; flags as SWP_*.
+    void SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags);
+    // Shows the frame (and activates it, unless told not to).
+    void Show(bool activate = true);
+    bool IsVisible() const;
+
+    // Hands a bar's command to the focused window inside the client, or to the client, and on
+    // up the parents to the frame; a command nobody answers is dropped.
+    void RouteCommand(int id);
+    // Asks the frame to close, as its system menu does: closes when CanClose agrees.
+    void CloseWindow();
+    bool CanClose() override;
+
+    Size ClientSizeFor(Size outer) const;
+    Size OuterSizeFor(Size client) const;
+    int BorderWidth() const { return (style_ & WS_THICKFRAME) ? kSizingBorder : kFixedBorder; }
+
+    // The text a bar shows as the tooltip of a button: the hint after the first line break of
+    // the string of that number, at most 49 characters.
+    virtual std::string GetHintText(int id) const;
+
+    // Decorations (bars) in insertion order.
+    const std::vector<std::pair<Window*, bool>>& Decorations() const { return decorations_; }
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    QWidget* ParentWidget() const override;
+    void AfterCreateWidget() override;
+    void Destroyed() override;
+    void Created() override;
+    void AddDecoration(Window* bar, bool left) { decorations_.push_back({bar, left}); }
+    void LayoutChildren();
+
+private:
+    friend class Window;
+    friend class FrameWidget;
+    void ClientDestroyed(Window* client);
+    void OnCloseEvent(QCloseEvent* e);
+    void OnActivationChanged(bool active);
+    void ApplyGeometry();
+
+    Window* client_;
+    unsigned style_ = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    Rect outer_{};
+    int iconId_ = 0;
+    std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
+};
+
+// A frame with bars along its edges.
+class DecoratedFrame : public FrameWindow {
+public:
+    enum class Location { Top, Left };
+    using FrameWindow::FrameWindow;
+    // The bar must have been made with this frame as its parent.
+    void Insert(Window& decoration, Location where);
+};
+
+}  // namespace wl

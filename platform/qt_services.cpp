@@ -1,0 +1,77 @@
+#include "platform/qt_services.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTextBrowser>
+
+#include "platform/resources.h"
+#include "platform/window.h"
+
+namespace wl {
+namespace {
+Services& SystemClock() { return SystemClockServices(); }
+}  // namespace
+
+QtServices::QtServices() = default;
+QtServices::~QtServices() {
+    if (help_) delete help_.data();
+}
+
+LocalTime QtServices::Now() { return SystemClock().Now(); }
+std::int64_t QtServices::CalendarTime() { return SystemClock().CalendarTime(); }
+
+int QtServices::MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
+    QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    if (flags & MB_ICONERROR) box.setIcon(QMessageBox::Critical);
+    else if (flags & MB_ICONQUESTION) box.setIcon(QMessageBox::Question);
+    else if (flags & MB_ICONINFORMATION) box.setIcon(QMessageBox::Information);
+    if ((flags & 0xf) == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return IDOK;
+}
+
+void QtServices::Beep() { QApplication::beep(); }
+
+std::string HelpResourceFor(const std::string& helpFile) {
+    std::string base = helpFile;
+    if (auto dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
+    return ":/help/" + base + ".html";
+}
+
+void QtServices::HelpFinder(Window*, const std::string& helpFile) {
+    if (!help_) {
+        auto* browser = new QTextBrowser;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
+        browser->setWindowTitle(QString::fromLatin1(kHelpTitle));
+        browser->setOpenExternalLinks(false);
+        browser->setHtml(QString::fromStdString(LoadTextResource(HelpResourceFor(helpFile))));
+        browser->resize(560, 520);
+        help_ = browser;
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void QtServices::HelpQuit(const std::string&) {
+    if (help_) help_->close();
+}
+
+std::optional<std::string> QtServices::OpenFileDialog(Window* owner, const FileDialogRequest& request) {
+    QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
+    const QString path = QFileDialog::getOpenFileName(parent, QString::fromStdString(request.title),
+                                                      QString::fromStdString(request.initialDir),
+                                                      QString::fromStdString(request.filter));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+}  // namespace wl

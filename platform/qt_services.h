@@ -1,0 +1,34 @@
+#pragma once
+// The real services: the system clock, Qt message boxes, the desktop's beep, the help viewer
+// and the file-open dialog.
+
+#include <QPointer>
+
+#include "platform/services.h"
+
+class QWidget;
+
+namespace wl {
+
+class QtServices final : public Services {
+public:
+    QtServices();
+    ~QtServices() override;
+    LocalTime Now() override;
+    std::int64_t CalendarTime() override;
+    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) override;
+    void Beep() override;
+    void HelpFinder(Window* owner, const std::string& helpFile) override;
+    void HelpQuit(const std::string& helpFile) override;
+    std::optional<std::string> OpenFileDialog(Window* owner, const FileDialogRequest& request) override;
+
+    static constexpr const char* kHelpTitle = "Velmora Software Desktop Help";
+
+private:
+    QPointer<QWidget> help_;
+};
+
+// The help text shipped for a help file name ("velhp.hlp" -> ":/help/velhp.html").
+std::string HelpResourceFor(const std::string& helpFile);
+
+}  // namespace wl

@@ -1,0 +1,22 @@
+#pragma once
+// The program's resources by number: the string table and icons. Bitmaps are in gdi.h.
+//
+// The string table is a text file, one entry a line: the number, a tab, and the text with the
+// escapes \n, \t and \\; lines that start with # are comments.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <QIcon>
+
+namespace wl {
+
+std::map<int, std::string> ParseStringTable(std::string_view text);
+// The string of that number from the program's string table; empty when there is none.
+std::string LoadString(int id);
+QIcon LoadIcon(int id);
+// A text resource by name (":/help/x.html" style path), empty when missing.
+std::string LoadTextResource(const std::string& path);
+
+}  // namespace wl

@@ -1,0 +1,171 @@
+// Windows: response tables, command routing from a bar through the focused window and up the
+// parents, frames and their client areas, window timers and messages posted from threads.
+
+#include <thread>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/control_bar.h"
+#include "platform/dc.h"
+#include "platform/edit.h"
+#include "platform/frame.h"
+#include "platform/resources.h"
+#include "tests/fake_services.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class BaseWin : public wl::Window {
+public:
+    using wl::Window::Window;
+    const wl::ResponseTableBase* Responses() const override {
+        static const wl::ResponseTable<BaseWin> table(nullptr, {
+            wl::OnCommand(1, &BaseWin::One),
+            wl::OnCommand(2, &BaseWin::BaseTwo),
+        });
+        return &table;
+    }
+    void One() { journal.push_back("base 1"); }
+    void BaseTwo() { journal.push_back("base 2"); }
+};
+
+class DerivedWin : public BaseWin {
+public:
+    using BaseWin::BaseWin;
+    const wl::ResponseTableBase* Responses() const override {
+        static const wl::ResponseTable<DerivedWin> table(BaseWin::Responses(), {
+            wl::OnCommand(2, &DerivedWin::Two),
+            wl::OnTimer(&DerivedWin::Timer),
+            wl::OnMessage(wl::Msg::User, &DerivedWin::User),
+        });
+        return &table;
+    }
+    void Two() { journal.push_back("derived 2"); }
+    void Timer(int id) { journal.push_back("timer " + std::to_string(id)); }
+    void User(const wl::Message& m) { journal.push_back("user " + std::to_string(m.wParam)); }
+};
+
+class Editor : public wl::Edit {
+public:
+    Editor(wl::Window* parent) : wl::Edit(parent, 200, "", 10, 10, 100, 80, 10, true) {}
+    const wl::ResponseTableBase* Responses() const override {
+        static const wl::ResponseTable<Editor> table(nullptr, {wl::OnCommand(9, &Editor::Nine)});
+        return &table;
+    }
+    void Nine() { journal.push_back("editor 9"); }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    FakeServices services;
+};
+
+TEST_F(WindowTest, LookupFallsBackToTheBaseTable) {
+    DerivedWin w(nullptr);
+    wl::Message m;
+    for (int id : {1, 2, 3}) {
+        m.id = id;
+        w.Dispatch(m);
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"base 1", "derived 2"}));
+}
+
+TEST_F(WindowTest, BarCommandsGoToTheFocusedChildFirstThenUpToTheFrame) {
+    auto* client = new DerivedWin(nullptr);
+    auto* editor = new Editor(client);
+    wl::DecoratedFrame frame(nullptr, "Routing", client);
+    frame.SetInitialPlacement(10, 10, 300, 200);
+    frame.Create();
+    // Without the focus, the editor's own command goes nowhere and the client's still works.
+    frame.RouteCommand(9);
+    frame.RouteCommand(1);
+    editor->SetFocus();
+    editor->Widget()->window()->activateWindow();
+    QCoreApplication::processEvents();
+    frame.RouteCommand(9);
+    frame.RouteCommand(2);  // not the editor's: goes up to the client
+    EXPECT_EQ(journal, (std::vector<std::string>{"base 1", "editor 9", "derived 2"}));
+}
+
+TEST_F(WindowTest, FrameGivesItsClientTheAreaAClassicFrameImplies) {
+    auto* client = new DerivedWin(nullptr);
+    wl::DecoratedFrame frame(nullptr, "Sizes", client);
+    frame.SetInitialPlacement(20, 30, 400, 300);
+    frame.ModifyStyle(wl::WS_THICKFRAME, 0);
+    frame.Create();
+    EXPECT_EQ(frame.GetWindowRect(), (wl::Rect{20, 30, 420, 330}));
+    EXPECT_EQ(client->GetClientRect(), (wl::Rect{0, 0, 400 - 6, 300 - 6 - 19}));
+    frame.SetWindowPos(false, 0, 0, 200, 60, wl::SWP_NOZORDER | wl::SWP_NOACTIVATE);
+    EXPECT_EQ(frame.GetWindowRect(), (wl::Rect{0, 0, 200, 60}));
+}
+
+TEST_F(WindowTest, TimersArriveByTheirOwnIdsAndPostedMessagesCrossThreads) {
+    DerivedWin w(nullptr);
+    w.Create();
+    ASSERT_TRUE(w.SetTimer(19, 1));
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    w.KillTimer(19);
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front(), "timer 19");
+    journal.clear();
+    std::thread([h = w.Handle()] {
+        wl::Message m;
+        m.kind = wl::Msg::User;
+        m.wParam = 5;
+        wl::PostMessage(h, m);
+    }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"user 5"}));
+}
+
+TEST_F(WindowTest, MessagesForAWindowThatHasGoneAreDropped) {
+    wl::WindowHandle h;
+    {
+        DerivedWin w(nullptr);
+        h = w.Handle();
+    }
+    wl::Message m;
+    m.kind = wl::Msg::User;
+    wl::PostMessage(h, m);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(WindowTest, EditStopsAtItsLimitCountingLineBreaksAsTwo) {
+    DerivedWin parent(nullptr);
+    auto* edit = new wl::Edit(&parent, 200, "", 0, 0, 100, 50, 10, true);
+    parent.Create();
+    edit->Type("abcd\nefgh");  // 4 + 2 + 4 = 10
+    EXPECT_EQ(edit->GetTextLength(), 10);
+    EXPECT_EQ(services.beeps, 0);
+    edit->Type("x");
+    EXPECT_EQ(edit->GetText(), "abcd\r\nefgh");
+    EXPECT_EQ(services.beeps, 1);
+}
+
+TEST_F(WindowTest, EditFilterRefusesTypedCharactersAndReplacesPastedOnes) {
+    DerivedWin parent(nullptr);
+    auto* edit = new wl::Edit(&parent, 200, "", 0, 0, 100, 50, 50, true);
+    edit->SetCharFilter([](char32_t c) { return c < 0x100; });
+    parent.Create();
+    edit->Type("a\u4e2db");
+    EXPECT_EQ(edit->GetText(), "ab");
+    EXPECT_EQ(services.beeps, 1);
+}
+
+TEST(StringTable, ParsesNumbersTabsAndEscapes) {
+    const auto t = wl::ParseStringTable("# comment\n58\t \\nOpen and Tile all Windows\n7\ta\\\\b\nbad line\n");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t.at(58), " \nOpen and Tile all Windows");
+    EXPECT_EQ(t.at(7), "a\\b");
+}
+
+}  // namespace

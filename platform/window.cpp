@@ -1,0 +1,328 @@
+#include "platform/window.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/dc.h"
+#include "platform/frame.h"
+#include "platform/surface_widget.h"
+
+namespace wl {
+namespace {
+
+// Handles are only ever looked up on the GUI thread; other threads only carry the number.
+std::unordered_map<WindowHandle, Window*>& Registry() {
+    static std::unordered_map<WindowHandle, Window*> registry;
+    return registry;
+}
+WindowHandle nextHandle = 1;
+
+const char* const kOwnerProperty = "wlWindowHandle";
+
+class PostedMessageEvent final : public QEvent {
+public:
+    static QEvent::Type TypeId() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    PostedMessageEvent(WindowHandle target, const Message& m) : QEvent(TypeId()), target(target), message(m) {}
+    WindowHandle target;
+    Message message;
+};
+
+// Lives on the GUI thread and delivers posted messages there.
+class PostOffice final : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != PostedMessageEvent::TypeId()) return QObject::event(e);
+        auto* pm = static_cast<PostedMessageEvent*>(e);
+        if (Window* w = Window::FromHandle(pm->target)) w->Dispatch(pm->message);
+        return true;
+    }
+};
+
+PostOffice* ThePostOffice() {
+    static PostOffice* office = [] {
+        auto* o = new PostOffice;
+        if (qApp) o->moveToThread(qApp->thread());
+        return o;
+    }();
+    return office;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+SurfaceWidget::SurfaceWidget(Window* owner, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), owner_(owner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setProperty(kOwnerProperty, owner->Handle());
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) {
+    if (!owner_) return;
+    if (owner_->IsInvalid()) owner_->RunPaint();
+    QPainter p(this);
+    p.drawImage(0, 0, owner_->Surface());
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent*) {
+    if (owner_) owner_->ResizeSurface(width(), height());
+}
+
+void DeliverMouse(Window* w, QEvent* e) {
+    if (!w) return;
+    auto* me = static_cast<QMouseEvent*>(e);
+    Message m;
+    const QPoint p = me->position().toPoint();
+    m.point = {p.x(), p.y()};
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        if (me->button() == Qt::LeftButton) m.kind = Msg::LButtonDown;
+        else if (me->button() == Qt::RightButton) m.kind = Msg::RButtonDown;
+        else return;
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        if (me->button() == Qt::LeftButton) m.kind = Msg::LButtonUp;
+        else if (me->button() == Qt::RightButton) m.kind = Msg::RButtonUp;
+        else return;
+    } else {
+        m.kind = Msg::MouseMove;
+    }
+    w->Dispatch(m);
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
+void SurfaceWidget::timerEvent(QTimerEvent* e) {
+    if (owner_) owner_->OnQtTimer(e->timerId());
+}
+
+// ---------------------------------------------------------------------------------------------
+Window::Window(Window* parent, std::string title) : parent_(parent), title_(std::move(title)) {
+    ThePostOffice();  // made on the GUI thread before any other thread can post
+    handle_ = nextHandle++;
+    Registry()[handle_] = this;
+    if (parent_) parent_->AddChild(this);
+}
+
+Window::~Window() {
+    if (clientOf_) clientOf_->client_ = nullptr;
+    // Children go first, newest first, as their parent's widget goes.
+    while (!children_.empty()) delete children_.back();
+    if (widget_) Destroy();
+    if (parent_) parent_->RemoveChild(this);
+    Registry().erase(handle_);
+}
+
+void Window::AddChild(Window* child) { children_.push_back(child); }
+
+void Window::RemoveChild(Window* child) { std::erase(children_, child); }
+
+Window* Window::FromHandle(WindowHandle h) {
+    auto it = Registry().find(h);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+Window* Window::FromWidget(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        QVariant v = w->property(kOwnerProperty);
+        if (v.isValid()) return FromHandle(v.toUInt());
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+Window* Window::ChildWithId(int id) const {
+    for (Window* c : children_)
+        if (c->id_ == id) return c;
+    return nullptr;
+}
+
+void Window::SetTitle(const std::string& title) {
+    title_ = title;
+    if (widget_ && widget_->isWindow()) widget_->setWindowTitle(QString::fromStdString(title));
+}
+
+QWidget* Window::ParentWidget() const {
+    return parent_ ? parent_->widget_ : nullptr;
+}
+
+QWidget* Window::CreateWidget(QWidget* parentWidget) { return new SurfaceWidget(this, parentWidget); }
+
+bool Window::Create() {
+    if (widget_) return true;
+    QWidget* pw = ParentWidget();
+    widget_ = CreateWidget(pw);
+    if (!widget_) return false;
+    widget_->setProperty(kOwnerProperty, handle_);
+    if (!widget_->isWindow() && !placement_.IsEmpty())
+        widget_->setGeometry(placement_.left, placement_.top, placement_.Width(), placement_.Height());
+    ResizeSurface(widget_->width(), widget_->height());
+    AfterCreateWidget();
+    for (Window* c : std::vector<Window*>(children_))
+        if (!c->IsCreated() && !dynamic_cast<FrameWindow*>(c)) c->Create();
+    if (!widget_->isWindow()) widget_->show();
+    SetupWindow();
+    Invalidate(true);
+    Created();
+    return true;
+}
+
+void Window::Destroy() {
+    if (!widget_ || destroying_) return;
+    destroying_ = true;
+    for (Window* c : std::vector<Window*>(children_)) c->Destroy();
+    for (auto& [id, qtId] : timers_) widget_->killTimer(qtId);
+    timers_.clear();
+    BeforeDestroyWidget();
+    QWidget* w = widget_;
+    widget_ = nullptr;
+    if (auto* sw = dynamic_cast<SurfaceWidget*>(w)) sw->Detach();
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (auto* sw = dynamic_cast<SurfaceWidget*>(child)) sw->Detach();
+    w->setProperty(kOwnerProperty, QVariant());
+    w->hide();
+    // The widget may be inside one of its own event handlers (a button click that closes the
+    // window), so Qt deletes it once control is back in the event loop.
+    w->deleteLater();
+    destroying_ = false;
+    if (clientOf_) clientOf_->ClientDestroyed(this);
+    Destroyed();
+}
+
+bool Window::CanClose() {
+    for (Window* c : std::vector<Window*>(children_)) c->CanClose();
+    return true;
+}
+
+void Window::Paint(DC&, bool, const Rect&) {}
+
+bool Window::Dispatch(const Message& m) {
+    if (PreProcessMsg(m)) return true;
+    const ResponseTableBase* table = Responses();
+    return table && table->Dispatch(*this, m);
+}
+
+bool Window::HandlesMessage(const Message& m) const {
+    const ResponseTableBase* table = Responses();
+    return table && table->Handles(m);
+}
+
+void Window::SetPlacement(int x, int y, int w, int h) {
+    placement_ = Rect::FromXYWH(x, y, w, h);
+    if (widget_ && !widget_->isWindow()) widget_->setGeometry(x, y, w, h);
+}
+
+Rect Window::GetClientRect() const {
+    if (!widget_) return {0, 0, placement_.Width(), placement_.Height()};
+    return {0, 0, widget_->width(), widget_->height()};
+}
+
+Point Window::ClientToScreen(Point p) const {
+    if (!widget_) return p;
+    QPoint g = widget_->mapToGlobal(QPoint(p.x, p.y));
+    return {g.x(), g.y()};
+}
+
+Rect Window::GetWindowRect() const {
+    Rect c = GetClientRect();
+    Point tl = ClientToScreen({0, 0});
+    return Rect::FromXYWH(tl.x, tl.y, c.Width(), c.Height());
+}
+
+void Window::ResizeSurface(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (surface_.width() >= w && surface_.height() >= h) return;
+    QImage grown(std::max(w, surface_.width()), std::max(h, surface_.height()), QImage::Format_RGB32);
+    grown.fill(QColor(background_.R(), background_.G(), background_.B()));
+    if (!surface_.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, surface_);
+    }
+    surface_ = grown;
+}
+
+void Window::Invalidate(bool erase) {
+    invalid_ = true;
+    eraseOnPaint_ = eraseOnPaint_ || erase;
+    if (widget_) widget_->update();
+}
+
+void Window::UpdateWindow() {
+    if (invalid_ && widget_) RunPaint();
+    if (widget_) widget_->update();
+}
+
+void Window::RunPaint() {
+    if (!widget_ || surface_.isNull()) {
+        invalid_ = false;
+        return;
+    }
+    const bool erase = eraseOnPaint_;
+    invalid_ = false;
+    eraseOnPaint_ = false;
+    const Rect r = GetClientRect();
+    if (erase) surface_.fill(QColor(background_.R(), background_.G(), background_.B()));
+    PaintDC dc(*this);
+    Paint(dc, erase, r);
+}
+
+void Window::SurfaceChanged(const Rect& r) {
+    if (widget_) widget_->update(r.left, r.top, r.Width(), r.Height());
+}
+
+bool Window::SetTimer(int id, int milliseconds) {
+    if (!widget_) return false;
+    KillTimer(id);
+    int qtId = widget_->startTimer(milliseconds, Qt::PreciseTimer);
+    if (qtId == 0) return false;
+    timers_[id] = qtId;
+    return true;
+}
+
+void Window::KillTimer(int id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    if (widget_) widget_->killTimer(it->second);
+    timers_.erase(it);
+}
+
+void Window::OnQtTimer(int qtId) {
+    for (auto& [id, q] : timers_) {
+        if (q == qtId) {
+            Message m;
+            m.kind = Msg::Timer;
+            m.id = id;
+            Dispatch(m);
+            return;
+        }
+    }
+}
+
+void Window::SetCapture() {
+    if (widget_) widget_->grabMouse();
+}
+
+void Window::ReleaseCapture() {
+    if (widget_) widget_->releaseMouse();
+}
+
+void Window::SetFocus() {
+    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Window::HasFocus() const {
+    return widget_ && widget_->hasFocus();
+}
+
+void PostMessage(WindowHandle target, const Message& m) {
+    QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m));
+}
+
+}  // namespace wl

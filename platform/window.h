@@ -1,0 +1,150 @@
+#pragma once
+// The window: a node in the window tree with a response table, a retained surface that holds
+// its pixels, window timers, mouse input and a paint hook. Its Qt widget exists between
+// Create and Destroy.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/geometry.h"
+#include "platform/message.h"
+#include "platform/response_table.h"
+
+class QWidget;
+
+namespace wl {
+
+class DC;
+class FrameWindow;
+
+// A number that names a window and can travel to other threads; it never names a later window.
+using WindowHandle = std::uint32_t;
+
+class Window {
+public:
+    explicit Window(Window* parent, std::string title = {});
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Creates the window's widget and its children's, then runs SetupWindow.
+    bool Create();
+    // Destroys the widgets of this window and its children. The object stays; a client window
+    // that is destroyed makes its frame close itself.
+    void Destroy();
+    bool IsCreated() const { return widget_ != nullptr; }
+
+    // Hooks.
+    virtual void SetupWindow() {}
+    // Default: asks every child whether it can close (ignoring the answers) and answers yes.
+    virtual bool CanClose();
+    virtual void Paint(DC& dc, bool erase, const Rect& rect);
+    virtual const char* GetClassName() const { return "WlWindow"; }
+    // Sees every input message before the response table does; true swallows it.
+    virtual bool PreProcessMsg(const Message&) { return false; }
+    virtual const ResponseTableBase* Responses() const { return nullptr; }
+
+    // Runs the message through PreProcessMsg and the response table; false if nobody answered.
+    bool Dispatch(const Message& m);
+    bool HandlesMessage(const Message& m) const;
+
+    // Tree.
+    Window* Parent() const { return parent_; }
+    const std::vector<Window*>& Children() const { return children_; }
+    Window* ChildWithId(int id) const;
+    int Id() const { return id_; }
+    void SetId(int id) { id_ = id; }
+    // The frame that holds this window as its client, if any.
+    FrameWindow* ClientOf() const { return clientOf_; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
+
+    // Geometry. Children are placed in their parent's client coordinates.
+    void SetPlacement(int x, int y, int w, int h);
+    Rect Placement() const { return placement_; }
+    Rect GetClientRect() const;
+    // The window's screen rectangle (for a frame: its outer rectangle).
+    virtual Rect GetWindowRect() const;
+    Point ClientToScreen(Point p) const;
+
+    // Painting. Paint runs for an invalidated window when the event loop next paints it, or at
+    // once with UpdateWindow. Everything drawn lands in the retained surface.
+    void Invalidate(bool erase = true);
+    void UpdateWindow();
+    bool IsInvalid() const { return invalid_; }
+    QImage& Surface() { return surface_; }
+    const QImage& Surface() const { return surface_; }
+    Color Background() const { return background_; }
+    void SetBackground(Color c) { background_ = c; }
+    // Called by device contexts after drawing on the surface.
+    void SurfaceChanged(const Rect& r);
+
+    // Window timers, by the window's own ids.
+    bool SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    bool HasTimer(int id) const { return timers_.count(id) != 0; }
+
+    // Mouse capture: mouse messages come here wherever the mouse is.
+    void SetCapture();
+    void ReleaseCapture();
+
+    void SetFocus();
+    bool HasFocus() const;
+
+    WindowHandle Handle() const { return handle_; }
+    static Window* FromHandle(WindowHandle h);
+    static Window* FromWidget(const QWidget* w);
+
+    QWidget* Widget() const { return widget_; }
+
+protected:
+    // Makes the widget for Create; the default is a plain surface widget.
+    virtual QWidget* CreateWidget(QWidget* parentWidget);
+    // The Qt parent for this window's widget.
+    virtual QWidget* ParentWidget() const;
+    // Runs after the widget exists and before children are created.
+    virtual void AfterCreateWidget() {}
+    // Runs just before the widget is deleted.
+    virtual void BeforeDestroyWidget() {}
+    // Runs at the end of Create, after SetupWindow.
+    virtual void Created() {}
+    // Runs after the window and its children lost their widgets.
+    virtual void Destroyed() {}
+
+    void AddChild(Window* child);
+    void RemoveChild(Window* child);
+
+private:
+    friend class FrameWindow;
+    friend class SurfaceWidget;
+    void RunPaint();
+    void ResizeSurface(int w, int h);
+    void OnQtTimer(int qtId);
+
+    Window* parent_;
+    std::vector<Window*> children_;
+    FrameWindow* clientOf_ = nullptr;
+    std::string title_;
+    int id_ = 0;
+    Rect placement_{};
+    QWidget* widget_ = nullptr;
+    QImage surface_;
+    Color background_ = Rgb(255, 255, 255);
+    bool invalid_ = false;
+    bool eraseOnPaint_ = false;
+    bool destroying_ = false;
+    std::map<int, int> timers_;  // our id -> Qt timer id
+    WindowHandle handle_;
+
+    friend class WindowEventFilter;
+};
+
+// Posts a message to a window; safe to call from any thread. A message for a window that has
+// gone is dropped.
+void PostMessage(WindowHandle target, const Message& m);
+
+}  // namespace wl

@@ -1,0 +1,151 @@
+// Checks what the program finds under ":/": every button of every bar has its bitmap at the
+// exact size and its tooltip, the calendar's masked flags fit their mask, and the other files
+// are embedded where the program looks for them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "resource_paths.h"
+#include "string_table.h"
+
+namespace velmora {
+namespace {
+
+struct Button {
+    int id;
+    int width;
+    int height;
+};
+
+struct Bar {
+    const char* name;
+    std::vector<Button> buttons;
+};
+
+// Every bar of the suite, in its order, with the size of each button's bitmap.
+const std::vector<Bar>& Bars() {
+    static const std::vector<Bar> bars = {
+        {"desktop",
+         {{147, 26, 24}, {80, 24, 24}, {81, 24, 24}, {50, 24, 24}, {256, 24, 24}, {53, 24, 24},
+          {54, 24, 24}, {111, 25, 24}, {108, 24, 24}, {109, 24, 24}, {58, 24, 24}, {88, 49, 24},
+          {208, 28, 24}}},
+        {"calendar", {{148, 26, 20}, {30, 25, 20}, {31, 25, 20}, {1, 25, 20}, {3, 24, 20}}},
+        {"world view",
+         {{148, 26, 20}, {251, 20, 20}, {255, 20, 20}, {161, 20, 20}, {128, 20, 20}, {4, 25, 20},
+          {5, 25, 20}, {25, 25, 20}, {26, 25, 20}, {3, 24, 20}, {254, 40, 20}}},
+        {"notes",
+         {{148, 26, 20}, {94, 35, 20}, {90, 25, 20}, {91, 25, 20}, {92, 25, 20}, {95, 25, 20},
+          {96, 25, 20}, {97, 25, 20}, {98, 25, 20}, {103, 25, 20}, {102, 25, 20}, {99, 25, 20},
+          {101, 25, 20}, {104, 25, 20}}},
+        {"puzzle",
+         {{156, 55, 17}, {121, 55, 17}, {122, 55, 17}, {189, 55, 17}, {146, 55, 17}, {123, 55, 17},
+          {2, 55, 17}, {157, 55, 17}, {158, 55, 17}, {162, 55, 17}, {193, 55, 17}, {124, 55, 17}}},
+    };
+    return bars;
+}
+
+QImage Load(int id) { return QImage(BitmapPath(id)); }
+
+std::string ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+TEST(Resources, StringTableIsWellFormed) {
+    const std::string text = ReadAll(QString::fromLatin1(kStringTablePath));
+    ASSERT_FALSE(text.empty());
+    std::vector<int> bad;
+    ParseStringTable(text, &bad);
+    EXPECT_TRUE(bad.empty()) << "first unreadable line: " << bad.front();
+}
+
+TEST(Resources, KnownTooltips) {
+    const auto& strings = EmbeddedStrings();
+    const std::pair<int, const char*> expected[] = {
+        {58, " \nOpen and Tile all Windows"},
+        {81, " \nShrink this Window to just show it's buttons"},
+        {148, " \nShut Down this window."},
+        {3, " \nMore information"},
+        {4, " \nDo not show Time Grid."},
+        {92, " \nPASTE copied or cut text."},
+        {146, " \nSet Puzzle to Vert Hard Mode"},
+        {162, " \nLink to a different picture to use as the puzzle."},
+    };
+    for (const auto& [id, text] : expected) {
+        ASSERT_EQ(strings.count(id), 1u) << id;
+        EXPECT_EQ(strings.at(id), text) << id;
+    }
+}
+
+TEST(Resources, EveryButtonHasItsBitmapAndTooltip) {
+    const auto& strings = EmbeddedStrings();
+    for (const Bar& bar : Bars())
+        for (const Button& b : bar.buttons) {
+            SCOPED_TRACE(std::string(bar.name) + " button " + std::to_string(b.id));
+            const QImage image = Load(b.id);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.width(), b.width);
+            EXPECT_EQ(image.height(), b.height);
+            const auto entry = strings.find(b.id);
+            ASSERT_NE(entry, strings.end());
+            EXPECT_EQ(entry->second.rfind(" \n", 0), 0u) << "a tooltip starts with a blank and a line break";
+            EXPECT_FALSE(TooltipHint(entry->second).empty());
+        }
+}
+
+TEST(Resources, MaskedFlagsFitTheMaskAndMatchTheOpaqueFlags) {
+    const QImage mask = Load(145);
+    ASSERT_EQ(mask.size(), QSize(25, 20));
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    for (int colour = 0; colour < 4; ++colour) {
+        SCOPED_TRACE("flag colour " + std::to_string(colour + 1));
+        const QImage opaque = Load(136 + colour), masked = Load(141 + colour);
+        ASSERT_EQ(opaque.size(), QSize(25, 20));
+        ASSERT_EQ(masked.size(), QSize(25, 20));
+        int shapePixels = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 25; ++x) {
+                const QRgb m = mask.pixel(x, y) | 0xff000000, p = masked.pixel(x, y) | 0xff000000;
+                ASSERT_TRUE(m == black || m == white) << x << "," << y;
+                const bool inShape = m == black;
+                shapePixels += inShape;
+                EXPECT_EQ(p != black, inShape) << x << "," << y;
+                EXPECT_EQ(opaque.pixel(x, y) | 0xff000000, inShape ? p : white) << x << "," << y;
+            }
+        EXPECT_GT(shapePixels, 100);
+    }
+}
+
+TEST(Resources, MonthMarkersAreSolidSquares) {
+    const std::pair<int, QRgb> markers[] = {
+        {112, qRgb(255, 0, 0)}, {113, qRgb(0, 0, 255)}, {114, qRgb(0, 160, 0)}, {115, qRgb(128, 0, 128)}};
+    for (const auto& [id, colour] : markers) {
+        const QImage image = Load(id);
+        ASSERT_EQ(image.size(), QSize(4, 4)) << id;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) EXPECT_EQ(image.pixel(x, y) | 0xff000000, colour) << id;
+    }
+}
+
+TEST(Resources, IconAndHelpAreEmbedded) {
+    EXPECT_EQ(QImage(IconPath(2)).size(), QSize(32, 32));
+    EXPECT_EQ(QImage(IconPath(2, true)).size(), QSize(16, 16));
+    const std::string help = ReadAll(QString::fromLatin1(kHelpPath));
+    EXPECT_NE(help.find("<h1>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
