@@ -1,11 +1,14 @@
 #include "desktop/main_window.h"
 
+#include "app/velmora_frames.h"
 #include "clock/time_window.h"
 #include "desktop/companions.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/program_values.h"
 #include "desktop/window_placement.h"
+#include "notes/notes_commands.h"
 #include "notes/notes_file.h"
+#include "notes/notes_window.h"
 #include "platform/dc.h"
 #include "platform/frame.h"
 #include "platform/services.h"
@@ -147,7 +150,9 @@ void TMainWin::CmShrink() {
     Program().shrunkFlag = 1;
 }
 
-void TMainWin::CmCalendar() {}
+void TMainWin::CmCalendar() {
+    // The calendar joins here.
+}
 
 void TMainWin::CmClock() {
     ProgramValues& p = Program();
@@ -161,7 +166,27 @@ void TMainWin::CmClock() {
 
 void TMainWin::CmWorld() {}
 
-void TMainWin::CmNotes() {}
+void TMainWin::CmNotes() {
+    ProgramValues& p = Program();
+    if (p.notesState == kOpen) {
+        BringToTop(kNotesCaption);
+        return;
+    }
+    auto* notes = new TEditWindow(this);
+    p.notesState = kBuilding;
+    p.notes = notes;
+    auto* frame = new VelmoraFrame(this, kNotesLayout.caption, notes);
+    auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
+    InsertBarItems(*bar, {
+        Cmd(CM_NOTES_CLOSE), Sep(), Cmd(CM_NOTES_SAVE), Sep(), Cmd(CM_NOTES_CUT), Sep(),
+        Cmd(CM_NOTES_COPY), Sep(), Cmd(CM_NOTES_PASTE), Sep(), Cmd(CM_FLAG_RED), Sep(),
+        Cmd(CM_FLAG_BLUE), Sep(), Cmd(CM_FLAG_GREEN), Sep(), Cmd(CM_FLAG_PURPLE), Sep(),
+        Cmd(CM_BACK_DAY), Sep(), Cmd(CM_BACK_MONTH), Sep(), Cmd(CM_FORWARD_MONTH), Sep(),
+        Cmd(CM_FORWARD_DAY), Sep(), Cmd(CM_REMOVE_NOTE),
+    });
+    frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
+    PlaceAndCreateCompanion(*frame, kNotesLayout);
+}
 
 void TMainWin::CmPuzzle() {}
 

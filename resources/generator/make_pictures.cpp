@@ -103,18 +103,41 @@ void DrawNotebook(Canvas& c) {
 void DrawPuzzlePiece(Canvas& c) {
     // A jigsaw piece: knobs on the top and the right, sockets on the left and the bottom.
     Mask piece(c.Width(), c.Height());
-    piece.Rect(3, 7, 14, 14);
-    piece.Ellipse(6.5, 1, 7, 7).Rect(8, 6, 4, 2);
-    piece.Ellipse(16.5, 10.5, 7, 7).Rect(16, 12, 2, 4);
-    piece.Ellipse(2.9, 11.4, 5.2, 5.2, false);
-    piece.Ellipse(7.4, 15.9, 5.2, 5.2, false);
+    piece.Art(0, 0, {
+        ".........###.............",
+        "........#####............",
+        ".......#######...........",
+        ".......#######...........",
+        "........#####............",
+        ".........###.............",
+        "...###############.......",
+        "...###############.......",
+        "...###############.......",
+        "...###############.......",
+        "...###############..##...",
+        "...#..############.####..",
+        ".......#################.",
+        ".......#################.",
+        ".......#################.",
+        "...#..############.####..",
+        "...###############..##...",
+        "...#######...#####.......",
+        "...######.....####.......",
+        "...######.....####.......",
+        "...#######...#####.......",
+        ".........................",
+    });
     Mask shadow(c.Width(), c.Height());
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x)
             if (piece.At(x - 1, y - 1) && !piece.At(x, y)) shadow.Pixel(x, y);
     c.Paint(shadow, kGrey);
     c.Paint(piece, kBlue, kNavy);
-    c.Highlight(piece, kAqua);
+    c.HLine(4, 16, 7, kAqua);
+    c.VLine(4, 7, 10, kAqua);
+    c.Set(9, 2, kAqua);
+    c.Set(9, 3, kAqua);
+    c.Set(8, 3, kAqua);
 }
 
 void DrawCycle(Canvas& c) {
@@ -203,9 +226,9 @@ void DrawScissors(Canvas& c) {
     blades.Stroke(QPointF(15.0, 12.5), QPointF(8.0, 1.5), 2.6);
     c.Paint(blades, kSilver, kBlack);
     Mask handles(c.Width(), c.Height());
-    handles.Ellipse(4.5, 11.5, 8, 8).Ellipse(12.5, 11.5, 8, 8);
-    handles.Ellipse(6.5, 13.5, 4, 4, false).Ellipse(14.5, 13.5, 4, 4, false);
-    c.Paint(handles, kRed, kMaroon);
+    handles.Ellipse(3.5, 11.5, 8, 8).Ellipse(13.5, 11.5, 8, 8);
+    handles.Ellipse(5.5, 13.5, 4, 4, false).Ellipse(15.5, 13.5, 4, 4, false);
+    c.Paint(handles, kRed);
     c.Set(12, 9, kDarkGrey);
 }
 
@@ -277,8 +300,8 @@ QImage DrawIcon(int size) {
         DrawCalendarPage(c, 3, 8, 13, 18, true);
         DrawClockFace(c, 16, 11, 15);
     } else {
-        DrawCalendarPage(c, 0, 0, 11, 14, true);
-        DrawClockFace(c, 6, 6, 10);
+        DrawCalendarPage(c, 0, 0, 12, 15, false);
+        DrawClockFace(c, 7, 7, 9);
     }
     // Everything the drawing left at the face colour becomes transparent.
     const QImage& drawn = c.Image();

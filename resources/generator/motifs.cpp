@@ -191,14 +191,21 @@ void DrawClockFace(Canvas& c, int x, int y, int d) {
     inner.Ellipse(x + 1, y + 1, d - 2, d - 2);
     c.Paint(face, kBlack);
     c.Paint(inner, kWhite);
-    c.Highlight(inner, kSilver);
     const int cx = x + d / 2, cy = y + d / 2;
     const int r = d / 2;
+    // Hour marks; small faces keep only the quarters.
     for (int k = 0; k < 12; ++k) {
+        if (d < 18 && k % 3 != 0) continue;
         const QPointF p = Polar(QPointF(cx + 0.5, cy + 0.5), r - 2.5, 90 - k * 30);
         c.Set(static_cast<int>(p.x()), static_cast<int>(p.y()), k % 3 == 0 ? kBlack : kGrey);
     }
-    c.Fill(cx, y + 2, 1, 2, kBlack);
+    if (d >= 18) c.Fill(cx, y + 2, 1, 2, kBlack);
+    if (d < 12) {
+        // Too small for slanted hands: three o'clock.
+        c.VLine(cx, y + 2, cy, kBlack);
+        c.HLine(cx, x + d - 3, cy, kBlack);
+        return;
+    }
     // Hour hand towards ten, minute hand towards two.
     const QPointF centre(cx + 0.5, cy + 0.5);
     Mask hands(c.Width(), c.Height());

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 
 #include "resource_paths.h"
@@ -143,9 +142,3 @@ TEST(Resources, IconAndHelpAreEmbedded) {
 
 }  // namespace
 }  // namespace velmora
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

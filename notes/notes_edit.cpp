@@ -1,0 +1,36 @@
+#include "notes/notes_edit.h"
+
+#include "desktop/program_values.h"
+#include "notes/notes_commands.h"
+#include "notes/notes_file.h"
+#include "notes/notes_window.h"
+#include "platform/services.h"
+#include "support/cp1252.h"
+
+TNOTESEdit::TNOTESEdit(TEditWindow* parent)
+    : wl::Edit(parent, kNotesEditId, "", 10, 10, 280, 200, kTextLimit, true), window_(parent) {
+    // The note is stored as single-byte Windows-1252 text: the editor takes only what that
+    // character set can hold, as a single-byte edit control would.
+    SetCharFilter(IsCp1252Representable, U'?');
+}
+
+const wl::ResponseTableBase* TNOTESEdit::Responses() const {
+    static const wl::ResponseTable<TNOTESEdit> table(nullptr, {
+        wl::OnCommand(CM_NOTES_CUT, &TNOTESEdit::CmCut),
+        wl::OnCommand(CM_NOTES_COPY, &TNOTESEdit::CmCopy),
+        wl::OnCommand(CM_NOTES_PASTE, &TNOTESEdit::CmPaste),
+        wl::OnCommand(CM_NOTES_SAVE, &TNOTESEdit::CmSave),
+    });
+    return &table;
+}
+
+void TNOTESEdit::CmSave() {
+    const NotesIoResult result = SaveDayNote(Utf8ToCp1252(GetText()), record_);
+    if (!result.ok) {
+        // Nothing was stored: say so and leave the typed text and the chosen flag as they are.
+        wl::Sys().MessageBox(window_, "This day's note could not be saved: " + result.reason + ".", kNotesCaption,
+                             wl::MB_OK | wl::MB_ICONERROR);
+        return;
+    }
+    window_->Invalidate(false);
+}

@@ -1,0 +1,182 @@
+#include "notes/notes_window.h"
+
+#include <cstdio>
+
+#include "desktop/program_values.h"
+#include "desktop/window_placement.h"
+#include "notes/day_paging.h"
+#include "notes/notes_commands.h"
+#include "notes/notes_edit.h"
+#include "notes/notes_file.h"
+#include "platform/dc.h"
+#include "platform/services.h"
+#include "support/cp1252.h"
+#include "support/date.h"
+
+namespace {
+
+constexpr wl::Color kInfoText = wl::Rgb(0, 0, 255);
+constexpr int kFlagWidth = 25;
+constexpr int kFlagHeight = 20;
+constexpr int kFirstFlagBitmap = 136;  // 136 red, 137 blue, 138 green, 139 purple
+
+DayMonthYear Shown() {
+    const NotesState& n = Notes();
+    return {n.day_, n.month_, n.year_};
+}
+
+void Show(DayMonthYear d) {
+    NotesState& n = Notes();
+    n.day_ = d.day;
+    n.month_ = d.month;
+    n.year_ = d.year;
+}
+
+}  // namespace
+
+TEditWindow::TEditWindow(wl::Window* parent) : TBaseEditWindow(parent), editor_(new TNOTESEdit(this)) {}
+
+TEditWindow::~TEditWindow() = default;
+
+const wl::ResponseTableBase* TEditWindow::Responses() const {
+    static const wl::ResponseTable<TEditWindow> table(nullptr, {
+        wl::OnCommand(CM_NOTES_CLOSE, &TEditWindow::CmClose),
+        wl::OnCommand(CM_FLAG_RED, &TEditWindow::CmFlagRed),
+        wl::OnCommand(CM_FLAG_BLUE, &TEditWindow::CmFlagBlue),
+        wl::OnCommand(CM_FLAG_GREEN, &TEditWindow::CmFlagGreen),
+        wl::OnCommand(CM_FLAG_PURPLE, &TEditWindow::CmFlagPurple),
+        wl::OnCommand(CM_BACK_DAY, &TEditWindow::CmBackDay),
+        wl::OnCommand(CM_BACK_MONTH, &TEditWindow::CmBackMonth),
+        wl::OnCommand(CM_FORWARD_MONTH, &TEditWindow::CmForwardMonth),
+        wl::OnCommand(CM_FORWARD_DAY, &TEditWindow::CmForwardDay),
+        wl::OnCommand(CM_REMOVE_NOTE, &TEditWindow::CmRemove),
+        wl::OnMessage(wl::Msg::Activate, &TEditWindow::EvActivate),
+    });
+    return &table;
+}
+
+void TEditWindow::SetupWindow() {
+    TBaseEditWindow::SetupWindow();
+    ProgramValues& p = Program();
+    p.notesState = kOpen;
+    wl::FontSpec spec;
+    spec.face = "Arial";
+    spec.height = 16;
+    spec.weight = wl::FW_MEDIUM;
+    spec.charSet = 0;
+    spec.pitchAndFamily = wl::FF_ROMAN;
+    font_ = std::make_unique<wl::Font>(spec);
+    if (p.handOff.marker == kOpen) {
+        // The marker stays set until the first paint.
+        Show({p.handOff.day, p.handOff.month, p.handOff.year});
+    } else {
+        int day, month, year;
+        CurrentDate(day, month, year);
+        Show({day, month, year});
+    }
+    LoadDateTable();
+    Notes().flagColour_ = 0;
+    Notes().defaultFlagSet_ = 0;
+    for (int i = 0; i < 4; ++i) flags_[i] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(kFirstFlagBitmap + i));
+    TooltipStep(tooltipFlag_);
+}
+
+void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    ProgramValues& p = Program();
+    NotesState& n = Notes();
+    dc.Rectangle(305, 50, 425, 145);
+    if (p.handOff.marker == kOpen) Show({p.handOff.day, p.handOff.month, p.handOff.year});
+    p.handOff.marker = 0;
+
+    if (font_) {
+        const wl::Font* previous = dc.SelectFont(font_.get());
+        dc.SetTextColor(kInfoText);
+        dc.TextOut(320, 60, "Notes For:");
+        const char* weekday = TDate::WeekDayName(TDate(n.day_, n.month_, n.year_).WeekDay());
+        dc.TextOut(330, 80, weekday ? weekday : "");
+        char date[48];
+        std::snprintf(date, sizeof date, "%d %s %d", n.day_, MonthName(n.month_), n.year_);
+        dc.TextOut(310, 100, date);
+        if (n.defaultFlagSet_ == 1) dc.TextOut(320, 120, "Default Flag Set");
+        dc.SelectFont(previous);
+    }
+
+    LoadDayNote();
+    if (n.found_ == 1) {
+        n.flagColour_ = RecordFlag(n.record_);
+        DrawFlag();
+        editor_->SetText(Cp1252ToUtf8(RecordText(n.record_)));
+    } else {
+        editor_->SetText("");
+        n.flagColour_ = note::kNoFlagChosen;
+        n.defaultFlagSet_ = 0;
+    }
+}
+
+void TEditWindow::DrawFlag() {
+    const int colour = Notes().flagColour_;
+    if (colour < 1 || colour > 4 || !flags_[colour - 1] || !IsCreated()) return;
+    wl::ClientDC dc(*this);
+    wl::MemoryDC mem(*flags_[colour - 1]);
+    dc.BitBlt(kFlagAt.x, kFlagAt.y, kFlagWidth, kFlagHeight, mem, 0, 0);
+}
+
+void TEditWindow::ChooseFlag(int colour) {
+    // Only the next save stores the colour; a paint before it puts back the stored one.
+    Notes().flagColour_ = colour;
+    DrawFlag();
+}
+
+void TEditWindow::CmBackDay() {
+    Show(PreviousDayOf(Shown()));
+    Invalidate(false);
+}
+
+void TEditWindow::CmForwardDay() {
+    Show(NextDay(Shown()));
+    Invalidate(false);
+}
+
+void TEditWindow::CmBackMonth() {
+    Show(PreviousMonth(Shown()));
+    Invalidate(false);
+}
+
+void TEditWindow::CmForwardMonth() {
+    Show(NextMonth(Shown()));
+    Invalidate(false);
+}
+
+void TEditWindow::CmRemove() {
+    const NotesIoResult result = DeleteDayNote(record_);
+    if (!result.ok) {
+        // The files were left as they were, so the note stays where the user sees it.
+        wl::Sys().MessageBox(this, "This day's note could not be removed: " + result.reason + ".", kNotesCaption,
+                             wl::MB_OK | wl::MB_ICONERROR);
+        return;
+    }
+    Invalidate(false);
+}
+
+void TEditWindow::EvActivate(const wl::Message& m) {
+    // Coming to the front repaints what was covered; that is when a day handed over by the
+    // calendar is taken up.
+    if (m.id == 1 && Program().handOff.marker == kOpen) Invalidate(false);
+}
+
+void TEditWindow::ReleaseObjects() {
+    for (auto& f : flags_) f.reset();
+    font_.reset();
+}
+
+bool TEditWindow::CanClose() {
+    ReleaseObjects();
+    Program().notesState = kClosed;
+    Program().handOff.marker = 0;
+    return true;
+}
+
+void TEditWindow::CmClose() {
+    CanClose();
+    Destroy();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The notes window: one day at a time, its note in the editor on the left and an info box with
+// the weekday, the date and the day's flag on the right.
+
+#include <array>
+#include <memory>
+
+#include "desktop/parameter_file.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+class TNOTESEdit;
+
+class TBaseEditWindow : public wl::Window {
+public:
+    using wl::Window::Window;
+    const char* GetClassName() const override { return "Velmora_A"; }
+};
+
+class TEditWindow : public TBaseEditWindow {
+public:
+    explicit TEditWindow(wl::Window* parent);
+    ~TEditWindow() override;
+
+    bool CanClose() override;
+    void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
+    void SetupWindow() override;
+    const wl::ResponseTableBase* Responses() const override;
+
+    TNOTESEdit& Editor() const { return *editor_; }
+    // Copies the flag of the shown colour to its place in the info box (nothing for others).
+    void DrawFlag();
+
+    static constexpr wl::Point kFlagAt{395, 57};
+
+private:
+    void CmClose();
+    void CmFlagRed() { ChooseFlag(1); }
+    void CmFlagBlue() { ChooseFlag(2); }
+    void CmFlagGreen() { ChooseFlag(3); }
+    void CmFlagPurple() { ChooseFlag(4); }
+    void CmBackDay();
+    void CmBackMonth();
+    void CmForwardMonth();
+    void CmForwardDay();
+    void CmRemove();
+    void EvActivate(const wl::Message& m);
+
+    void ChooseFlag(int colour);
+    void ReleaseObjects();
+
+    TNOTESEdit* editor_;
+    std::array<std::unique_ptr<wl::Bitmap>, 4> flags_;
+    std::unique_ptr<wl::Font> font_;
+    param::Record record_{};
+    unsigned char tooltipFlag_ = 0;
+};

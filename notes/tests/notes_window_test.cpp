@@ -1,0 +1,259 @@
+// The notes window, headless, opened from the desktop as the user opens it.
+
+#include <filesystem>
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/velmora_app.h"
+#include "app/velmora_frames.h"
+#include "desktop/desktop_commands.h"
+#include "desktop/main_window.h"
+#include "desktop/program_values.h"
+#include "notes/notes_commands.h"
+#include "notes/notes_edit.h"
+#include "notes/notes_file.h"
+#include "notes/notes_window.h"
+#include "platform/dc.h"
+#include "platform/toplevel.h"
+#include "tests/fake_services.h"
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+const std::string kSampleStart = "This is a sample note automatically";
+
+class NotesWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<VelmoraApp>();
+        ASSERT_TRUE(app->Start());
+        Settle();
+    }
+    void TearDown() override {
+        SetNotesSwitchHook(nullptr);
+        app.reset();
+        Settle();
+    }
+    void Open() {
+        app->GetMainWindow()->RouteCommand(CM_NOTES);
+        Settle();
+        ASSERT_EQ(Program().notesState, kOpen);
+        Window().UpdateWindow();
+    }
+    TEditWindow& Window() { return *Program().notes; }
+    wl::FrameWindow& Frame() { return *Window().ClientOf(); }
+    void Command(int id) {
+        Frame().RouteCommand(id);
+        Window().UpdateWindow();
+    }
+    void FocusEditor() {
+        Window().Editor().SetFocus();
+        QCoreApplication::processEvents();
+    }
+    std::string EditorText() { return Window().Editor().GetText(); }
+    std::tuple<int, int, int> Shown() { return {Notes().day_, Notes().month_, Notes().year_}; }
+    // True when the info box shows the flag picture of that colour.
+    bool ShowsFlag(int colour) {
+        const wl::Bitmap flag = wl::Bitmap::FromResource(135 + colour);
+        const QImage& s = Window().Surface();
+        for (int y = 0; y < flag.Height(); ++y)
+            for (int x = 0; x < flag.Width(); ++x)
+                if (s.pixel(TEditWindow::kFlagAt.x + x, TEditWindow::kFlagAt.y + y) != flag.Image().pixel(x, y)) return false;
+        return true;
+    }
+
+    TempDirectory dir;
+    FakeServices services;
+    std::unique_ptr<VelmoraApp> app;
+};
+
+TEST_F(NotesWindowTest, OpensOnTodayWithItsBarAndTheSampleNote) {
+    Open();
+    EXPECT_EQ(Frame().Title(), "Notes for a Date");
+    EXPECT_STREQ(Window().GetClassName(), "Velmora_A");
+    EXPECT_EQ(Frame().GetWindowRect(), wl::Rect::FromXYWH(20, 60, 545, 280));
+    EXPECT_TRUE(Frame().Style() & wl::WS_THICKFRAME);
+    EXPECT_FALSE(Frame().Style() & wl::WS_MAXIMIZEBOX);
+    EXPECT_EQ(Shown(), std::make_tuple(10, 3, 1998));
+    EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
+    EXPECT_EQ(Notes().flagColour_, 1);
+    EXPECT_TRUE(ShowsFlag(1));
+    auto* bar = dynamic_cast<wl::ControlBar*>(Frame().Decorations().front().first);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{148, 94, 90, 91, 92, 95, 96, 97, 98, 103, 102, 99, 101, 104}));
+    EXPECT_EQ(bar->Gadgets()[2].bitmapSize, (wl::Size{35, 20}));
+    EXPECT_EQ(bar->TooltipOf(94), "Save this days note and flag.");
+    EXPECT_EQ(bar->TooltipOf(104), "Remove this note and flag.");
+    // A second open brings this one up instead of building another.
+    TEditWindow* first = &Window();
+    app->GetMainWindow()->RouteCommand(CM_NOTES);
+    Settle();
+    EXPECT_EQ(&Window(), first);
+}
+
+TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
+    Program().handOff = {0, 1998, 6, 3};
+    Program().desktop->ShowNotesForDate();
+    Settle();
+    Window().UpdateWindow();
+    EXPECT_EQ(Shown(), std::make_tuple(3, 6, 1998));
+    EXPECT_EQ(Program().handOff.marker, 0);
+    EXPECT_EQ(EditorText(), "");
+    EXPECT_EQ(Notes().flagColour_, 99);
+    // A later hand-off while the window is open is taken when the window comes to the front.
+    Program().handOff = {0, 1998, 4, 9};
+    Program().desktop->ShowNotesForDate();
+    wl::Message activate;
+    activate.kind = wl::Msg::Activate;
+    activate.id = 1;
+    Window().Dispatch(activate);
+    Window().UpdateWindow();
+    EXPECT_EQ(Shown(), std::make_tuple(9, 4, 1998));
+    EXPECT_EQ(Notes().flagColour_, 4);
+}
+
+TEST_F(NotesWindowTest, DayAndMonthCommandsMoveTheShownDay) {
+    Open();
+    struct Step {
+        int command;
+        std::tuple<int, int, int> shown;
+    };
+    const Step steps[] = {
+        {CM_FORWARD_DAY, {11, 3, 1998}}, {CM_BACK_DAY, {10, 3, 1998}}, {CM_BACK_MONTH, {10, 2, 1998}},
+        {CM_FORWARD_MONTH, {10, 3, 1998}}, {CM_BACK_DAY, {9, 3, 1998}},
+    };
+    for (const Step& s : steps) {
+        Command(s.command);
+        EXPECT_EQ(Shown(), s.shown) << s.command;
+    }
+    EXPECT_EQ(EditorText(), "");
+    Command(CM_FORWARD_DAY);
+    EXPECT_EQ(Notes().flagColour_, 1);
+}
+
+TEST_F(NotesWindowTest, UnsavedTypingAndFlagAreDiscardedOnADayChange) {
+    Open();
+    FocusEditor();
+    Window().Editor().Type("scribble");
+    Command(CM_FLAG_GREEN);
+    EXPECT_EQ(Notes().flagColour_, 3);
+    EXPECT_TRUE(ShowsFlag(3));
+    Command(CM_FORWARD_DAY);
+    Command(CM_BACK_DAY);
+    EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
+    EXPECT_EQ(EditorText().find("scribble"), std::string::npos);
+    EXPECT_EQ(Notes().flagColour_, 1);
+}
+
+TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
+    Open();
+    Command(CM_BACK_DAY);  // 9 March has no note
+    FocusEditor();
+    Window().Editor().Type("Dentist at 9\nthen work");
+    Command(CM_NOTES_SAVE);
+    EXPECT_EQ(Notes().flagColour_, 4);
+    EXPECT_EQ(Notes().defaultFlagSet_, 1);
+    EXPECT_TRUE(ShowsFlag(4));
+    EXPECT_EQ(EditorText(), "Dentist at 9\r\nthen work");
+    // "Default Flag Set" is written in blue at (320, 120).
+    int blue = 0;
+    for (int y = 120; y < 138; ++y)
+        for (int x = 320; x < 424; ++x) blue += Window().Surface().pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 40);
+    const std::string file = ReadFileBytes("velds0.tnf");
+    ASSERT_EQ(file.size(), 22u * 550u);
+    EXPECT_EQ(file.substr(21 * 550 + 40, 23), "Dentist at 9\r\nthen work");
+    EXPECT_EQ(ReadFileBytes("velds0.set")[0], 1);
+}
+
+TEST_F(NotesWindowTest, EditorCommandsNeedTheFocus) {
+    Open();
+    Command(CM_BACK_DAY);
+    Window().Editor().Type("unsaved");
+    Window().SetFocus();  // the focus is in the notes window, not in its editor
+    QCoreApplication::processEvents();
+    const std::string before = ReadFileBytes("velds0.tnf");
+    Frame().RouteCommand(CM_NOTES_SAVE);
+    Frame().RouteCommand(CM_NOTES_CUT);
+    EXPECT_TRUE(ReadFileBytes("velds0.tnf") == before);
+    EXPECT_EQ(EditorText(), "unsaved");
+    FocusEditor();
+    Frame().RouteCommand(CM_NOTES_SAVE);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), before.size() + 550);
+}
+
+TEST_F(NotesWindowTest, TypingStopsAt510StoredCharactersAndOnlyWindows1252IsTaken) {
+    Open();
+    Command(CM_BACK_DAY);
+    FocusEditor();
+    Window().Editor().Type(std::string(500, 'a') + "\n\n\n\n\n\n");
+    EXPECT_EQ(Window().Editor().GetTextLength(), 510);
+    EXPECT_GE(services.beeps, 1);
+    Command(CM_FORWARD_DAY);
+    Command(CM_BACK_DAY);
+    Window().Editor().Type("caf\u00e9 \u20ac \u4e2d");  // the last is not Windows-1252: refused
+    EXPECT_EQ(EditorText(), "caf\u00e9 \u20ac ");
+    Command(CM_NOTES_SAVE);
+    const std::string file = ReadFileBytes("velds0.tnf");
+    EXPECT_EQ(file.substr(21 * 550 + 40, 7), "caf\xe9 \x80 ");
+}
+
+TEST_F(NotesWindowTest, RemovingANoteEmptiesTheDayAndNeedsNoFocus) {
+    Open();
+    Command(CM_REMOVE_NOTE);
+    EXPECT_EQ(EditorText(), "");
+    EXPECT_EQ(Notes().flagColour_, 99);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 20u * 550u);
+    EXPECT_EQ(ReadFileBytes("velds.tmp").size(), 21u * 550u);
+}
+
+TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
+    Open();
+    Command(CM_BACK_DAY);
+    std::filesystem::remove("velds0.tnf");
+    std::filesystem::create_directory("velds0.tnf");  // the file cannot be opened for writing
+    FocusEditor();
+    Window().Editor().Type("keep me");
+    Command(CM_FLAG_BLUE);
+    Command(CM_NOTES_SAVE);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].owner, &Window());
+    EXPECT_EQ(services.boxes[0].caption, "Notes for a Date");
+    EXPECT_EQ(services.boxes[0].text.rfind("This day's note could not be saved: ", 0), 0u);
+    EXPECT_TRUE(services.boxes[0].flags & wl::MB_ICONERROR);
+    EXPECT_EQ(EditorText(), "keep me");
+    EXPECT_EQ(Notes().flagColour_, 2);
+}
+
+TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
+    Open();
+    SetNotesSwitchHook([](std::string_view step) { return step != "rename velds.wrk"; });
+    Command(CM_REMOVE_NOTE);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text.rfind("This day's note could not be removed: ", 0), 0u);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 21u * 550u);
+    EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
+}
+
+TEST_F(NotesWindowTest, ClosingClearsTheMarkersAndReopeningStartsFromToday) {
+    Open();
+    Command(CM_FORWARD_MONTH);
+    Command(CM_NOTES_CLOSE);
+    Settle();
+    EXPECT_EQ(Program().notesState, 0);
+    EXPECT_FALSE(wl::FindTopLevel("Notes for a Date"));
+    Open();
+    EXPECT_EQ(Shown(), std::make_tuple(10, 3, 1998));
+}
+
+}  // namespace
