@@ -380,7 +380,7 @@ constexpr Picture kPictures[] = {
     {156, 55, 17, kFace, [](Canvas& c) {
          DrawLabelled(c, "EXIT", 20, [](Canvas& c, int x) { DrawExit(c, x, 1, 9, 15, x + 20); }, true);
      }, Group::Puzzle},
-    {121, 55, 17, kFace, [](Canvas& c) { DrawFramedPicture(c, 13, 0, 29, 17, true); }, Group::Puzzle},
+    {121, 55, 17, kFace, [](Canvas& c) { DrawFramedPicture(c, 13, 0, 29, 17); }, Group::Puzzle},
     {122, 55, 17, kFace, [](Canvas& c) { c.CentredText(5, "EASY", kBlack); }, Group::Puzzle},
     {189, 55, 17, kFace, [](Canvas& c) { c.CentredText(5, "HARD", kBlack); }, Group::Puzzle},
     {146, 55, 17, kFace, [](Canvas& c) { c.CentredText(5, "VERY HARD", kBlack); }, Group::Puzzle},

@@ -29,16 +29,14 @@ QPointF Polar(QPointF centre, double radius, double degrees) {
             centre.y() - radius * std::sin(degrees * kDegree)};
 }
 
-// The head of an arrow running along a circle, at the given angle, pointing clockwise
-// (or counter-clockwise).
+// The head of an arrow running clockwise along a circle, at the given angle.
 std::vector<QPointF> ArcHead(QPointF centre, double radius, double halfWidth, double length,
-                             double degrees, bool clockwise) {
+                             double degrees) {
     const QPointF inner = Polar(centre, radius - halfWidth, degrees);
     const QPointF outer = Polar(centre, radius + halfWidth, degrees);
-    const double sign = clockwise ? -1 : 1;
     const QPointF mid = Polar(centre, radius, degrees);
-    // The tangent on screen for a turn of increasing angle is (-sin, -cos).
-    const QPointF tangent(-std::sin(degrees * kDegree) * sign, -std::cos(degrees * kDegree) * sign);
+    // Clockwise on screen, where y points down, the tangent is (sin, cos).
+    const QPointF tangent(std::sin(degrees * kDegree), std::cos(degrees * kDegree));
     return {inner, outer, mid + tangent * length};
 }
 
@@ -233,7 +231,7 @@ void DrawHouse(Canvas& c, int x, int y, int w, int h) {
     }
 }
 
-void DrawFramedPicture(Canvas& c, int x, int y, int w, int h, bool withHouse) {
+void DrawFramedPicture(Canvas& c, int x, int y, int w, int h) {
     c.Fill(x, y, w, h, kBrown);
     c.Frame(x, y, w, h, kMaroon);
     c.Bevel(x + 1, y + 1, w - 2, h - 2, true);
@@ -244,14 +242,8 @@ void DrawFramedPicture(Canvas& c, int x, int y, int w, int h, bool withHouse) {
     Mask sun(c.Width(), c.Height());
     sun.Ellipse(ix + iw - 6, iy + 1, 4, 4);
     c.Paint(sun, kYellow);
-    if (withHouse) {
-        const int hw = std::min(11, iw / 2), hh = std::min(9, ih - 2);
-        DrawHouse(c, ix + iw / 2 - hw / 2 - 2, iy + ih - hh, hw, hh);
-    } else {
-        Mask hill(c.Width(), c.Height());
-        hill.Polygon({{ix + 0.0, horizon + 0.0}, {ix + iw * 0.35, iy + 2.0}, {ix + iw * 0.7, horizon + 0.0}});
-        c.Paint(hill, kGrey, kDarkGrey);
-    }
+    const int hw = std::min(11, iw / 2), hh = std::min(9, ih - 2);
+    DrawHouse(c, ix + iw / 2 - hw / 2 - 2, iy + ih - hh, hw, hh);
 }
 
 void DrawCircularArrows(Canvas& c, QPointF centre, double radius, double thickness, QRgb fill,
@@ -261,17 +253,9 @@ void DrawCircularArrows(Canvas& c, QPointF centre, double radius, double thickne
     arrows.Arc(centre, radius - half, radius + half, 35, 165);
     arrows.Arc(centre, radius - half, radius + half, 215, 345);
     const double headHalf = half + thickness * 0.75, headLength = thickness * 1.9;
-    arrows.Polygon(ArcHead(centre, radius, headHalf, headLength, 35, true));
-    arrows.Polygon(ArcHead(centre, radius, headHalf, headLength, 215, true));
+    arrows.Polygon(ArcHead(centre, radius, headHalf, headLength, 35));
+    arrows.Polygon(ArcHead(centre, radius, headHalf, headLength, 215));
     c.Paint(arrows, fill, outline);
-}
-
-void DrawBackArrow(Canvas& c, int x, int y, QRgb fill, QRgb outline) {
-    const QPointF centre(x + 7.0, y + 7.0);
-    Mask arrow(c.Width(), c.Height());
-    arrow.Arc(centre, 2.6, 5.4, -60, 180);
-    arrow.Polygon(ArcHead(centre, 4, 4.2, 3.6, 180, false));
-    c.Paint(arrow, fill, outline);
 }
 
 void DrawCross(Canvas& c, int x, int y, int w, int h) {

@@ -56,14 +56,11 @@ void DrawClockFace(Canvas& c, int x, int y, int diameter);
 void DrawHouse(Canvas& c, int x, int y, int w, int h);
 
 // A framed landscape with a house, as the finished puzzle picture.
-void DrawFramedPicture(Canvas& c, int x, int y, int w, int h, bool withHouse);
+void DrawFramedPicture(Canvas& c, int x, int y, int w, int h);
 
 // Two arrows chasing round a circle.
 void DrawCircularArrows(Canvas& c, QPointF centre, double radius, double thickness, QRgb fill,
                         QRgb outline);
-
-// A curved arrow turning back to the left, for "bring back".
-void DrawBackArrow(Canvas& c, int x, int y, QRgb fill, QRgb outline);
 
 // A red cross of two strokes over the box, for "hide" and "do not show".
 void DrawCross(Canvas& c, int x, int y, int w, int h);

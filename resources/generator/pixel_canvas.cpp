@@ -176,20 +176,6 @@ Mask& Mask::Arc(QPointF centre, double innerRadius, double outerRadius, double s
     return *this;
 }
 
-Mask& Mask::Add(const Mask& other) {
-    for (int j = 0; j < height_; ++j)
-        for (int i = 0; i < width_; ++i)
-            if (other.At(i, j)) Pixel(i, j, true);
-    return *this;
-}
-
-Mask& Mask::Subtract(const Mask& other) {
-    for (int j = 0; j < height_; ++j)
-        for (int i = 0; i < width_; ++i)
-            if (other.At(i, j)) Pixel(i, j, false);
-    return *this;
-}
-
 bool Mask::At(int x, int y) const {
     return x >= 0 && y >= 0 && x < width_ && y < height_ && bits_[static_cast<size_t>(y * width_ + x)];
 }
@@ -261,13 +247,6 @@ void Canvas::Paint(const Mask& mask, QRgb fill, QRgb outline) {
     for (int j = 0; j < Height(); ++j)
         for (int i = 0; i < Width(); ++i)
             if (mask.At(i, j)) Set(i, j, mask.IsEdge(i, j) ? outline : fill);
-}
-
-void Canvas::Highlight(const Mask& mask, QRgb colour) {
-    for (int j = 0; j < Height(); ++j)
-        for (int i = 0; i < Width(); ++i)
-            if (mask.At(i, j) && !mask.IsEdge(i, j) && (mask.IsEdge(i - 1, j) || mask.IsEdge(i, j - 1)))
-                Set(i, j, colour);
 }
 
 void Canvas::Sprite(int x, int y, std::initializer_list<std::string_view> rows) {

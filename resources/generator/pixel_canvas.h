@@ -58,8 +58,6 @@ public:
     Mask& Pixel(int x, int y, bool on = true);
     // Pixels drawn as '#' in rows of characters, from (x, y).
     Mask& Art(int x, int y, std::initializer_list<std::string_view> rows);
-    Mask& Add(const Mask& other);
-    Mask& Subtract(const Mask& other);
 
     bool At(int x, int y) const;
     // A pixel of the mask with a 4-neighbour outside it (or at the canvas edge).
@@ -93,8 +91,6 @@ public:
 
     void Paint(const Mask& mask, QRgb fill);
     void Paint(const Mask& mask, QRgb fill, QRgb outline);
-    // Paints the inner pixels that lie just inside the outline on the top and left, for a lit edge.
-    void Highlight(const Mask& mask, QRgb colour);
 
     void Sprite(int x, int y, std::initializer_list<std::string_view> rows);
 
