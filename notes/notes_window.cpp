@@ -88,6 +88,11 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (p.handOff.marker == kOpen) Show({p.handOff.day, p.handOff.month, p.handOff.year});
     p.handOff.marker = 0;
 
+    // The day's record is looked up before the info box is written, so that "Default Flag Set"
+    // is not shown for a day that has no note.
+    LoadDayNote();
+    if (n.found_ != 1) n.defaultFlagSet_ = 0;
+
     if (font_) {
         const wl::Font* previous = dc.SelectFont(font_.get());
         dc.SetTextColor(kInfoText);
@@ -101,7 +106,6 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
         dc.SelectFont(previous);
     }
 
-    LoadDayNote();
     if (n.found_ == 1) {
         n.flagColour_ = RecordFlag(n.record_);
         DrawFlag();
@@ -109,7 +113,6 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     } else {
         editor_->SetText("");
         n.flagColour_ = note::kNoFlagChosen;
-        n.defaultFlagSet_ = 0;
     }
 }
 

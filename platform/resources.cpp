@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <QFile>
+#include <QPixmap>
 
 namespace wl {
 
@@ -54,6 +55,16 @@ QIcon LoadIcon(int id) {
     for (const QString& path : {QStringLiteral(":/icons/%1.png").arg(id), QStringLiteral(":/icons/%1-16.png").arg(id)})
         if (QFile::exists(path)) icon.addFile(path);
     return icon;
+}
+
+}  // namespace wl
+
+namespace wl {
+
+QCursor LoadCursor(int id) {
+    const QPixmap picture(QStringLiteral(":/cursors/%1.png").arg(id));
+    if (picture.isNull()) return QCursor(Qt::ArrowCursor);
+    return QCursor(picture);
 }
 
 }  // namespace wl

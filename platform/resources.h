@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <QCursor>
 #include <QIcon>
 
 namespace wl {
@@ -16,6 +17,9 @@ std::map<int, std::string> ParseStringTable(std::string_view text);
 // The string of that number from the program's string table; empty when there is none.
 std::string LoadString(int id);
 QIcon LoadIcon(int id);
+// The cursor resource of that number (":/cursors/<id>.png", hot spot in its centre); the
+// arrow when there is none.
+QCursor LoadCursor(int id);
 // A text resource by name (":/help/x.html" style path), empty when missing.
 std::string LoadTextResource(const std::string& path);
 

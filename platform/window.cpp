@@ -11,6 +11,7 @@
 
 #include "platform/dc.h"
 #include "platform/frame.h"
+#include "platform/resources.h"
 #include "platform/surface_widget.h"
 
 namespace wl {
@@ -311,6 +312,12 @@ void Window::SetCapture() {
 
 void Window::ReleaseCapture() {
     if (widget_) widget_->releaseMouse();
+}
+
+void Window::SetCursor(int cursorId) {
+    if (!widget_) return;
+    if (cursorId == 0) widget_->unsetCursor();
+    else widget_->setCursor(LoadCursor(cursorId));
 }
 
 void Window::SetFocus() {

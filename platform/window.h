@@ -92,6 +92,9 @@ public:
     void SetCapture();
     void ReleaseCapture();
 
+    // The cursor shown over the window: a cursor resource by number, or 0 for the arrow.
+    void SetCursor(int cursorId);
+
     void SetFocus();
     bool HasFocus() const;
 

@@ -72,6 +72,13 @@ protected:
         return true;
     }
 
+    int DefaultFlagTextPixels() {
+        int blue = 0;
+        for (int y = 120; y < 138; ++y)
+            for (int x = 320; x < 424; ++x) blue += Window().Surface().pixel(x, y) == qRgb(0, 0, 255);
+        return blue;
+    }
+
     TempDirectory dir;
     FakeServices services;
     std::unique_ptr<VelmoraApp> app;
@@ -165,11 +172,16 @@ TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
     EXPECT_EQ(Notes().defaultFlagSet_, 1);
     EXPECT_TRUE(ShowsFlag(4));
     EXPECT_EQ(EditorText(), "Dentist at 9\r\nthen work");
-    // "Default Flag Set" is written in blue at (320, 120).
-    int blue = 0;
-    for (int y = 120; y < 138; ++y)
-        for (int x = 320; x < 424; ++x) blue += Window().Surface().pixel(x, y) == qRgb(0, 0, 255);
-    EXPECT_GT(blue, 40);
+    // "Default Flag Set" is written in blue at (320, 120); it stays on days that have notes and
+    // goes at the first day without one.
+    EXPECT_GT(DefaultFlagTextPixels(), 40);
+    Command(CM_FORWARD_DAY);  // 10 March: a sample note
+    EXPECT_GT(DefaultFlagTextPixels(), 40);
+    Command(CM_FORWARD_DAY);  // 11 March: a sample note
+    EXPECT_GT(DefaultFlagTextPixels(), 40);
+    Command(CM_FORWARD_DAY);  // 12 March: none
+    EXPECT_EQ(DefaultFlagTextPixels(), 0);
+    EXPECT_EQ(Notes().defaultFlagSet_, 0);
     const std::string file = ReadFileBytes("velds0.tnf");
     ASSERT_EQ(file.size(), 22u * 550u);
     EXPECT_EQ(file.substr(21 * 550 + 40, 23), "Dentist at 9\r\nthen work");
