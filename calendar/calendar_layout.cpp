@@ -38,8 +38,9 @@ int MonthBoxAt(const MonthBoxTable& table, wl::Point p) {
 }
 
 int DayBoxAt(const DayBoxTable& table, wl::Point p) {
+    // An undrawn day's box would contain the one point (-10, -10) itself; it must match nothing.
     for (int d = 1; d <= kDayBoxCount; ++d)
-        if (table[d].Contains(p)) return d;
+        if (table[d].left != kDayNotDrawn && table[d].Contains(p)) return d;
     return 0;
 }
 
@@ -49,8 +50,6 @@ GridCell CellOfDay(const MonthShape& shape, int day) {
     const int i = day + shape.first;  // cell number, counting from 1
     return {(i - 1) % 7, (i - 1) / 7};
 }
-
-int RowsOf(const MonthShape& shape) { return (shape.first + shape.days + 6) / 7; }
 
 CellKind KindOfDay(int year, int month, int day, const CalendarDay& today) {
     if (!IsTodaysMonth(year, month, today)) return CellKind::OtherMonth;

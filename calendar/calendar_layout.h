@@ -62,8 +62,6 @@ struct GridCell {
     int row = 0;
 };
 GridCell CellOfDay(const MonthShape& shape, int day);
-// Rows the month occupies (4 to 6).
-int RowsOf(const MonthShape& shape);
 
 // Which kind of cell a day gets: today, another day of today's month, or any other month.
 enum class CellKind { Today, CurrentMonth, OtherMonth };

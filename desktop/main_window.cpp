@@ -1,6 +1,8 @@
 #include "desktop/main_window.h"
 
 #include "app/velmora_frames.h"
+#include "calendar/calendar_commands.h"
+#include "calendar/calendar_window.h"
 #include "clock/time_window.h"
 #include "desktop/companions.h"
 #include "desktop/desktop_commands.h"
@@ -151,7 +153,22 @@ void TMainWin::CmShrink() {
 }
 
 void TMainWin::CmCalendar() {
-    // The calendar joins here.
+    ProgramValues& p = Program();
+    if (p.calendarOpen == kOpen) {
+        BringToTop(kCalendarCaption);
+        return;
+    }
+    p.calendarOpen = kOpen;
+    auto* calendar = new TCalenderWindow(this);
+    calendar->opener = this;
+    auto* frame = new VelmoraFrame(this, kCalendarLayout.caption, calendar);
+    auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
+    InsertBarItems(*bar, {
+        Cmd(CM_CALENDAR_CLOSE), Sep(2), Cmd(CM_YEAR_BACK), Sep(2), Cmd(CM_YEAR_FORWARD), Sep(2),
+        Cmd(CM_CENTRE_TODAY), Sep(2), Cmd(CM_CALENDAR_INFO),
+    });
+    frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
+    PlaceAndCreateCompanion(*frame, kCalendarLayout);
 }
 
 void TMainWin::CmClock() {

@@ -261,11 +261,54 @@ TEST_F(DesktopTest, TileMovesAnOpenClock) {
     EXPECT_EQ(Program().tileFlag, 0);
 }
 
+TEST_F(DesktopTest, TileOpensTheClosedWindowsAtTheirTiledPlacesThenMovesThemWhenOpen) {
+    Command(CM_TILE);
+    EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(10, 60, 620, 416));
+    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(495, 397, 140, 85));
+    EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(260, 330, 545, 280));
+    Command(CM_TILE);
+    EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 60, 620, 416));
+    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(500, 70, 140, 85));
+    EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(150, 280, 545, 280));
+    for (const auto& p : placements) {
+        if (p.title != "VELMORA SOFTWARE - Desktop") {
+            EXPECT_TRUE(p.flags & wl::SWP_NOACTIVATE) << p.title;
+        }
+    }
+}
+
+TEST_F(DesktopTest, OpenCommandsUseTheNormalPlacesAndBringAnOpenWindowUp) {
+    Command(CM_CALENDAR);
+    Command(CM_NOTES);
+    EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 58, 620, 416));
+    EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(20, 60, 545, 280));
+    placements.clear();
+    Command(CM_CALENDAR);
+    Command(CM_NOTES);
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Calendar - click on a month", "Notes for a Date"}));
+    for (const auto& p : placements) EXPECT_FALSE(p.flags & wl::SWP_NOACTIVATE);
+    int calendars = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        calendars += w->windowTitle() == "Calendar - click on a month" && w->isVisible();
+    EXPECT_EQ(calendars, 1);
+}
+
+TEST_F(DesktopTest, CyclingRaisesTheOpenWindowsStepByStep) {
+    Command(CM_CYCLE);  // tiles: opens the calendar, the clock and the notes window
+    placements.clear();
+    for (int i = 0; i < 4; ++i) Tick(kCycleTimer);
+    // Steps 1 and 2 (puzzle, world view) find nothing; the clock is raised on every tick.
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Time", "Time", "Notes for a Date", "Time",
+                                                        "Calendar - click on a month", "Time"}));
+}
+
 TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {
     Command(CM_HELP);
     EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"finder velhp.hlp"}));
-    Command(CM_CLOCK);
+    Command(CM_TILE);
     Command(CM_CLOSEDOWN);
+    EXPECT_EQ(Program().calendarOpen, 0);
+    EXPECT_EQ(Program().notesState, 0);
     EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"finder velhp.hlp", "quit velhp.hlp"}));
     EXPECT_EQ(Program().clockOpen, 0);
     EXPECT_FALSE(app->MainWindowAlive());

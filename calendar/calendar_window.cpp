@@ -1,0 +1,226 @@
+#include "calendar/calendar_window.h"
+
+#include "calendar/calendar_commands.h"
+#include "desktop/base_main.h"
+#include "desktop/program_values.h"
+#include "desktop/window_placement.h"
+#include "platform/dc.h"
+#include "platform/services.h"
+#include "support/date.h"
+
+namespace {
+
+// What the window shows of its canvases: 630 x 425 from the top-left corner. The year view is
+// drawn on 640 x 480 of the year canvas.
+constexpr wl::Size kShown{630, 425};
+constexpr wl::Size kYearArea{640, 480};
+
+constexpr int kRightButtonReady = 77;
+
+constexpr const char* kInfoCaption = "Calendar";
+constexpr const char* kInfoText =
+    "Click on a month with the left mouse button to show the days in more detail, flags indicate special "
+    "notes you may have set.  You can then click on any day and enter or amend notes and set or amend a "
+    "colored flag.";
+
+std::unique_ptr<wl::Bitmap> LoadBitmap(int id) { return std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(id)); }
+
+}  // namespace
+
+TCalenderWindow::TCalenderWindow(wl::Window* parent) : TBaseCAL(parent) {}
+
+TCalenderWindow::~TCalenderWindow() = default;
+
+const wl::ResponseTableBase* TCalenderWindow::Responses() const {
+    static const wl::ResponseTable<TCalenderWindow> table(nullptr, {
+        wl::OnCommand(CM_CALENDAR_CLOSE, &TCalenderWindow::CmClose),
+        wl::OnCommand(CM_YEAR_BACK, &TCalenderWindow::CmYearBack),
+        wl::OnCommand(CM_YEAR_FORWARD, &TCalenderWindow::CmYearForward),
+        wl::OnCommand(CM_CENTRE_TODAY, &TCalenderWindow::CmCentre),
+        wl::OnCommand(CM_CALENDAR_INFO, &TCalenderWindow::CmInfo),
+        wl::OnMouse(wl::Msg::LButtonUp, &TCalenderWindow::EvLButtonUp),
+        wl::OnMouse(wl::Msg::RButtonDown, &TCalenderWindow::EvRButtonDown),
+        // The layer keeps a window's pixels when it is uncovered, so coming to the front stands
+        // for the repaint of its covered parts; that paint picks up notes saved meanwhile.
+        wl::OnMessage(wl::Msg::Activate, &TCalenderWindow::EvActivate),
+    });
+    return &table;
+}
+
+void TCalenderWindow::SetupWindow() {
+    TBaseCAL::SetupWindow();
+    yearCanvas_ = std::make_unique<wl::Bitmap>(kYearCanvasSize.cx, kYearCanvasSize.cy);
+    detailCanvas_ = std::make_unique<wl::Bitmap>(kDetailCanvasSize.cx, kDetailCanvasSize.cy);
+    compositeCanvas_ = std::make_unique<wl::Bitmap>(kCompositeCanvasSize.cx, kCompositeCanvasSize.cy);
+    {
+        wl::MemoryDC year(*yearCanvas_);
+        year.FillRect({0, 0, kYearArea.cx, kYearArea.cy}, wl::Brush{wl::GetSysColor(wl::COLOR_BTNFACE)});
+    }
+    for (int i = 0; i < 4; ++i) {
+        opaqueFlags_[i] = LoadBitmap(kOpaqueFlagResources[i]);
+        maskedFlags_[i] = LoadBitmap(kMaskedFlagResources[i]);
+    }
+    flagMask_ = LoadBitmap(kFlagMaskResource);
+    for (int i = 0; i < 4; ++i) markers_[i] = LoadBitmap(kMarkerResources[i]);
+
+    paintCount_ = 0;
+    rightButtonSwitch_ = kRightButtonReady;
+    flaggedCount_ = ReadFlaggedDates(flagged_);
+    viewState_ = kNoDetailYet;
+    ReadToday();
+    TooltipStep(tooltipFlag_);
+}
+
+void TCalenderWindow::ReadToday() {
+    CurrentDate(today_.day, today_.month, today_.year);
+    centre_ = {today_.year, today_.month};
+}
+
+MarkerBitmaps TCalenderWindow::Markers() const {
+    MarkerBitmaps m;
+    for (int i = 0; i < 4; ++i) m.byColour[i] = markers_[i].get();
+    return m;
+}
+
+FlagBitmaps TCalenderWindow::Flags() const {
+    FlagBitmaps f;
+    for (int i = 0; i < 4; ++i) {
+        f.opaque[i] = opaqueFlags_[i].get();
+        f.masked[i] = maskedFlags_[i].get();
+    }
+    f.mask = flagMask_.get();
+    return f;
+}
+
+void TCalenderWindow::DrawYear() {
+    if (!yearCanvas_) return;
+    wl::MemoryDC year(*yearCanvas_);
+    DrawYearView(year, centre_, today_, flagged_, flaggedCount_, Markers(), monthBoxes_);
+}
+
+void TCalenderWindow::ShowMonthDetail(int box) {
+    if (!detailCanvas_ || box < 0 || box > kMonthBoxCount) return;
+    wl::MemoryDC detail(*detailCanvas_);
+    DrawMonthDetail(detail, monthBoxes_[box], today_, flagged_, flaggedCount_, Flags(), dayBoxes_);
+    viewState_ = kDetailShown;
+}
+
+void TCalenderWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    if (!yearCanvas_) return;
+    if (paintCount_ == 0) {
+        paintCount_ = 1;
+        DrawYear();
+        wl::MemoryDC year(*yearCanvas_);
+        dc.BitBlt(0, 0, kShown.cx, kShown.cy, year, 0, 0);
+        return;
+    }
+    paintCount_ = 99;
+    ReloadIfNotesChanged();
+    wl::MemoryDC year(*yearCanvas_);
+    if (viewState_ == kDetailShown) {
+        wl::MemoryDC composite(*compositeCanvas_);
+        wl::MemoryDC detail(*detailCanvas_);
+        composite.BitBlt(0, 0, kYearArea.cx, kYearArea.cy, year, 0, 0);
+        composite.BitBlt(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height(), detail, 0, 0);
+        dc.BitBlt(0, 0, kShown.cx, kShown.cy, composite, 0, 0);
+    } else {
+        dc.BitBlt(0, 0, kShown.cx, kShown.cy, year, 0, 0);
+    }
+}
+
+void TCalenderWindow::ReloadIfNotesChanged() {
+    // A Parameter file that cannot be read only means no reload at this paint.
+    if (!param::ClearNotesChangedIfSet(record_)) return;
+    flaggedCount_ = ReadFlaggedDates(flagged_);
+    Invalidate(false);
+    if (viewState_ == kDetailShown) {
+        ShowMonthDetail(rememberedBox_);
+        DrawYear();
+    }
+}
+
+void TCalenderWindow::EvLButtonUp(wl::Point p) {
+    if (viewState_ == kDetailShown) {
+        DayClick(p);
+        return;
+    }
+    MonthClick(p);
+    Invalidate(false);
+}
+
+void TCalenderWindow::MonthClick(wl::Point p) {
+    rememberedBox_ = MonthBoxAt(monthBoxes_, p);
+    // Box 0 never holds a year, so a click outside every box does nothing.
+    if (monthBoxes_[rememberedBox_].year > 1900) ShowMonthDetail(rememberedBox_);
+}
+
+void TCalenderWindow::DayClick(wl::Point p) {
+    const int day = DayBoxAt(dayBoxes_, {p.x - kDetailShownAt.x, p.y - kDetailShownAt.y});
+    if (day == 0) return;
+    const MonthBox& box = monthBoxes_[rememberedBox_];
+    ProgramValues& program = Program();
+    program.handOff.year = box.year;
+    program.handOff.month = box.month;
+    program.handOff.day = day;
+    if (program.desktop) program.desktop->ShowNotesForDate();
+}
+
+void TCalenderWindow::EvRButtonDown(wl::Point) {
+    if (rightButtonSwitch_ != kRightButtonReady || !yearCanvas_) return;
+    viewState_ = kDetailClosed;
+    {
+        wl::ClientDC window(*this);
+        wl::MemoryDC year(*yearCanvas_);
+        window.BitBlt(0, 0, kYearArea.cx, kYearArea.cy, year, 0, 0);
+    }
+    Invalidate(false);
+}
+
+void TCalenderWindow::EvActivate(const wl::Message& m) {
+    if (m.id == 1) Invalidate(false);
+}
+
+void TCalenderWindow::CmYearBack() {
+    --centre_.year;
+    DrawYear();
+    Invalidate(false);
+}
+
+void TCalenderWindow::CmYearForward() {
+    ++centre_.year;
+    DrawYear();
+    Invalidate(false);
+}
+
+void TCalenderWindow::CmCentre() {
+    ReadToday();
+    DrawYear();
+    Invalidate(false);
+}
+
+void TCalenderWindow::CmInfo() {
+    wl::Sys().MessageBox(this, kInfoText, kInfoCaption, wl::MB_OK | wl::MB_ICONINFORMATION);
+}
+
+void TCalenderWindow::CmClose() {
+    CanClose();
+    // The frame closes itself once its client is gone.
+    Destroy();
+}
+
+void TCalenderWindow::ReleaseObjects() {
+    yearCanvas_.reset();
+    detailCanvas_.reset();
+    compositeCanvas_.reset();
+    for (auto& b : opaqueFlags_) b.reset();
+    for (auto& b : maskedFlags_) b.reset();
+    flagMask_.reset();
+    for (auto& b : markers_) b.reset();
+}
+
+bool TCalenderWindow::CanClose() {
+    ReleaseObjects();
+    Program().calendarOpen = kClosed;
+    BringToTop(kDesktopCaption);
+    return true;
+}
