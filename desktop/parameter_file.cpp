@@ -1,4 +1,5 @@
 #include "desktop/parameter_file.h"
+#include "support/little_endian.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,17 +36,12 @@ bool FitsInRecord(std::size_t offset) { return offset <= kRecordSize - 4; }
 
 std::int32_t GetInt(const Record& record, std::size_t offset) {
     if (!FitsInRecord(offset)) return 0;
-    const std::uint32_t value = static_cast<std::uint32_t>(record[offset]) |
-                                static_cast<std::uint32_t>(record[offset + 1]) << 8 |
-                                static_cast<std::uint32_t>(record[offset + 2]) << 16 |
-                                static_cast<std::uint32_t>(record[offset + 3]) << 24;
-    return static_cast<std::int32_t>(value);
+    return ReadInt32LE(record.data() + offset);
 }
 
 void SetInt(Record& record, std::size_t offset, std::int32_t value) {
     if (!FitsInRecord(offset)) return;
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    WriteInt32LE(record.data() + offset, value);
 }
 
 std::string GetPicturePath(const Record& record) {

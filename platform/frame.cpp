@@ -168,9 +168,7 @@ void FrameWindow::Show(bool activate) {
 bool FrameWindow::IsVisible() const { return Widget() && Widget()->isVisible(); }
 
 std::string FrameWindow::GetHintText(int id) const {
-    const std::string s = LoadString(id);
-    const auto nl = s.find('\n');
-    std::string hint = nl == std::string::npos ? std::string() : s.substr(nl + 1);
+    std::string hint(TooltipHint(LoadString(id)));
     if (hint.size() > 49) hint.resize(49);  // the hint is fetched into a 50-byte buffer
     return hint;
 }

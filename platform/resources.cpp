@@ -1,42 +1,80 @@
 #include "platform/resources.h"
 
 #include <QFile>
+
+#include <climits>
+#include <optional>
 #include <QPixmap>
 
 namespace wl {
 
-std::map<int, std::string> ParseStringTable(std::string_view text) {
+namespace {
+
+std::optional<int> ParseNumber(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    long long value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > INT_MAX) return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<std::string> Unescape(std::string_view raw) {
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            text += raw[i];
+            continue;
+        }
+        if (++i == raw.size()) return std::nullopt;
+        switch (raw[i]) {
+            case 'n': text += '\n'; break;
+            case 't': text += '\t'; break;
+            case '\\': text += '\\'; break;
+            default: return std::nullopt;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::map<int, std::string> ParseStringTable(std::string_view text, std::vector<int>* badLines) {
     std::map<int, std::string> table;
+    int lineNumber = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
+        ++lineNumber;
+
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
+
         const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0) continue;
-        int id = 0;
-        bool digits = true;
-        for (char c : line.substr(0, tab)) {
-            if (c < '0' || c > '9') { digits = false; break; }
-            id = id * 10 + (c - '0');
+        const std::optional<int> id =
+            tab == std::string_view::npos ? std::nullopt : ParseNumber(line.substr(0, tab));
+        std::optional<std::string> value;
+        if (id) value = Unescape(line.substr(tab + 1));
+        if (!value || table.count(*id) != 0) {
+            if (badLines) badLines->push_back(lineNumber);
+            continue;
         }
-        if (!digits) continue;
-        std::string value;
-        for (size_t i = tab + 1; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
-                const char e = line[++i];
-                value += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-            } else {
-                value += line[i];
-            }
-        }
-        table[id] = std::move(value);
+        table.emplace(*id, std::move(*value));
     }
     return table;
 }
+
+std::string_view TooltipHint(std::string_view entry) {
+    const size_t newline = entry.find('\n');
+    return newline == std::string_view::npos ? std::string_view() : entry.substr(newline + 1);
+}
+
 
 std::string LoadTextResource(const std::string& path) {
     QFile f(QString::fromStdString(path));

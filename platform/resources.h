@@ -7,13 +7,18 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QCursor>
 #include <QIcon>
 
 namespace wl {
 
-std::map<int, std::string> ParseStringTable(std::string_view text);
+// Lines that cannot be read (no tab, a number that is not a plain decimal, an unknown or
+// unfinished escape, a number given twice) are left out; their 1-based numbers go to badLines.
+std::map<int, std::string> ParseStringTable(std::string_view text, std::vector<int>* badLines = nullptr);
+// The hint of a tooltip entry: everything after the first line break; empty when there is none.
+std::string_view TooltipHint(std::string_view entry);
 // The string of that number from the program's string table; empty when there is none.
 std::string LoadString(int id);
 QIcon LoadIcon(int id);

@@ -52,6 +52,9 @@ private:
     std::string previous_;
 };
 
+// Runs the event loop's pending work, deferred deletions included, until it is quiet.
+void SettleEvents();
+
 // The bytes of a file, empty when it is missing.
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);

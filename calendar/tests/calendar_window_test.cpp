@@ -23,13 +23,6 @@
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // Stands in for the desktop: records the hand-off it is called with and marks it, as the
 // desktop does.
 class RecordingDesktop final : public TBaseMain {
@@ -58,14 +51,14 @@ protected:
         frame = std::make_unique<wl::DecoratedFrame>(nullptr, kCalendarCaption, cal);
         frame->SetInitialPlacement(2, 58, 620, 416);
         ASSERT_TRUE(frame->Create());
-        Settle();
+        SettleEvents();
         cal->UpdateWindow();
         wl::SetPlacementObserver([this](const wl::PlacementRequest& r) { placements.push_back(r); });
     }
     void TearDown() override {
         wl::SetPlacementObserver(nullptr);
         frame.reset();
-        Settle();
+        SettleEvents();
         Program().desktop = nullptr;
     }
 
@@ -336,11 +329,11 @@ TEST_P(CalendarClosingTest, ClosingClearsTheMarkerAndRaisesTheDesktop) {
     wl::FrameWindow desk(nullptr, kDesktopCaption, nullptr);
     desk.SetInitialPlacement(0, 0, 640, 480);
     ASSERT_TRUE(desk.Create());
-    Settle();
+    SettleEvents();
     placements.clear();
     if (GetParam()) Command(CM_CALENDAR_CLOSE);
     else frame->CloseWindow();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(Program().calendarOpen, kClosed);
     EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{kDesktopCaption}));
     EXPECT_FALSE(frame->IsCreated());

@@ -20,31 +20,24 @@
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app = std::make_unique<VelmoraApp>();
         ASSERT_TRUE(app->Start());
-        Settle();
+        SettleEvents();
         wl::SetPlacementObserver([this](const wl::PlacementRequest& r) { placements.push_back(r); });
     }
     void TearDown() override {
         wl::SetPlacementObserver(nullptr);
         app.reset();
-        Settle();
+        SettleEvents();
     }
     TMainWin& Desk() { return *app->Desktop(); }
     wl::FrameWindow& MainFrame() { return *app->GetMainWindow(); }
     void Command(int id) {
         MainFrame().RouteCommand(id);
-        Settle();
+        SettleEvents();
     }
     void Tick(int timerId) {
         wl::Message m;
@@ -133,12 +126,12 @@ TEST_F(DesktopTest, ExclusivePairsRaiseEachOther) {
     const std::pair<int, int> pairs[] = {{81, 80}, {80, 81}, {109, 108}, {108, 109}};
     for (auto [press, other] : pairs) {
         bar.Press(press);
-        Settle();
+        SettleEvents();
         EXPECT_TRUE(bar.IsDown(press)) << press;
         EXPECT_FALSE(bar.IsDown(other)) << other;
     }
     bar.Press(CM_CLOCK);
-    Settle();
+    SettleEvents();
     EXPECT_FALSE(bar.IsDown(CM_CLOCK));
 }
 
@@ -245,7 +238,7 @@ TEST_F(DesktopTest, ClosingTheClockStopsItsUpdatesAndRaisesTheDesktop) {
     auto* clockFrame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel("Time").own));
     placements.clear();
     clockFrame->CloseWindow();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(Program().clockOpen, 0);
     EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"VELMORA SOFTWARE - Desktop"}));
     EXPECT_FALSE(wl::FindTopLevel("Time"));
@@ -318,7 +311,7 @@ TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {
 
 TEST_F(DesktopTest, ClosingTheMainFrameRunsTheCleanUpOnce) {
     MainFrame().CloseWindow();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"quit velhp.hlp"}));
     EXPECT_FALSE(app->MainWindowAlive());
 }
@@ -330,7 +323,7 @@ TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {
         VelmoraApp app;
         ASSERT_TRUE(app.Start());
     }
-    Settle();
+    SettleEvents();
     const std::string set = ReadFileBytes("velds0.set");
     ASSERT_EQ(set.size(), 1500u);
     std::string expected(1500, '\0');
@@ -343,7 +336,7 @@ TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {
         VelmoraApp app;
         ASSERT_TRUE(app.Start());
     }
-    Settle();
+    SettleEvents();
     EXPECT_EQ(ReadFileBytes("velds0.set"), set);
     EXPECT_EQ(ReadFileBytes("velds0.tnf"), tnf);
 }

@@ -23,13 +23,6 @@
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 const std::string kSampleStart = "This is a sample note automatically";
 
 class NotesWindowTest : public ::testing::Test {
@@ -37,16 +30,16 @@ protected:
     void SetUp() override {
         app = std::make_unique<VelmoraApp>();
         ASSERT_TRUE(app->Start());
-        Settle();
+        SettleEvents();
     }
     void TearDown() override {
         SetNotesSwitchHook(nullptr);
         app.reset();
-        Settle();
+        SettleEvents();
     }
     void Open() {
         app->GetMainWindow()->RouteCommand(CM_NOTES);
-        Settle();
+        SettleEvents();
         ASSERT_EQ(Program().notesState, kOpen);
         Window().UpdateWindow();
     }
@@ -104,14 +97,14 @@ TEST_F(NotesWindowTest, OpensOnTodayWithItsBarAndTheSampleNote) {
     // A second open brings this one up instead of building another.
     TEditWindow* first = &Window();
     app->GetMainWindow()->RouteCommand(CM_NOTES);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(&Window(), first);
 }
 
 TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
     Program().handOff = {0, 1998, 6, 3};
     Program().desktop->ShowNotesForDate();
-    Settle();
+    SettleEvents();
     Window().UpdateWindow();
     EXPECT_EQ(Shown(), std::make_tuple(3, 6, 1998));
     EXPECT_EQ(Program().handOff.marker, 0);
@@ -261,7 +254,7 @@ TEST_F(NotesWindowTest, ClosingClearsTheMarkersAndReopeningStartsFromToday) {
     Open();
     Command(CM_FORWARD_MONTH);
     Command(CM_NOTES_CLOSE);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(Program().notesState, 0);
     EXPECT_FALSE(wl::FindTopLevel("Notes for a Date"));
     Open();

@@ -13,7 +13,6 @@
 #include "platform/dc.h"
 #include "platform/edit.h"
 #include "platform/frame.h"
-#include "platform/resources.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -159,13 +158,6 @@ TEST_F(WindowTest, EditFilterRefusesTypedCharactersAndReplacesPastedOnes) {
     edit->Type("a\u4e2db");
     EXPECT_EQ(edit->GetText(), "ab");
     EXPECT_EQ(services.beeps, 1);
-}
-
-TEST(StringTable, ParsesNumbersTabsAndEscapes) {
-    const auto t = wl::ParseStringTable("# comment\n58\t \\nOpen and Tile all Windows\n7\ta\\\\b\nbad line\n");
-    ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t.at(58), " \nOpen and Tile all Windows");
-    EXPECT_EQ(t.at(7), "a\\b");
 }
 
 }  // namespace

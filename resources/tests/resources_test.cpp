@@ -11,10 +11,16 @@
 #include <QImage>
 
 #include "resource_paths.h"
-#include "string_table.h"
+#include "platform/resources.h"
 
 namespace velmora {
 namespace {
+
+const std::map<int, std::string>& EmbeddedStrings() {
+    static const std::map<int, std::string> table = wl::ParseStringTable(wl::LoadTextResource(kStringTablePath));
+    return table;
+}
+
 
 struct Button {
     int id;
@@ -61,7 +67,7 @@ TEST(Resources, StringTableIsWellFormed) {
     const std::string text = ReadAll(QString::fromLatin1(kStringTablePath));
     ASSERT_FALSE(text.empty());
     std::vector<int> bad;
-    ParseStringTable(text, &bad);
+    wl::ParseStringTable(text, &bad);
     EXPECT_TRUE(bad.empty()) << "first unreadable line: " << bad.front();
 }
 
@@ -95,7 +101,7 @@ TEST(Resources, EveryButtonHasItsBitmapAndTooltip) {
             const auto entry = strings.find(b.id);
             ASSERT_NE(entry, strings.end());
             EXPECT_EQ(entry->second.rfind(" \n", 0), 0u) << "a tooltip starts with a blank and a line break";
-            EXPECT_FALSE(TooltipHint(entry->second).empty());
+            EXPECT_FALSE(wl::TooltipHint(entry->second).empty());
         }
 }
 

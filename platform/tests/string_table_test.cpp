@@ -1,11 +1,13 @@
+// The string table's text format.
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "string_table.h"
+#include "platform/resources.h"
 
-namespace velmora {
+namespace wl {
 namespace {
 
 TEST(StringTable, ReadsEntriesAndSkipsCommentsAndBlankLines) {
@@ -68,4 +70,4 @@ TEST(StringTable, TooltipHintIsTheTextAfterTheFirstLineBreak) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace wl
