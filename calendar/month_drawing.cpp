@@ -20,12 +20,7 @@ constexpr CalendarFont kPanelDayFont{"small fonts", 11, 200};    // detailed mon
 constexpr CalendarFont kPanelTitleFont{"Arial", 22, 300};        // detailed month: title, weekdays
 
 wl::Font MakeFont(const CalendarFont& f) {
-    wl::FontSpec spec;
-    spec.face = f.face;
-    spec.height = f.height;
-    spec.weight = f.weight;
-    spec.pitchAndFamily = wl::FF_DECORATIVE;
-    return wl::Font(spec);
+    return wl::Font(wl::FontRequest::Of(f.face, f.height, f.weight, wl::FF_DECORATIVE));
 }
 
 // Puts the caller's font back when a routine's own font goes out of scope.

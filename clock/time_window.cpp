@@ -14,12 +14,7 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
 
 wl::Font ClockFont(int height, int weight) {
-    wl::FontSpec spec;
-    spec.face = "Arial";
-    spec.height = height;
-    spec.weight = weight;
-    spec.pitchAndFamily = wl::FF_DECORATIVE;
-    return wl::Font(spec);
+    return wl::Font(wl::FontRequest::Of("Arial", height, weight, wl::FF_DECORATIVE));
 }
 
 }  // namespace

@@ -110,12 +110,7 @@ void TMainWin::RenderDesktopPicture() {
     dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
     dc.LineTo(540, 160);
     dc.LineTo(90, 160);
-    wl::FontSpec spec;
-    spec.face = "Arial";
-    spec.height = 15;
-    spec.weight = 200;
-    spec.pitchAndFamily = wl::FF_DECORATIVE;
-    const wl::Font font(spec);
+    const wl::Font font(wl::FontRequest::Of("Arial", 15, 200, wl::FF_DECORATIVE));
     dc.SelectFont(&font);
     dc.SetBkMode(wl::BkMode::Transparent);
     dc.SetTextColor(wl::Rgb(0, 0, 128));

@@ -59,13 +59,9 @@ void TEditWindow::SetupWindow() {
     TBaseEditWindow::SetupWindow();
     ProgramValues& p = Program();
     p.notesState = kOpen;
-    wl::FontSpec spec;
-    spec.face = "Arial";
-    spec.height = 16;
-    spec.weight = wl::FW_MEDIUM;
-    spec.charSet = 0;
-    spec.pitchAndFamily = wl::FF_ROMAN;
-    font_ = std::make_unique<wl::Font>(spec);
+    wl::FontRequest request = wl::FontRequest::Of("Arial", 16, wl::FW_MEDIUM, wl::FF_ROMAN);
+    request.charSet = 0;  // ANSI
+    font_ = std::make_unique<wl::Font>(request);
     if (p.handOff.marker == kOpen) {
         // The marker stays set until the first paint.
         Show({p.handOff.day, p.handOff.month, p.handOff.year});

@@ -46,24 +46,33 @@ QString Font::MapFace(const std::string& face, int pitchAndFamily) {
     return FirstInstalled({"Liberation Sans", "DejaVu Sans"});
 }
 
-Font::Font(const FontSpec& spec) : spec_(spec) {
-    font_.setFamily(MapFace(spec.face, spec.pitchAndFamily));
-    font_.setWeight(static_cast<QFont::Weight>(spec.weight <= 0 ? 400 : std::clamp(spec.weight, 100, 900)));
-    font_.setItalic(spec.italic);
-    font_.setUnderline(spec.underline);
-    font_.setStrikeOut(spec.strikeOut);
+FontRequest FontRequest::Of(std::string face, int height, int weight, int pitchAndFamily) {
+    FontRequest r;
+    r.face = std::move(face);
+    r.height = height;
+    r.weight = weight;
+    r.pitchAndFamily = pitchAndFamily;
+    return r;
+}
+
+Font::Font(const FontRequest& request) : request_(request) {
+    font_.setFamily(MapFace(request.face, request.pitchAndFamily));
+    font_.setWeight(static_cast<QFont::Weight>(request.weight <= 0 ? 400 : std::clamp(request.weight, 100, 900)));
+    font_.setItalic(request.italic);
+    font_.setUnderline(request.underline);
+    font_.setStrikeOut(request.strikeOut);
     // Binary text, as the era's screens showed it; it also keeps pixel tests stable.
     font_.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     font_.setHintingPreference(QFont::PreferFullHinting);
-    if (spec.height < 0) {
-        font_.setPixelSize(-spec.height);
-    } else if (spec.height > 0) {
+    if (request.height < 0) {
+        font_.setPixelSize(-request.height);
+    } else if (request.height > 0) {
         // A positive height is the cell height: the largest size whose ascent and descent fit.
-        int px = spec.height;
+        int px = request.height;
         for (; px > 1; --px) {
             font_.setPixelSize(px);
             QFontMetrics fm(font_);
-            if (fm.ascent() + fm.descent() <= spec.height) break;
+            if (fm.ascent() + fm.descent() <= request.height) break;
         }
         font_.setPixelSize(px);
     } else {
@@ -77,7 +86,7 @@ Font Font::GuiFont(int points) {
     f.font_.setPointSize(points);
     f.font_.setWeight(QFont::Normal);
     f.font_.setItalic(false);
-    f.spec_.face = f.font_.family().toStdString();
+    f.request_.face = f.font_.family().toStdString();
     return f;
 }
 

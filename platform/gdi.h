@@ -15,7 +15,7 @@ namespace wl {
 // A font request in the classic terms: a face name, a height in pixels (negative: the
 // character height; positive: the cell height, ascent plus descent), a weight of 100..900
 // (0: any), and the family and precision bytes, which only matter for choosing a face.
-struct FontSpec {
+struct FontRequest {
     std::string face;
     int height = 0;
     int width = 0;
@@ -28,6 +28,9 @@ struct FontSpec {
     int clipPrecision = 0;
     int quality = 0;
     int pitchAndFamily = 0;
+
+    // The common request: a face, a height and a weight, in a family.
+    static FontRequest Of(std::string face, int height, int weight, int pitchAndFamily);
 };
 
 // Family bytes, as requested in pitch-and-family.
@@ -39,17 +42,17 @@ inline constexpr int FW_MEDIUM = 500;
 
 class Font {
 public:
-    explicit Font(const FontSpec& spec);
+    explicit Font(const FontRequest& request);
     // The 10-point face of the desktop's user interface, for gadgets and bars.
     static Font GuiFont(int points = 10);
     const QFont& Qt() const { return font_; }
-    const FontSpec& Spec() const { return spec_; }
+    const FontRequest& Request() const { return request_; }
     // The installed family a requested face is drawn with.
     static QString MapFace(const std::string& face, int pitchAndFamily);
 
 private:
     Font() = default;
-    FontSpec spec_;
+    FontRequest request_;
     QFont font_;
 };
 

@@ -105,10 +105,10 @@ TEST(Text, TopLeftPointAndOpaqueBackground) {
     wl::Bitmap b(200, 40);
     wl::MemoryDC dc(b);
     dc.FillRect({0, 0, 200, 40}, wl::Brush{Rgb(192, 192, 192)});
-    wl::FontSpec spec;
-    spec.face = "Arial";
-    spec.height = 15;
-    const wl::Font font(spec);
+    wl::FontRequest request;
+    request.face = "Arial";
+    request.height = 15;
+    const wl::Font font(request);
     dc.SelectFont(&font);
     dc.SetTextColor(Rgb(0, 0, 0));
     dc.SetBkColor(Rgb(255, 255, 255));
@@ -138,10 +138,10 @@ TEST(Fonts, ClassicFacesMapToInstalledMetricCompatibleFaces) {
     EXPECT_EQ(wl::Font::MapFace("MS Sans Serif", 0), "Liberation Sans");
     // A positive height is the cell height: ascent plus descent never exceed it.
     for (int h : {9, 11, 14, 15, 22, 35}) {
-        wl::FontSpec spec;
-        spec.face = "Arial";
-        spec.height = h;
-        const wl::Font f(spec);
+        wl::FontRequest request;
+        request.face = "Arial";
+        request.height = h;
+        const wl::Font f(request);
         QFontMetrics fm(f.Qt());
         EXPECT_LE(fm.ascent() + fm.descent(), h) << h;
         EXPECT_GE(fm.ascent() + fm.descent(), h - 2) << h;
