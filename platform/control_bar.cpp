@@ -51,6 +51,13 @@ ControlBar::ControlBar(FrameWindow* frame, Direction direction, std::unique_ptr<
 
 ControlBar::~ControlBar() = default;
 
+void ControlBar::BeforeDestroyWidget() {
+    // The widget goes a little later than this bar may; it must not call back meanwhile.
+    static_cast<BarWidget*>(Widget())->Forget();
+    buttons_.clear();
+    groups_.clear();
+}
+
 void ControlBar::InsertButton(int commandId, GadgetKind kind, bool enabled) {
     const Bitmap picture = Bitmap::FromResource(commandId);
     gadgets_.push_back({kind, commandId, enabled, {picture.Width(), picture.Height()}});
@@ -104,8 +111,9 @@ QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
             group = nullptr;
         }
         const int id = g.id;
-        QObject::connect(b, &QToolButton::clicked, w, [this, id] {
-            if (frame_) frame_->RouteCommand(id);
+        QObject::connect(b, &QToolButton::clicked, w, [h = Handle(), id] {
+            auto* bar = dynamic_cast<ControlBar*>(Window::FromHandle(h));
+            if (bar && bar->frame_) bar->frame_->RouteCommand(id);
         });
         buttons_.push_back(b);
     }

@@ -65,6 +65,7 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void AfterCreateWidget() override { Layout(); }
+    void BeforeDestroyWidget() override;
 
 private:
     friend class BarWidget;

@@ -82,6 +82,11 @@ QWidget* Edit::CreateWidget(QWidget* parentWidget) {
     return w;
 }
 
+void Edit::BeforeDestroyWidget() {
+    // The widget goes a little later than this window may; it must not call back meanwhile.
+    static_cast<EditWidget*>(Widget())->Forget();
+}
+
 void Edit::SetCharFilter(std::function<bool(char32_t)> accept, char32_t replacement) {
     accept_ = std::move(accept);
     replacement_ = replacement;

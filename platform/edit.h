@@ -35,6 +35,7 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    void BeforeDestroyWidget() override;
 
 private:
     friend class EditWidget;

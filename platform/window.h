@@ -143,7 +143,6 @@ private:
     std::map<int, int> timers_;  // our id -> Qt timer id
     WindowHandle handle_;
 
-    friend class WindowEventFilter;
 };
 
 // Posts a message to a window; safe to call from any thread. A message for a window that has
