@@ -1,13 +1,10 @@
 #include "platform/window.h"
 
-#include <mutex>
 #include <unordered_map>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
 
 #include "platform/dc.h"
 #include "platform/frame.h"
