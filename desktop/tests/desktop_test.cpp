@@ -10,10 +10,13 @@
 
 #include "app/velmora_app.h"
 #include "app/velmora_frames.h"
+#include "calendar/calendar_window.h"
 #include "clock/time_window.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/program_values.h"
+#include "notes/notes_file.h"
+#include "notes/notes_window.h"
 #include "platform/dc.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
@@ -293,6 +296,36 @@ TEST_F(DesktopTest, CyclingRaisesTheOpenWindowsStepByStep) {
     // Steps 1 and 2 (puzzle, world view) find nothing; the clock is raised on every tick.
     EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Time", "Time", "Notes for a Date", "Time",
                                                         "Calendar - click on a month", "Time"}));
+}
+
+TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
+    Command(CM_CALENDAR);
+    auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel("Calendar - click on a month").own));
+    ASSERT_TRUE(frame);
+    wl::Window& calendar = *frame->Client();
+    const auto click = [&](int x, int y) {
+        wl::Message m;
+        m.kind = wl::Msg::LButtonUp;
+        m.point = {x, y};
+        calendar.Dispatch(m);
+        calendar.UpdateWindow();
+        SettleEvents();
+    };
+    click(50, 170);   // June 1998, the first box of the second row
+    click(300, 100);  // its 3rd, a Wednesday
+    ASSERT_EQ(Program().notesState, kOpen);
+    Program().notes->UpdateWindow();
+    EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_, Notes().year_), std::make_tuple(3, 6, 1998));
+    EXPECT_EQ(Program().handOff.marker, 0);
+    // With the notes book open, another day is shown there as it comes to the front.
+    click(255, 100);  // 2 June
+    wl::Message activate;
+    activate.kind = wl::Msg::Activate;
+    activate.id = 1;
+    Program().notes->Dispatch(activate);
+    Program().notes->UpdateWindow();
+    EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_), std::make_tuple(2, 6));
+    EXPECT_EQ(Notes().flagColour_, 2);  // the sample note of 2 June 1998 is blue
 }
 
 TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {
