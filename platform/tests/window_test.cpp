@@ -4,8 +4,8 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "platform/dc.h"
 #include "platform/edit.h"
 #include "platform/frame.h"
+#include "platform/multimedia_timer.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -108,9 +109,9 @@ TEST_F(WindowTest, TimersArriveByTheirOwnIdsAndPostedMessagesCrossThreads) {
     DerivedWin w(nullptr);
     w.Create();
     ASSERT_TRUE(w.SetTimer(19, 1));
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    QElapsedTimer guard;  // only guards against a hang
+    guard.start();
+    while (journal.empty() && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     w.KillTimer(19);
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal.front(), "timer 19");
@@ -158,6 +159,46 @@ TEST_F(WindowTest, EditFilterRefusesTypedCharactersAndReplacesPastedOnes) {
     edit->Type("a\u4e2db");
     EXPECT_EQ(edit->GetText(), "ab");
     EXPECT_EQ(services.beeps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class TickCounter : public wl::Window {
+public:
+    using wl::Window::Window;
+    const wl::ResponseTableBase* Responses() const override {
+        static const wl::ResponseTable<TickCounter> table(nullptr, {
+            wl::OnMessage(wl::Msg::User, &TickCounter::Tick, 42),
+        });
+        return &table;
+    }
+    void Tick(const wl::Message&) { ++ticks; }
+    int ticks = 0;
+};
+
+TEST(MultimediaTimer, TicksArriveOnTheGuiThreadUntilStopped) {
+    TickCounter w(nullptr);
+    wl::MultimediaTimer timer;
+    wl::Message tick;
+    tick.kind = wl::Msg::User;
+    tick.id = 42;
+    ASSERT_TRUE(timer.Start(2, w.Handle(), tick));
+    EXPECT_FALSE(timer.Start(2, w.Handle(), tick));  // one timer, one thread
+    // Wait for the first ticks (the bound only guards against a hang).
+    QElapsedTimer guard;
+    guard.start();
+    while (w.ticks < 3 && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_GE(w.ticks, 3);
+    timer.Stop();
+    EXPECT_FALSE(timer.Running());
+    // The thread has ended: once what it posted is delivered, no tick comes any more.
+    QCoreApplication::processEvents();
+    const int seen = w.ticks;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ticks, seen);
+    EXPECT_FALSE(timer.Start(0, w.Handle(), tick));
 }
 
 }  // namespace
