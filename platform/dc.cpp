@@ -153,8 +153,7 @@ void DC::Rectangle(int left, int top, int right, int bottom) {
 }
 
 Size DC::GetTextExtent(std::string_view text) const {
-    const QFont& f = font_ ? font_->Qt() : Font::GuiFont().Qt();
-    QFontMetrics fm(f);
+    QFontMetrics fm(font_ ? font_->Qt() : Font::GuiFont().Qt());
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {fm.horizontalAdvance(s), fm.height()};
 }
