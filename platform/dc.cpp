@@ -152,16 +152,21 @@ void DC::Rectangle(int left, int top, int right, int bottom) {
     pen_ = saved;
 }
 
+const QFont& DC::CurrentFont() const {
+    if (font_) return font_->Qt();
+    if (!defaultFont_) defaultFont_ = Font::GuiFont();
+    return defaultFont_->Qt();
+}
+
 Size DC::GetTextExtent(std::string_view text) const {
-    QFontMetrics fm(font_ ? font_->Qt() : Font::GuiFont().Qt());
+    QFontMetrics fm(CurrentFont());
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {fm.horizontalAdvance(s), fm.height()};
 }
 
 void DC::TextOut(int x, int y, std::string_view text) {
     if (!IsValid() || text.empty()) return;
-    if (!font_ && !defaultFont_) defaultFont_ = Font::GuiFont();
-    const QFont& f = font_ ? font_->Qt() : defaultFont_->Qt();
+    const QFont& f = CurrentFont();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QFontMetrics fm(f);
     const Rect box = Rect::FromXYWH(x, y, fm.horizontalAdvance(s), fm.height());

@@ -64,7 +64,10 @@ private:
     QImage* target_ = nullptr;
     Window* window_ = nullptr;
     const Font* font_ = nullptr;
-    std::optional<Font> defaultFont_;
+    // The font text is measured and drawn with: the selected one, else the interface font.
+    const QFont& CurrentFont() const;
+
+    mutable std::optional<Font> defaultFont_;
     Pen pen_{};
     Brush brush_{};
     Color textColor_ = Rgb(0, 0, 0);

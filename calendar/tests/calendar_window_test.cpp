@@ -151,6 +151,18 @@ protected:
     const QRgb kPurple = MarkerColour(note::kPurple);
 };
 
+// The notes book saves a red-flagged note on 3 June 1998, as the user would from there.
+bool SaveRedNoteOn3June1998() {
+    LoadDateTable();
+    NotesState& n = Notes();
+    n.year_ = 1998;
+    n.month_ = 6;
+    n.day_ = 3;
+    n.flagColour_ = note::kRed;
+    param::Record copy;
+    return SaveDayNote("Dentist", copy).ok;
+}
+
 TEST_F(CalendarWindowTest, ShowsFifteenMonthsAroundTodayAndTheYearCommandsMoveThem) {
     EXPECT_STREQ(cal->GetClassName(), "Velmora_A");
     EXPECT_EQ(frame->Title(), "Calendar - click on a month");
@@ -271,14 +283,7 @@ TEST_F(CalendarWindowTest, ANoteSavedMeanwhileShowsAtTheNextPaint) {
     Activate(0);
     EXPECT_FALSE(cal->IsInvalid());
 
-    LoadDateTable();
-    NotesState& n = Notes();
-    n.year_ = 1998;
-    n.month_ = 6;
-    n.day_ = 3;
-    n.flagColour_ = note::kRed;
-    param::Record copy;
-    ASSERT_TRUE(SaveDayNote("Dentist", copy).ok);
+    ASSERT_TRUE(SaveRedNoteOn3June1998());
     ASSERT_EQ(NotesChangedFlag(), 1);
 
     // Coming back to the calendar repaints it.
@@ -294,14 +299,7 @@ TEST_F(CalendarWindowTest, ANoteSavedMeanwhileShowsAtTheNextPaint) {
 }
 
 TEST_F(CalendarWindowTest, NotesChangedWhileThePanelIsClosedReachOnlyTheNextPanel) {
-    LoadDateTable();
-    NotesState& n = Notes();
-    n.year_ = 1998;
-    n.month_ = 6;
-    n.day_ = 3;
-    n.flagColour_ = note::kRed;
-    param::Record copy;
-    ASSERT_TRUE(SaveDayNote("Dentist", copy).ok);
+    ASSERT_TRUE(SaveRedNoteOn3June1998());
     cal->Invalidate(false);
     cal->UpdateWindow();
     EXPECT_EQ(NotesChangedFlag(), 0);
