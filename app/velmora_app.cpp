@@ -6,17 +6,18 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include "app/velmora_frames.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
-#include "desktop/program_values.h"
-#include "desktop/window_placement.h"
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/tooltip_step.h"
+#include "desktop/shared/velmora_frames.h"
+#include "desktop/shared/window_placement.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
 
 void VelmoraApp::InitMainWindow() {
     desktop_ = new TMainWin();
-    Program().desktop = desktop_;
+    Program().desktop = desktop_->Handle();
     auto* frame = new VelmoraFrame(nullptr, kDesktopCaption, desktop_);
     bar_ = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     bar_->SetId(kToolbarChildId);

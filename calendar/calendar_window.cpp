@@ -1,9 +1,10 @@
 #include "calendar/calendar_window.h"
 
 #include "calendar/calendar_commands.h"
-#include "desktop/base_main.h"
-#include "desktop/program_values.h"
-#include "desktop/window_placement.h"
+#include "desktop/shared/base_main.h"
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/tooltip_step.h"
+#include "desktop/shared/window_placement.h"
 #include "platform/dc.h"
 #include "platform/services.h"
 #include "support/date.h"
@@ -162,7 +163,7 @@ void TCalenderWindow::DayClick(wl::Point p) {
     program.handOff.year = box.year;
     program.handOff.month = box.month;
     program.handOff.day = day;
-    if (program.desktop) program.desktop->ShowNotesForDate();
+    if (auto* desktop = wl::WindowOf<TBaseMain>(program.desktop)) desktop->ShowNotesForDate();
 }
 
 void TCalenderWindow::EvRButtonDown(wl::Point) {

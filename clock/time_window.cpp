@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "desktop/program_values.h"
-#include "desktop/window_placement.h"
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/window_placement.h"
 #include "platform/dc.h"
 
 namespace {

@@ -1,13 +1,14 @@
 #include "desktop/main_window.h"
 
-#include "app/velmora_frames.h"
 #include "calendar/calendar_commands.h"
 #include "calendar/calendar_window.h"
 #include "clock/time_window.h"
 #include "desktop/companions.h"
 #include "desktop/desktop_commands.h"
-#include "desktop/program_values.h"
-#include "desktop/window_placement.h"
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/tooltip_step.h"
+#include "desktop/shared/velmora_frames.h"
+#include "desktop/shared/window_placement.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
@@ -38,14 +39,6 @@ void PlaceMainFrame(wl::Size outer) {
 }
 
 }  // namespace
-
-void PlaceAndCreateCompanion(wl::FrameWindow& frame, const CompanionLayout& layout) {
-    const wl::Point at = Program().tileFlag == kOpen ? layout.tiled : layout.normal;
-    frame.SetInitialPlacement(at.x, at.y, layout.width, layout.height);
-    frame.ModifyStyle(layout.removedStyle, wl::WS_VISIBLE);
-    frame.SetIconResource(2);
-    frame.Create();
-}
 
 TMainWin::TMainWin() : TBaseMain(nullptr) {}
 
@@ -89,7 +82,7 @@ void TMainWin::SetupWindow() {
     SetTimer(kClockTickTimer, kClockTickMs);
     SetTimer(kWorldRefreshTimer, kWorldRefreshMs);
     SetTimer(kCycleTimer, kCycleMs);
-    p.notes = nullptr;
+    p.notes = 0;
     p.handOff.marker = 0;
     int day, month, year;
     CurrentDate(day, month, year);
@@ -171,7 +164,7 @@ void TMainWin::CmClock() {
     if (p.clockOpen == kOpen) return;
     auto* clock = new TimeWindow(this);
     clock->opener = this;
-    p.clock = clock;
+    p.clock = clock->Handle();
     auto* frame = new wl::FrameWindow(this, kClockLayout.caption, clock);
     PlaceAndCreateCompanion(*frame, kClockLayout);
 }
@@ -186,7 +179,7 @@ void TMainWin::CmNotes() {
     }
     auto* notes = new TEditWindow(this);
     p.notesState = kBuilding;
-    p.notes = notes;
+    p.notes = notes->Handle();
     auto* frame = new VelmoraFrame(this, kNotesLayout.caption, notes);
     auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     InsertBarItems(*bar, {
@@ -260,7 +253,9 @@ void TMainWin::EvTimer(int timerId) {
     ProgramValues& p = Program();
     if (timerId == kCycleTimer && p.cyclingFlag == kOpen) CycleStep();
     if (p.clockOpen == kOpen) RaiseWithoutActivation(kClockCaption);
-    if (timerId == kClockTickTimer && p.clockOpen == kOpen && p.clock) p.clock->UpdateClock();
+    if (timerId == kClockTickTimer && p.clockOpen == kOpen) {
+        if (auto* clock = wl::WindowOf<TBaseTime>(p.clock)) clock->UpdateClock();
+    }
     if (timerId == kWorldRefreshTimer && p.worldOpen == kOpen && p.world) {
         // The world view's redraw joins here once the world window exists.
     }

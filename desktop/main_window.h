@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "desktop/base_main.h"
-#include "desktop/parameter_file.h"
+#include "desktop/shared/base_main.h"
+#include "desktop/shared/parameter_file.h"
 #include "platform/gdi.h"
 
 class TMainWin : public TBaseMain {

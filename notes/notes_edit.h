@@ -2,7 +2,7 @@
 // The editor of the notes window: a multi-line edit control that answers cut, copy, paste and
 // save while it has the focus.
 
-#include "desktop/parameter_file.h"
+#include "desktop/shared/parameter_file.h"
 #include "platform/edit.h"
 
 class TEditWindow;

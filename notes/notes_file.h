@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/parameter_file.h"
+#include "desktop/shared/parameter_file.h"
 
 namespace note {
 

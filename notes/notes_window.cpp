@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "desktop/program_values.h"
-#include "desktop/window_placement.h"
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/tooltip_step.h"
+#include "desktop/shared/window_placement.h"
 #include "notes/day_paging.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_edit.h"

@@ -145,6 +145,12 @@ private:
 
 };
 
+// The window a handle names while it exists and is a T; null otherwise.
+template <class T>
+T* WindowOf(WindowHandle h) {
+    return dynamic_cast<T*>(Window::FromHandle(h));
+}
+
 // Posts a message to a window; safe to call from any thread. A message for a window that has
 // gone is dropped.
 void PostMessage(WindowHandle target, const Message& m);

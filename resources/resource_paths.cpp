@@ -1,4 +1,4 @@
-#include "resource_paths.h"
+#include "resources/resource_paths.h"
 
 
 namespace velmora {

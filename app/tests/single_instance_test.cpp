@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/velmora_app.h"
-#include "desktop/program_values.h"
+#include "desktop/shared/program_values.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
 

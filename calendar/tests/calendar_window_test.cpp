@@ -13,9 +13,9 @@
 
 #include "calendar/calendar_commands.h"
 #include "calendar/calendar_window.h"
-#include "desktop/base_main.h"
-#include "desktop/parameter_file.h"
-#include "desktop/program_values.h"
+#include "desktop/shared/base_main.h"
+#include "desktop/shared/parameter_file.h"
+#include "desktop/shared/program_values.h"
 #include "notes/notes_file.h"
 #include "platform/frame.h"
 #include "platform/toplevel.h"
@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(param::CreateAtStartup(record));
         ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
         Program().calendarOpen = kOpen;
-        Program().desktop = &desktop;
+        Program().desktop = desktop.Handle();
         Program().handOff = {};
         cal = new TCalenderWindow(nullptr);
         frame = std::make_unique<wl::DecoratedFrame>(nullptr, kCalendarCaption, cal);
@@ -59,7 +59,7 @@ protected:
         wl::SetPlacementObserver(nullptr);
         frame.reset();
         SettleEvents();
-        Program().desktop = nullptr;
+        Program().desktop = 0;
     }
 
     void Mouse(wl::Msg kind, int x, int y) {

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "app/velmora_app.h"
-#include "app/velmora_frames.h"
 #include "calendar/calendar_window.h"
 #include "clock/time_window.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
-#include "desktop/program_values.h"
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/velmora_frames.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
 #include "platform/dc.h"
@@ -228,7 +228,7 @@ TEST_F(DesktopTest, ClockOpensOnceAtItsPlace) {
     ASSERT_TRUE(clockFrame);
     EXPECT_FALSE(clockFrame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
     EXPECT_STREQ(clockFrame->Client()->GetClassName(), "Velmora_A");
-    TBaseTime* first = Program().clock;
+    const wl::WindowHandle first = Program().clock;
     Command(CM_CLOCK);
     EXPECT_EQ(Program().clock, first);
     int clocks = 0;
@@ -314,7 +314,7 @@ TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
     click(50, 170);   // June 1998, the first box of the second row
     click(300, 100);  // its 3rd, a Wednesday
     ASSERT_EQ(Program().notesState, kOpen);
-    Program().notes->UpdateWindow();
+    wl::WindowOf<TEditWindow>(Program().notes)->UpdateWindow();
     EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_, Notes().year_), std::make_tuple(3, 6, 1998));
     EXPECT_EQ(Program().handOff.marker, 0);
     // With the notes book open, another day is shown there as it comes to the front.
@@ -322,8 +322,8 @@ TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
     wl::Message activate;
     activate.kind = wl::Msg::Activate;
     activate.id = 1;
-    Program().notes->Dispatch(activate);
-    Program().notes->UpdateWindow();
+    wl::WindowOf<TEditWindow>(Program().notes)->Dispatch(activate);
+    wl::WindowOf<TEditWindow>(Program().notes)->UpdateWindow();
     EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_), std::make_tuple(2, 6));
     EXPECT_EQ(Notes().flagColour_, 2);  // the sample note of 2 June 1998 is blue
 }

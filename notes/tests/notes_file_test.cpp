@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/tests/scoped_work_dir.h"
+#include "tests/scoped_work_dir.h"
 
 // Readable failure messages for date-table entries.
 void PrintTo(const DateEntry& e, std::ostream* os) {

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "app/velmora_app.h"
-#include "app/velmora_frames.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
-#include "desktop/program_values.h"
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/velmora_frames.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(Program().notesState, kOpen);
         Window().UpdateWindow();
     }
-    TEditWindow& Window() { return *Program().notes; }
+    TEditWindow& Window() { return *wl::WindowOf<TEditWindow>(Program().notes); }
     wl::FrameWindow& Frame() { return *Window().ClientOf(); }
     void Command(int id) {
         Frame().RouteCommand(id);
@@ -103,7 +103,7 @@ TEST_F(NotesWindowTest, OpensOnTodayWithItsBarAndTheSampleNote) {
 
 TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
     Program().handOff = {0, 1998, 6, 3};
-    Program().desktop->ShowNotesForDate();
+    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
     SettleEvents();
     Window().UpdateWindow();
     EXPECT_EQ(Shown(), std::make_tuple(3, 6, 1998));
@@ -112,7 +112,7 @@ TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
     EXPECT_EQ(Notes().flagColour_, 99);
     // A later hand-off while the window is open is taken when the window comes to the front.
     Program().handOff = {0, 1998, 4, 9};
-    Program().desktop->ShowNotesForDate();
+    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
     wl::Message activate;
     activate.kind = wl::Msg::Activate;
     activate.id = 1;

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QImage>
 
-#include "resource_paths.h"
 #include "platform/resources.h"
+#include "resources/resource_paths.h"
 
 namespace velmora {
 namespace {

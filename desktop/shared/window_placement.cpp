@@ -1,7 +1,5 @@
-#include "desktop/window_placement.h"
+#include "desktop/shared/window_placement.h"
 
-#include "platform/application.h"
-#include "platform/control_bar.h"
 #include "platform/frame.h"
 #include "platform/toplevel.h"
 
@@ -25,18 +23,4 @@ void RaiseKeepingPlace(const char* caption) {
     if (!w) return;
     const wl::Rect r = wl::GetTopLevelRect(w);
     wl::SetTopLevelPos(w, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_NOMOVE | wl::SWP_NOSIZE | wl::SWP_NOREDRAW);
-}
-
-void DesktopBarTooltipSwitch(bool on) {
-    wl::Application* app = wl::Application::Current();
-    wl::FrameWindow* main = app ? app->GetMainWindow() : nullptr;
-    auto* bar = main ? dynamic_cast<wl::ControlBar*>(main->ChildWithId(kToolbarChildId)) : nullptr;
-    if (!bar) return;
-    if (!bar->HasTooltip()) bar->CreateTooltip();
-    else bar->ActivateTooltip(on);
-}
-
-void TooltipStep(unsigned char& flag) {
-    flag = flag == 0 ? 1 : 0;
-    DesktopBarTooltipSwitch(flag != 0);
 }

@@ -7,11 +7,7 @@
 
 #include "platform/gdi.h"
 #include "platform/toplevel.h"
-
-class TBaseMain;
-class TBaseTime;
-class TBaseWorld;
-class TEditWindow;
+#include "platform/window.h"
 
 // Marker values.
 inline constexpr std::int32_t kOpen = 77;      // open, running, waiting, yes
@@ -47,10 +43,11 @@ struct ProgramValues {
     wl::TopLevel mainFrame;
     const wl::Palette* puzzlePalette = nullptr;
     DateHandOff handOff;
-    TBaseWorld* world = nullptr;
-    TBaseTime* clock = nullptr;
-    TEditWindow* notes = nullptr;
-    TBaseMain* desktop = nullptr;
+    // Window references: handles, looked up with wl::WindowOf, name nothing once a window has gone.
+    wl::WindowHandle world = 0;
+    wl::WindowHandle clock = 0;
+    wl::WindowHandle notes = 0;
+    wl::WindowHandle desktop = 0;
 };
 
 // The one instance.

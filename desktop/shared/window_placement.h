@@ -12,11 +12,3 @@ void BringToTop(const char* caption);
 void RaiseWithoutActivation(const char* caption, std::optional<wl::Point> at = std::nullopt);
 // Raises the window keeping place and size without redrawing it (activating it).
 void RaiseKeepingPlace(const char* caption);
-
-// The tooltip switch of the desktop bar (the main window's child 32041): gives the bar a
-// tooltip control when it has none, otherwise switches its tooltips on or off.
-void DesktopBarTooltipSwitch(bool on);
-// The tooltip step of a window's set-up: inverts the window's flag and applies the switch.
-void TooltipStep(unsigned char& flag);
-
-inline constexpr int kToolbarChildId = 32041;

@@ -1,6 +1,6 @@
-#include "app/velmora_frames.h"
+#include "desktop/shared/velmora_frames.h"
 
-#include "desktop/program_values.h"
+#include "desktop/shared/program_values.h"
 #include "platform/dc.h"
 #include "platform/toplevel.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/program_values.h"
+#include "desktop/shared/program_values.h"
 
 ProgramValues& Program() {
     static ProgramValues values;
@@ -10,6 +10,6 @@ void ResetDesktopState() {
     p.calendarOpen = p.clockOpen = p.worldOpen = p.notesState = p.puzzleOpen = 0;
     p.cyclingFlag = 0;
     p.cycleStep = 0;
-    p.world = nullptr;
-    p.clock = nullptr;
+    p.world = 0;
+    p.clock = 0;
 }

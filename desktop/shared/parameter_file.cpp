@@ -1,4 +1,4 @@
-#include "desktop/parameter_file.h"
+#include "desktop/shared/parameter_file.h"
 #include "support/little_endian.h"
 
 #include <algorithm>

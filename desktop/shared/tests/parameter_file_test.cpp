@@ -1,4 +1,4 @@
-#include "desktop/parameter_file.h"
+#include "desktop/shared/parameter_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/tests/scoped_work_dir.h"
+#include "tests/scoped_work_dir.h"
 
 namespace {
 
