@@ -2,7 +2,6 @@
 // the sample notes of that day: the months shown, the bar's commands, month and day clicks,
 // the right button, the hand-off to the desktop and notes saved while the calendar is open.
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,16 +342,5 @@ INSTANTIATE_TEST_SUITE_P(ByCommandAndByFrame, CalendarClosingTest, ::testing::Bo
 
 // Saves the year canvas and the window with each kind of panel when VELMORA_CALENDAR_PNG_DIR
 // names a directory, for looking at the pictures.
-TEST_F(CalendarWindowTest, PicturesCanBeSavedForLookingAtThem) {
-    const char* out = std::getenv("VELMORA_CALENDAR_PNG_DIR");
-    if (!out) GTEST_SKIP() << "VELMORA_CALENDAR_PNG_DIR is not set";
-    const std::string dirName = out;
-    EXPECT_TRUE(cal->YearCanvas()->Image().save(QString::fromStdString(dirName + "/calendar-year.png")));
-    Click(InBox(3).x, InBox(3).y);
-    EXPECT_TRUE(cal->Surface().save(QString::fromStdString(dirName + "/calendar-march-panel.png")));
-    RightClick();
-    Click(InBox(8).x, InBox(8).y);
-    EXPECT_TRUE(cal->Surface().save(QString::fromStdString(dirName + "/calendar-august-panel.png")));
-}
 
 }  // namespace

@@ -189,6 +189,17 @@ TEST_F(DesktopTest, ClockIsRaisedOnEveryTickAndUpdatedOnTimerThree) {
     for (int id : {kClockTickTimer, kWorldRefreshTimer, kCycleTimer}) Tick(id);
     EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Time", "Time", "Time"}));
     for (const auto& p : placements) EXPECT_TRUE(p.flags & wl::SWP_NOACTIVATE);
+
+    // One second later only the time line changes, and only timer 3 draws it.
+    const QImage& shown = wl::WindowOf<TBaseTime>(Program().clock)->Surface();
+    const QImage before = shown.copy();
+    services.SetNow(1998, 3, 10, 9, 5, 8);
+    Tick(kWorldRefreshTimer);
+    Tick(kCycleTimer);
+    EXPECT_EQ(shown, before);
+    Tick(kClockTickTimer);
+    EXPECT_NE(shown.copy(0, 0, 140, 40), before.copy(0, 0, 140, 40));
+    EXPECT_EQ(shown.copy(0, 40, 140, 20), before.copy(0, 40, 140, 20));
 }
 
 TEST_F(DesktopTest, CyclingBeepsFourTimesEachWayAndKeepsItsStep) {
