@@ -21,21 +21,7 @@ void VelmoraApp::InitMainWindow() {
     auto* frame = new VelmoraFrame(nullptr, kDesktopCaption, desktop_);
     bar_ = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     bar_->SetId(kToolbarChildId);
-    // The desktop bar, left to right; every button but the last is followed by a separator,
-    // except inside the two exclusive pairs.
-    InsertBarItems(*bar_, {
-        Cmd(CM_CLOSEDOWN), Sep(),
-        Excl(CM_BACKGROUND), Excl(CM_SHRINK), Sep(),
-        Cmd(CM_CALENDAR), Sep(),
-        Cmd(CM_CLOCK), Sep(),
-        Cmd(CM_WORLD), Sep(),
-        Cmd(CM_NOTES), Sep(),
-        Cmd(CM_PUZZLE), Sep(),
-        Excl(CM_CYCLE), Excl(CM_STOPCYCLE), Sep(),
-        Cmd(CM_TILE), Sep(),
-        Cmd(CM_ABOUT), Sep(),
-        Cmd(CM_HELP),
-    });
+    InsertBarItems(*bar_, kDesktopBar);
     frame->SetInitialPlacement(0, 0, 640, 480);
     frame->ModifyStyle(wl::WS_THICKFRAME | wl::WS_MAXIMIZEBOX, 0);
     frame->Insert(*bar_, wl::DecoratedFrame::Location::Top);

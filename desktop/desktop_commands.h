@@ -2,6 +2,8 @@
 // Command numbers of the desktop bar. Each is also the number of the button's bitmap and of its
 // tooltip string.
 
+#include "desktop/shared/velmora_frames.h"
+
 enum DesktopCommand : int {
     CM_CLOSEDOWN = 147,
     CM_BACKGROUND = 80,
@@ -16,6 +18,22 @@ enum DesktopCommand : int {
     CM_TILE = 58,
     CM_ABOUT = 88,
     CM_HELP = 208,
+};
+
+// The desktop bar, left to right; every button but the last is followed by a separator,
+// except inside the two exclusive pairs.
+inline constexpr BarItem kDesktopBar[] = {
+        Cmd(CM_CLOSEDOWN), Sep(),
+        Excl(CM_BACKGROUND), Excl(CM_SHRINK), Sep(),
+        Cmd(CM_CALENDAR), Sep(),
+        Cmd(CM_CLOCK), Sep(),
+        Cmd(CM_WORLD), Sep(),
+        Cmd(CM_NOTES), Sep(),
+        Cmd(CM_PUZZLE), Sep(),
+        Excl(CM_CYCLE), Excl(CM_STOPCYCLE), Sep(),
+        Cmd(CM_TILE), Sep(),
+        Cmd(CM_ABOUT), Sep(),
+        Cmd(CM_HELP),
 };
 
 // Window timers of the desktop window.

@@ -151,10 +151,7 @@ void TMainWin::CmCalendar() {
     calendar->opener = this;
     auto* frame = new VelmoraFrame(this, kCalendarLayout.caption, calendar);
     auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
-    InsertBarItems(*bar, {
-        Cmd(CM_CALENDAR_CLOSE), Sep(2), Cmd(CM_YEAR_BACK), Sep(2), Cmd(CM_YEAR_FORWARD), Sep(2),
-        Cmd(CM_CENTRE_TODAY), Sep(2), Cmd(CM_CALENDAR_INFO),
-    });
+    InsertBarItems(*bar, kCalendarBar);
     frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
     PlaceAndCreateCompanion(*frame, kCalendarLayout);
 }
@@ -182,13 +179,7 @@ void TMainWin::CmNotes() {
     p.notes = notes->Handle();
     auto* frame = new VelmoraFrame(this, kNotesLayout.caption, notes);
     auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
-    InsertBarItems(*bar, {
-        Cmd(CM_NOTES_CLOSE), Sep(), Cmd(CM_NOTES_SAVE), Sep(), Cmd(CM_NOTES_CUT), Sep(),
-        Cmd(CM_NOTES_COPY), Sep(), Cmd(CM_NOTES_PASTE), Sep(), Cmd(CM_FLAG_RED), Sep(),
-        Cmd(CM_FLAG_BLUE), Sep(), Cmd(CM_FLAG_GREEN), Sep(), Cmd(CM_FLAG_PURPLE), Sep(),
-        Cmd(CM_BACK_DAY), Sep(), Cmd(CM_BACK_MONTH), Sep(), Cmd(CM_FORWARD_MONTH), Sep(),
-        Cmd(CM_FORWARD_DAY), Sep(), Cmd(CM_REMOVE_NOTE),
-    });
+    InsertBarItems(*bar, kNotesBar);
     frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
     PlaceAndCreateCompanion(*frame, kNotesLayout);
 }

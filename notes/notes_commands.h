@@ -1,6 +1,8 @@
 #pragma once
 // Command numbers of the notes bar; each is also its button's bitmap and tooltip string.
 
+#include "desktop/shared/velmora_frames.h"
+
 enum NotesCommand : int {
     CM_NOTES_CLOSE = 148,
     CM_NOTES_SAVE = 94,
@@ -19,3 +21,12 @@ enum NotesCommand : int {
 };
 
 inline constexpr int kNotesEditId = 200;
+
+// The notes bar, left to right.
+inline constexpr BarItem kNotesBar[] = {
+        Cmd(CM_NOTES_CLOSE), Sep(), Cmd(CM_NOTES_SAVE), Sep(), Cmd(CM_NOTES_CUT), Sep(),
+        Cmd(CM_NOTES_COPY), Sep(), Cmd(CM_NOTES_PASTE), Sep(), Cmd(CM_FLAG_RED), Sep(),
+        Cmd(CM_FLAG_BLUE), Sep(), Cmd(CM_FLAG_GREEN), Sep(), Cmd(CM_FLAG_PURPLE), Sep(),
+        Cmd(CM_BACK_DAY), Sep(), Cmd(CM_BACK_MONTH), Sep(), Cmd(CM_FORWARD_MONTH), Sep(),
+        Cmd(CM_FORWARD_DAY), Sep(), Cmd(CM_REMOVE_NOTE),
+};

@@ -32,7 +32,7 @@ VelmoraControlBar::VelmoraControlBar(wl::FrameWindow* frame, Direction direction
 VelmoraControlBarV::VelmoraControlBarV(wl::FrameWindow* frame, Direction direction, std::unique_ptr<wl::Font> font)
     : wl::ControlBar(frame, direction, std::move(font)) {}
 
-void InsertBarItems(wl::ControlBar& bar, std::initializer_list<BarItem> items, bool enabled) {
+void InsertBarItems(wl::ControlBar& bar, std::span<const BarItem> items, bool enabled) {
     for (const BarItem& item : items) {
         if (item.kind == wl::GadgetKind::Separator) bar.InsertSeparator(item.separators);
         else bar.InsertButton(item.id, item.kind, enabled);

@@ -2,8 +2,8 @@
 // The frame and bar classes every window of the suite is framed with, and the button scheme:
 // a button's bitmap, command and tooltip string share one number.
 
-#include <initializer_list>
 #include <memory>
+#include <span>
 
 #include "platform/control_bar.h"
 #include "platform/frame.h"
@@ -40,7 +40,8 @@ constexpr BarItem Cmd(int id) { return {id, wl::GadgetKind::Command, 0}; }
 constexpr BarItem Excl(int id) { return {id, wl::GadgetKind::Exclusive, 0}; }
 constexpr BarItem Sep(int count = 1) { return {0, wl::GadgetKind::Separator, count}; }
 
-void InsertBarItems(wl::ControlBar& bar, std::initializer_list<BarItem> items, bool enabled = true);
+// A bar's list, left to right (top to bottom); each window keeps its list in one table.
+void InsertBarItems(wl::ControlBar& bar, std::span<const BarItem> items, bool enabled = true);
 
 // A new 10-point gadget font for a bar.
 std::unique_ptr<wl::Font> NewGadgetFont();

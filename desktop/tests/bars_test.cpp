@@ -1,0 +1,43 @@
+// Every bar the desktop builds, checked against the pictures and strings present: each button
+// has a bitmap of its bar's height and a tooltip that starts with a blank and a line break.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_commands.h"
+#include "desktop/desktop_commands.h"
+#include "notes/notes_commands.h"
+#include "platform/gdi.h"
+#include "platform/resources.h"
+
+namespace {
+
+struct BarTable {
+    const char* name;
+    std::span<const BarItem> items;
+    int height;
+};
+
+TEST(Bars, EveryButtonHasABitmapOfItsBarsHeightAndATooltip) {
+    const BarTable bars[] = {
+        {"desktop", kDesktopBar, 24},
+        {"calendar", kCalendarBar, 20},
+        {"notes", kNotesBar, 20},
+    };
+    for (const BarTable& bar : bars)
+        for (const BarItem& item : bar.items) {
+            if (item.kind == wl::GadgetKind::Separator) continue;
+            SCOPED_TRACE(std::string(bar.name) + " button " + std::to_string(item.id));
+            const wl::Bitmap picture = wl::Bitmap::FromResource(item.id);
+            EXPECT_FALSE(picture.Image().isNull());
+            EXPECT_EQ(picture.Image().height(), bar.height);
+            const std::string tooltip = wl::LoadString(item.id);
+            EXPECT_EQ(tooltip.rfind(" \n", 0), 0u);
+            EXPECT_FALSE(wl::TooltipHint(tooltip).empty());
+        }
+}
+
+}  // namespace
