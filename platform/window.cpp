@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/dc.h"
@@ -63,11 +64,12 @@ SurfaceWidget::SurfaceWidget(Window* owner, QWidget* parent, Qt::WindowFlags fla
     setProperty(kOwnerProperty, owner->Handle());
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* e) {
     if (!owner_) return;
     if (owner_->IsInvalid()) owner_->RunPaint();
+    // Only the part that needs it: a small change or an uncovered corner copies no more.
     QPainter p(this);
-    p.drawImage(0, 0, owner_->Surface());
+    p.drawImage(e->rect(), owner_->Surface(), e->rect());
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, only when some are missing, so a ready machine
-# starts at once.   ensure-packages.sh build|test
+# starts at once.   ensure-packages.sh build|test|bench
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libgtest-dev fonts-liberation2 fonts-dejavu-core)
 test_extra=(xvfb xauth)
+bench_extra=(xvfb xauth libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${test_extra[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  bench) wanted=("${build[@]}" "${bench_extra[@]}") ;;
+  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (installing missing Debian packages first): once on Qt's
+# offscreen platform, once on a private X server. Extra arguments go to the benchmark program,
+# for example --benchmark_filter=Notes.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/tools/ensure-packages.sh" bench
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build" --target velmora_bench
+echo "== offscreen"
+QT_QPA_PLATFORM=offscreen "$top/build/bench/velmora_bench" "$@"
+echo "== X server (Xvfb)"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$top/build/bench/velmora_bench" "$@"
