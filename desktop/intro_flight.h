@@ -53,8 +53,8 @@ inline constexpr std::int32_t kSlideEndX = 275;
 // How far the fifth figure climbs back up onto the pile.
 inline constexpr std::int32_t kClimbHeight = 25;
 
-// The flight's state, as the greeting box keeps it. Legs are numbered 1 to 6; index 0 of the
-// leg targets is unused.
+// The flight's state, as the greeting box keeps it; StartFlight makes it. Legs are numbered
+// 1 to 6; index 0 of the leg targets is unused.
 struct FlightState {
     std::int32_t SpriteX = kStartRightX;
     std::array<std::int32_t, kLegCount + 1> LegX{};
