@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 
+#include "intro_pictures.h"
 #include "motifs.h"
 #include "pixel_canvas.h"
 
@@ -488,6 +489,7 @@ int main(int argc, char** argv) {
         ok &= Save(canvas.Image(), root.filePath(QString("bitmaps/%1.bmp").arg(p.id)), "BMP");
         drawn.emplace_back(p.id, canvas.Image());
     }
+    ok &= MakeIntroPictures(root, drawn);
     const QImage icon = DrawIcon(32), smallIcon = DrawIcon(16);
     ok &= Save(icon, root.filePath("icons/2.png"), "PNG");
     ok &= Save(smallIcon, root.filePath("icons/2-16.png"), "PNG");
