@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (installing missing Debian packages first): once on Qt's
-# offscreen platform, once on a private X server. Extra arguments go to the benchmark program,
-# for example --benchmark_filter=Notes.
+# Builds and runs the benchmarks (installing missing Debian packages first): the Notes file at
+# 21 and 100,000 notes, then the windows once on Qt's offscreen platform and once on a private
+# X server. Extra arguments go to the windows' benchmark, e.g. --benchmark_filter=Notes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/tools/ensure-packages.sh" bench
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" --target velmora_bench
+cmake --build "$top/build" --target velmora_bench notes_file_bench
+echo "== the Notes file"
+"$top/build/notes/notes_file_bench"
 echo "== offscreen"
 QT_QPA_PLATFORM=offscreen "$top/build/bench/velmora_bench" "$@"
 echo "== X server (Xvfb)"

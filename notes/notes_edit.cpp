@@ -24,12 +24,19 @@ const wl::ResponseTableBase* TNOTESEdit::Responses() const {
     return &table;
 }
 
+void TNOTESEdit::ShowNote(const std::string& cp1252) {
+    shownBytes_ = cp1252;
+    SetText(Cp1252ToUtf8(cp1252));
+}
+
+std::string TNOTESEdit::NoteBytes() const { return IsModified() ? Utf8ToCp1252(GetText()) : shownBytes_; }
+
 void TNOTESEdit::CmSave() {
-    const NotesIoResult result = SaveDayNote(Utf8ToCp1252(GetText()), record_);
+    const NotesIoResult result = SaveDayNote(NoteBytes(), record_);
     if (!result.ok) {
         // Nothing was stored: say so and leave the typed text and the chosen flag as they are.
-        wl::Sys().MessageBox(window_, "This day's note could not be saved: " + result.reason + ".", kNotesCaption,
-                             wl::MB_OK | wl::MB_ICONERROR);
+        wl::Sys().MessageBox(window_, "This day's note could not be saved: " + result.reason + ".",
+                             kNotesErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
         return;
     }
     window_->Invalidate(false);

@@ -2,6 +2,8 @@
 // The editor of the notes window: a multi-line edit control that answers cut, copy, paste and
 // save while it has the focus.
 
+#include <string>
+
 #include "desktop/shared/parameter_file.h"
 #include "platform/edit.h"
 
@@ -16,6 +18,13 @@ public:
     // standard limit of 511 with its terminator.
     static constexpr int kTextLimit = 510;
 
+    // Shows a note as it is stored, Windows-1252 bytes with CR LF line breaks.
+    void ShowNote(const std::string& cp1252);
+    // What a save stores: the bytes of the shown note when the user changed nothing, so that it
+    // goes back exactly as it was read; otherwise the edited text, each character as its byte
+    // and each line break as CR LF.
+    std::string NoteBytes() const;
+
     void CmSave();
 
 private:
@@ -25,4 +34,5 @@ private:
 
     TEditWindow* window_;
     param::Record record_{};
+    std::string shownBytes_;
 };

@@ -2,11 +2,13 @@
 #include "support/little_endian.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -26,6 +28,46 @@ std::string Failure(const char* what, const char* name, int error) {
     return std::string(what) + " " + name + ": " + std::strerror(error);
 }
 
+// An open Notes file, or why it could not be opened.
+struct OpenedNotes {
+    File file;
+    std::string failure;
+    int error = 0;
+    mode_t permissions = 0;
+};
+
+// Opens the Notes file at `path` with the open(2) `flags`. Only a regular file is taken: a
+// FIFO would make the open or the first read wait for a writer, and a device such as
+// /dev/zero would be read without end.
+OpenedNotes OpenNotes(const char* path, int flags, const char* mode) {
+    OpenedNotes opened;
+    const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        opened.error = errno;
+        opened.failure = Failure("cannot open", note::kFileName, opened.error);
+        return opened;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        opened.error = EINVAL;
+        opened.failure = std::string(note::kFileName) + " is not a regular file";
+        return opened;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    opened.file = File(::fdopen(fd, mode));
+    if (!opened.file) {
+        opened.error = errno;
+        opened.failure = Failure("cannot open", note::kFileName, opened.error);
+        ::close(fd);
+        return opened;
+    }
+    opened.permissions = st.st_mode & 0777;
+    return opened;
+}
+
+File OpenNotesForReading() { return OpenNotes(note::kFileName, O_RDONLY, "rb").file; }
+
 // Reads record `index` whole into `into`; a partial record leaves `into` untouched.
 bool ReadRecordAt(std::FILE* file, std::int64_t index, NoteRecord& into) {
     NoteRecord read;
@@ -36,6 +78,43 @@ bool ReadRecordAt(std::FILE* file, std::int64_t index, NoteRecord& into) {
     into = read;
     return true;
 }
+
+// Reads the whole records of a file one after the other, in large blocks and without seeking,
+// so that a pass over the file costs a few reads however many notes it holds.
+class RecordReader {
+public:
+    explicit RecordReader(std::FILE* file) : file_(file), buffer_(kRecordSize * kRecordsPerBlock) {}
+
+    // False at the end of the file, at a partial last record and on a read error; `into` is
+    // written only with a whole record.
+    bool Next(NoteRecord& into) {
+        if (end_ - begin_ < kRecordSize && !Refill()) return false;
+        std::memcpy(into.data(), buffer_.data() + begin_, kRecordSize);
+        begin_ += kRecordSize;
+        return true;
+    }
+    bool Failed() const { return std::ferror(file_) != 0; }
+
+private:
+    static constexpr std::size_t kRecordsPerBlock = 128;
+
+    bool Refill() {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        while (end_ < buffer_.size()) {
+            const std::size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+            if (n == 0) break;
+            end_ += n;
+        }
+        return end_ >= kRecordSize;
+    }
+
+    std::FILE* file_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
 
 DateEntry EntryOf(const NoteRecord& record) {
     return {RecordYear(record), RecordMonth(record), RecordDay(record), RecordFlag(record)};
@@ -51,6 +130,25 @@ bool IsCurrentDate(const NotesState& s, const DateEntry& e) { return IsCurrentDa
 // table that disagrees with the file can never lead a save to overwrite another day's note.
 bool IsCurrentDate(const NotesState& s, const NoteRecord& r) {
     return IsCurrentDate(s, RecordYear(r), RecordMonth(r), RecordDay(r));
+}
+
+// The index of the current date's note, read into `into`, or -1. With duplicate dates (old
+// files can hold them) it is the last copy in file order that reads whole: the one the notes
+// window shows, so that a save writes over the text the user saw.
+std::int32_t FindShownCopy(const NotesState& s, NoteRecord& into) {
+    File file;
+    for (std::int32_t i = s.recordCount_ - 1; i >= 0; --i) {
+        if (!IsCurrentDate(s, s.dateTable_[static_cast<std::size_t>(i)])) continue;
+        if (!file) file = OpenNotesForReading();
+        if (!file) return -1;
+        NoteRecord record;
+        // A match that cannot be read is passed over and the walk goes on.
+        if (ReadRecordAt(file.get(), i, record) && IsCurrentDate(s, record)) {
+            into = record;
+            return i;
+        }
+    }
+    return -1;
 }
 
 void SetEntry(NotesState& s, std::size_t index, const DateEntry& entry) {
@@ -81,10 +179,73 @@ std::function<bool(std::string_view)>& SwitchHook() {
 
 bool HookAllows(std::string_view step) { return !SwitchHook() || SwitchHook()(step); }
 
-bool CopyFileContents(const char* from, const char* to) {
-    File in = Open(from, "rb");
+// Where a removal works: the Notes file itself and the directory that holds it. When
+// velds0.tnf is a symbolic link, that is the file it points to, so that the switch replaces
+// that file in its own directory and the link goes on pointing at the notes.
+struct NotesPlace {
+    bool exists = false;
+    std::string file;
+    std::string directory;
+    std::string work;    // velds.wrk beside the file
+    std::string backup;  // velds.tmp beside the file
+};
+
+NotesPlace LocateNotes() {
+    NotesPlace place;
+    struct stat st {};
+    if (::lstat(note::kFileName, &st) != 0) return place;
+    place.exists = true;
+    place.file = note::kFileName;
+    place.directory = ".";
+    if (S_ISLNK(st.st_mode)) {
+        char* resolved = ::realpath(note::kFileName, nullptr);
+        if (!resolved) {
+            // A link to nothing: there are no notes to remove.
+            place.exists = false;
+            return place;
+        }
+        place.file = resolved;
+        std::free(resolved);
+        place.directory = place.file.substr(0, std::max<std::size_t>(place.file.rfind('/'), 1));
+    }
+    const std::string prefix = place.directory == "." ? "" : place.directory + "/";
+    place.work = prefix + note::kWorkFileName;
+    place.backup = prefix + note::kBackupFileName;
+    return place;
+}
+
+// Creates `path` as a new file with `permissions`. Whatever already has that name (a work file
+// left by an interrupted removal, or a symbolic link) is removed by name and never written
+// through.
+File CreateNew(const std::string& path, mode_t permissions, const char* name, std::string& failure) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0) {
+        failure = Failure("cannot create", name, errno);
+        return nullptr;
+    }
+    // Set after the creation, so that the process's umask cannot widen or narrow them.
+    if (::fchmod(fd, permissions) != 0) {
+        failure = Failure("cannot create", name, errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return nullptr;
+    }
+    File file(::fdopen(fd, "wb"));
+    if (!file) {
+        failure = Failure("cannot create", name, errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
+    return file;
+}
+
+bool CopyFileContents(const std::string& from, const std::string& to, mode_t permissions) {
+    File in = Open(from.c_str(), "rb");
     if (!in) return false;
-    File out = Open(to, "wb");
+    std::string ignored;
+    File out = CreateNew(to, permissions, note::kBackupFileName, ignored);
     if (!out) return false;
     char buffer[8192];
     std::size_t n;
@@ -95,43 +256,43 @@ bool CopyFileContents(const char* from, const char* to) {
     return FlushToDisk(out.get()) && CloseChecked(out);
 }
 
-void SyncDirectory() {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+void SyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-// The removal's file switch. Each step leaves velds0.tnf holding the old record set until the
-// final rename replaces it by the survivors in one atomic step:
+// The removal's file switch. Each step leaves the Notes file holding the old record set until
+// the final rename replaces it by the survivors in one atomic step:
 //   1. delete the previous velds.tmp (absent is fine);
-//   2. keep the current velds0.tnf as velds.tmp, by a hard link or, where the file system has
+//   2. keep the current Notes file as velds.tmp, by a hard link or, where the file system has
 //      none, by a copy that is synced before going on;
-//   3. rename velds.wrk over velds0.tnf.
+//   3. rename velds.wrk over the Notes file.
 // Returns an empty string on success, otherwise why the switch stopped.
-std::string SwitchFiles() {
+std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
     if (!HookAllows("remove velds.tmp")) return "remove velds.tmp: failed";
-    if (std::remove(note::kBackupFileName) != 0 && errno != ENOENT) {
+    if (std::remove(place.backup.c_str()) != 0 && errno != ENOENT) {
         return Failure("cannot delete", note::kBackupFileName, errno);
     }
 
     if (!HookAllows("keep velds.tmp")) return "keep velds.tmp: failed";
-    if (::link(note::kFileName, note::kBackupFileName) != 0) {
+    if (::link(place.file.c_str(), place.backup.c_str()) != 0) {
         int error = errno;
         const bool noHardLinks = error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
         if (!noHardLinks) return Failure("cannot keep the old file as", note::kBackupFileName, error);
-        if (!CopyFileContents(note::kFileName, note::kBackupFileName)) {
+        if (!CopyFileContents(place.file, place.backup, permissions)) {
             error = errno;
-            std::remove(note::kBackupFileName);
+            std::remove(place.backup.c_str());
             return Failure("cannot copy the old file to", note::kBackupFileName, error);
         }
     }
 
     if (!HookAllows("rename velds.wrk")) return "rename velds.wrk: failed";
-    if (std::rename(note::kWorkFileName, note::kFileName) != 0) {
+    if (std::rename(place.work.c_str(), place.file.c_str()) != 0) {
         return Failure("cannot rename", note::kWorkFileName, errno);
     }
-    SyncDirectory();
+    SyncDirectory(place.directory);
     return {};
 }
 
@@ -162,11 +323,12 @@ void LoadDateTable() {
     NotesState& s = Notes();
     s.dateTable_.assign(note::kDateTableStartSize, DateEntry{});
     s.recordCount_ = 0;
-    File file = Open(note::kFileName, "rb");
+    File file = OpenNotesForReading();
     if (!file) return;
     std::int32_t count = 0;
+    RecordReader reader(file.get());
     // A partial record at the end of the file is never seen.
-    while (ReadRecordAt(file.get(), count, s.record_)) {
+    while (reader.Next(s.record_)) {
         SetEntry(s, static_cast<std::size_t>(count), EntryOf(s.record_));
         ++count;
     }
@@ -175,37 +337,12 @@ void LoadDateTable() {
 
 void LoadDayNote() {
     NotesState& s = Notes();
-    s.found_ = 0;
-    File file;
-    for (std::int32_t i = 0; i < s.recordCount_; ++i) {
-        if (!IsCurrentDate(s, s.dateTable_[static_cast<std::size_t>(i)])) continue;
-        if (!file) file = Open(note::kFileName, "rb");
-        if (!file) return;
-        NoteRecord record;
-        // Every match is read, so with duplicate dates the last one in file order wins.
-        if (ReadRecordAt(file.get(), i, record) && IsCurrentDate(s, record)) {
-            s.record_ = record;
-            s.found_ = 1;
-        }
-    }
+    s.found_ = FindShownCopy(s, s.record_) >= 0 ? 1 : 0;
 }
 
 void FindNoteIndex() {
     NotesState& s = Notes();
-    s.foundIndex_ = -1;
-    File file;
-    for (std::int32_t i = 0; i < s.recordCount_; ++i) {
-        if (!IsCurrentDate(s, s.dateTable_[static_cast<std::size_t>(i)])) continue;
-        if (!file) file = Open(note::kFileName, "rb");
-        if (!file) return;
-        NoteRecord record;
-        // A match that cannot be read is passed over and the walk goes on.
-        if (ReadRecordAt(file.get(), i, record) && IsCurrentDate(s, record)) {
-            s.record_ = record;
-            s.foundIndex_ = i;
-            return;
-        }
-    }
+    s.foundIndex_ = FindShownCopy(s, s.record_);
 }
 
 NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy) {
@@ -213,14 +350,9 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
     FindNoteIndex();
 
     // Opens for update, creating a missing file but never emptying an existing one.
-    const int fd = ::open(note::kFileName, O_RDWR | O_CREAT, 0666);
-    if (fd < 0) return {false, Failure("cannot open", note::kFileName, errno)};
-    File file(::fdopen(fd, "r+b"));
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        return {false, Failure("cannot open", note::kFileName, error)};
-    }
+    OpenedNotes opened = OpenNotes(note::kFileName, O_RDWR | O_CREAT, "r+b");
+    if (!opened.file) return {false, opened.failure};
+    File file = std::move(opened.file);
 
     // An append goes on the 550-byte grid right after the last whole record, at index
     // floor(length / 550). A partial record at the end of a damaged file is overwritten by the
@@ -281,26 +413,35 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
 NotesIoResult DeleteDayNote(param::Record& callerCopy) {
     NotesState& s = Notes();
 
-    // When the old file cannot be read or the work file cannot be made, nothing changes on
-    // disk, but the calendar is still asked to reload: a needless reload costs nothing.
-    File notes = Open(note::kFileName, "rb");
-    if (!notes) {
-        NotesIoResult result{false, Failure("cannot open", note::kFileName, errno)};
+    // With no Notes file there is nothing to remove; the calendar is still asked to reload.
+    const NotesPlace place = LocateNotes();
+    if (!place.exists) {
         MarkNotesChanged(callerCopy);
-        return result;
-    }
-    File work = Open(note::kWorkFileName, "wb");
-    if (!work) {
-        NotesIoResult result{false, Failure("cannot create", note::kWorkFileName, errno)};
-        notes.reset();
-        MarkNotesChanged(callerCopy);
-        return result;
+        return {};
     }
 
-    // Any later failure leaves velds0.tnf and the table as they were, and the work file goes.
-    auto abandon = [&work](std::string reason) {
+    // When the old file cannot be opened or the work file cannot be made, nothing changes on
+    // disk, but the calendar is still asked to reload: a needless reload costs nothing. The
+    // file is opened for writing, although it is only read, so that a file the user may not
+    // change refuses a removal as it refuses a save.
+    OpenedNotes opened = OpenNotes(place.file.c_str(), O_RDWR, "rb");
+    if (!opened.file) {
+        MarkNotesChanged(callerCopy);
+        return {false, opened.failure};
+    }
+    File notes = std::move(opened.file);
+    std::string failure;
+    File work = CreateNew(place.work, opened.permissions, note::kWorkFileName, failure);
+    if (!work) {
+        notes.reset();
+        MarkNotesChanged(callerCopy);
+        return {false, failure};
+    }
+
+    // Any later failure leaves the Notes file and the table as they were, and the work file goes.
+    auto abandon = [&work, &place](std::string reason) {
         work.reset();
-        std::remove(note::kWorkFileName);
+        std::remove(place.work.c_str());
         return NotesIoResult{false, std::move(reason)};
     };
 
@@ -308,7 +449,8 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
     // rebuilt from the records that survive, so it mirrors the new file exactly.
     std::vector<DateEntry> survivors;
     NoteRecord record;
-    for (std::int64_t i = 0; ReadRecordAt(notes.get(), i, record); ++i) {
+    RecordReader reader(notes.get());
+    while (reader.Next(record)) {
         if (IsCurrentDate(s, record)) continue;
         if (std::fwrite(record.data(), kRecordSize, 1, work.get()) != 1) {
             return abandon(Failure("cannot write", note::kWorkFileName, errno));
@@ -316,12 +458,12 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
         survivors.push_back(EntryOf(record));
     }
     // A read error, unlike the end of the file, would silently drop the notes after it.
-    if (std::ferror(notes.get())) return abandon(Failure("cannot read", note::kFileName, errno));
+    if (reader.Failed()) return abandon(Failure("cannot read", note::kFileName, errno));
     notes.reset();
     if (!FlushToDisk(work.get())) return abandon(Failure("cannot write", note::kWorkFileName, errno));
     if (!CloseChecked(work)) return abandon(Failure("cannot write", note::kWorkFileName, errno));
 
-    const std::string switchFailure = SwitchFiles();
+    const std::string switchFailure = SwitchFiles(place, opened.permissions);
     if (!switchFailure.empty()) return abandon(switchFailure);
 
     SetTable(s, std::move(survivors));
@@ -335,27 +477,27 @@ param::ReadStatus MarkNotesChanged(param::Record& callerCopy) {
 }
 
 int ReadFlaggedDates(FlaggedList& list) {
-    File file = Open(note::kFileName, "rb");
+    list.clear();
+    File file = OpenNotesForReading();
     if (!file) return 0;
-    int count = 0;
     NoteRecord record;
-    while (count < note::kMaxFlaggedDates && ReadRecordAt(file.get(), count, record)) {
-        list[static_cast<std::size_t>(count)] = {RecordYear(record), RecordMonth(record), RecordDay(record),
-                                                 RecordFlag(record), count};
-        ++count;
+    RecordReader reader(file.get());
+    while (reader.Next(record)) {
+        const auto index = static_cast<std::int32_t>(list.size());
+        list.push_back({RecordYear(record), RecordMonth(record), RecordDay(record), RecordFlag(record), index});
     }
-    return count;
+    return static_cast<int>(list.size());
 }
 
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,
                          int count) {
-    std::int32_t flag = 0;
-    const int n = std::clamp(count, 0, note::kMaxFlaggedDates);
-    for (int i = 0; i < n; ++i) {
-        const FlaggedDate& e = list[static_cast<std::size_t>(i)];
-        if (e.year == year && e.month == month && e.day == day) flag = e.flag;
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(list.size())));
+    // The last matching entry wins, as with duplicate dates the last record is the one shown.
+    for (std::size_t i = n; i-- > 0;) {
+        const FlaggedDate& e = list[i];
+        if (e.year == year && e.month == month && e.day == day) return e.flag;
     }
-    return flag;
+    return 0;
 }
 
 namespace {

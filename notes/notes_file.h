@@ -2,7 +2,8 @@
 // The Notes file: one 550-byte record per dated note, in the current directory, with no
 // header. The notes window and its editor work on one program-wide notes state that mirrors
 // the file; the calendar reads the dates and flags of all notes into a list of its own.
-// Every operation opens and closes the file inside the call.
+// Every operation opens and closes the file inside the call. A velds0.tnf that is not a regular
+// file (a FIFO, a device) counts as unreadable: nothing waits on it or reads it without end.
 
 #include <array>
 #include <cstddef>
@@ -42,7 +43,6 @@ constexpr std::int32_t kPurple = 4;
 constexpr std::int32_t kNoFlagChosen = 99;
 
 constexpr std::size_t kDateTableStartSize = 490;
-constexpr int kMaxFlaggedDates = 500;
 constexpr int kSampleNoteCount = 21;
 
 }  // namespace note
@@ -97,10 +97,10 @@ struct [[nodiscard]] NotesIoResult {
 // Rebuilds the date table and record count from every whole record of the file.
 void LoadDateTable();
 // Sets found_ for the current date and leaves its record in record_ (with duplicates, the
-// last one in file order).
+// last one in file order that reads whole).
 void LoadDayNote();
-// Sets foundIndex_ to the first record of the current date that reads whole, leaving it in
-// record_; -1 when there is none.
+// Sets foundIndex_ to the record LoadDayNote shows for the current date (with duplicates, the
+// last one in file order that reads whole), leaving it in record_; -1 when there is none.
 void FindNoteIndex();
 // Stores `cp1252Text` (cut to 509 bytes) and flagColour_ as the current date's note, in place
 // or appended. A flag colour of 99 is stored as purple and sets defaultFlagSet_. The caller's
@@ -111,7 +111,10 @@ void FindNoteIndex();
 NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy);
 // Removes every record of the current date by rewriting the file through the work files.
 // velds0.tnf holds either the old or the new record set at every instant; on failure the
-// file and the date table are unchanged.
+// file and the date table are unchanged. A velds0.tnf that cannot be opened for writing is
+// refused, as a save refuses it. When velds0.tnf is a symbolic link, the file it points to is
+// replaced, with the work files beside it, and the link stays. The new file keeps the old
+// one's permissions. With no Notes file there is nothing to remove, and that is no failure.
 NotesIoResult DeleteDayNote(param::Record& callerCopy);
 // Sets the notes-changed flag of the Parameter file through the caller's copy; does nothing
 // when that file cannot be opened or read whole.
@@ -125,9 +128,9 @@ struct FlaggedDate {
     std::int32_t flag = 0;
     std::int32_t index = 0;  // record index in the file
 };
-using FlaggedList = std::array<FlaggedDate, note::kMaxFlaggedDates>;
+using FlaggedList = std::vector<FlaggedDate>;
 
-// Fills the list from the first 500 records at most; returns the number of entries.
+// Replaces the list by one entry for every whole record of the file; returns their number.
 int ReadFlaggedDates(FlaggedList& list);
 // The flag colour of the last of the first `count` entries that matches the date; 0 if none.
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,

@@ -11,7 +11,6 @@
 #include "notes/notes_file.h"
 #include "platform/dc.h"
 #include "platform/services.h"
-#include "support/cp1252.h"
 #include "support/date.h"
 
 namespace {
@@ -106,9 +105,9 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (n.found_ == 1) {
         n.flagColour_ = RecordFlag(n.record_);
         DrawFlag();
-        editor_->SetText(Cp1252ToUtf8(RecordText(n.record_)));
+        editor_->ShowNote(RecordText(n.record_));
     } else {
-        editor_->SetText("");
+        editor_->ShowNote("");
         n.flagColour_ = note::kNoFlagChosen;
     }
 }
@@ -151,8 +150,8 @@ void TEditWindow::CmRemove() {
     const NotesIoResult result = DeleteDayNote(record_);
     if (!result.ok) {
         // The files were left as they were, so the note stays where the user sees it.
-        wl::Sys().MessageBox(this, "This day's note could not be removed: " + result.reason + ".", kNotesCaption,
-                             wl::MB_OK | wl::MB_ICONERROR);
+        wl::Sys().MessageBox(this, "This day's note could not be removed: " + result.reason + ".",
+                             kNotesErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
         return;
     }
     Invalidate(false);

@@ -11,6 +11,10 @@
 
 class TNOTESEdit;
 
+// The caption of the notes book's error boxes. It is not the window's own: windows are found by
+// their exact captions, and a box must never be taken for the window.
+inline constexpr const char* kNotesErrorCaption = "Notes File Error";
+
 class TBaseEditWindow : public wl::Window {
 public:
     using wl::Window::Window;

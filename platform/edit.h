@@ -13,15 +13,22 @@ class Edit : public Window {
 public:
     Edit(Window* parent, int id, const std::string& text, int x, int y, int w, int h, int textLimit, bool multiLine);
 
+    // Every character as it stands in the control (a no-break space stays one), with CR LF
+    // line breaks.
     std::string GetText() const;
+    // Replaces the text; any line break (CR LF, a lone CR or a lone LF) starts a new line.
     void SetText(const std::string& text);
+    // True when the text differs from what the last SetText (or the creation) put there.
+    bool IsModified() const;
     // Characters the control holds, counting a line break as two (CR LF).
     int GetTextLength() const;
     // The most characters the control accepts (line breaks counting two).
     void SetTextLimit(int limit) { textLimit_ = limit; }
     int TextLimit() const { return textLimit_; }
-    // A typed character the filter refuses beeps and is not inserted; in pasted text it becomes
-    // the replacement character.
+    // Every way text arrives (typed keys with any modifier, input-method commits, paste, drag
+    // and drop) passes the limit and the filter. A typed or composed character the filter
+    // refuses beeps and is not inserted; in pasted or dropped text it becomes the replacement
+    // character.
     void SetCharFilter(std::function<bool(char32_t)> accept, char32_t replacement = U'?');
 
     void Cut();
@@ -35,18 +42,20 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
-    void BeforeDestroyWidget() override;
 
 private:
     friend class EditWidget;
-    // What of `insert` fits in place of the current selection; beeps when something is cut off.
-    std::u32string Admit(std::u32string insert, bool typed) const;
+    // What of `insert` fits in place of the current selection and `alsoReplaced` more stored
+    // characters; beeps when something is refused or cut off.
+    std::u32string Admit(std::u32string insert, bool typed, int alsoReplaced = 0) const;
 
     std::string initialText_;
     int textLimit_;
     bool multiLine_;
     std::function<bool(char32_t)> accept_;
     char32_t replacement_ = U'?';
+    // The control's text just after the last SetText, to tell whether the user changed it.
+    std::u32string shownText_;
 };
 
 }  // namespace wl

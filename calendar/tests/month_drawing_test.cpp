@@ -46,7 +46,10 @@ protected:
         ASSERT_FALSE(pictures.mask.IsNull());
         for (const auto& m : pictures.markers) ASSERT_FALSE(m.IsNull());
     }
-    void Flag(int year, int month, int day, int flag) { list[count++] = {year, month, day, flag, count}; }
+    void Flag(int year, int month, int day, int flag) {
+        list.push_back({year, month, day, flag, count});
+        ++count;
+    }
     // Each picture starts on a black canvas.
     const QImage& Small(int year, int month, wl::Color other = kOtherMonthCell) {
         canvas.Image().fill(Qt::black);

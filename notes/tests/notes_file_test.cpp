@@ -1,8 +1,12 @@
 #include "notes/notes_file.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -232,14 +236,14 @@ TEST_F(NotesFile, FlagsOutsideOneToFourAndDuplicatesAreReadAsStored) {
     LoadDayNote();
     EXPECT_EQ(RecordText(Notes().record_), "second");
     FindNoteIndex();
-    EXPECT_EQ(Notes().foundIndex_, 0);
-    EXPECT_EQ(RecordText(Notes().record_), "first");
+    EXPECT_EQ(Notes().foundIndex_, 2);
+    EXPECT_EQ(RecordText(Notes().record_), "second");
 
-    // A save replaces the first duplicate only; a removal drops all of them.
+    // A save writes over the copy that was shown and leaves the other; a removal drops all.
     Notes().flagColour_ = 2;
     ASSERT_TRUE(SaveDayNote("again", paramCopy_).ok);
-    EXPECT_EQ(RecordText(RecordsOnDisk()[0]), "again");
-    EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "second");
+    EXPECT_EQ(RecordText(RecordsOnDisk()[0]), "first");
+    EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "again");
     ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
     EXPECT_EQ(EntriesOnDisk(), (std::vector{odd, zero}));
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
@@ -315,17 +319,16 @@ TEST_F(NotesFile, TrailingPartialRecordIsIgnoredThenReplaced) {
     }
 }
 
-TEST_F(NotesFile, ManyRecordsAreAllKeptWhileTheCalendarListStopsAt500) {
+TEST_F(NotesFile, ManyRecordsAreAllKeptAndAllFlagged) {
     std::vector<NoteRecord> records;
     for (int i = 0; i < 503; ++i) records.push_back(MakeRecord({2000 + i / 12, i % 12 + 1, 5, i % 4 + 1}));
     WriteBytes(note::kFileName, FileOf(records));
 
     FlaggedList list;
     const int count = ReadFlaggedDates(list);
-    EXPECT_EQ(count, 500);
-    EXPECT_EQ(list[499].index, 499);
-    EXPECT_EQ(FlagForDate(2000 + 499 / 12, 499 % 12 + 1, 5, list, count), 499 % 4 + 1);
-    EXPECT_EQ(FlagForDate(2000 + 501 / 12, 501 % 12 + 1, 5, list, count), 0);
+    EXPECT_EQ(count, 503);
+    EXPECT_EQ(list[502].index, 502);
+    for (int i : {0, 499, 500, 502}) EXPECT_EQ(FlagForDate(2000 + i / 12, i % 12 + 1, 5, list, count), i % 4 + 1) << i;
 
     LoadDateTable();
     EXPECT_EQ(Notes().recordCount_, 503);
@@ -368,10 +371,9 @@ TEST_F(NotesFile, FailedSaveChangesNothing) {
         void (*prepare)();
     } cases[] = {
         {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }},
-        {"write fails", [] { std::filesystem::create_symlink("/dev/full", note::kFileName); }},
+        {"not a regular file", [] { std::filesystem::create_symlink("/dev/full", note::kFileName); }},
     };
     for (const auto& c : cases) {
-        if (std::string(c.name) == "write fails" && !Exists("/dev/full")) continue;
         std::filesystem::remove_all(note::kFileName);
         Notes() = NotesState{};
         c.prepare();
@@ -401,30 +403,33 @@ TEST_F(NotesFile, MissingOrShortParameterFileDoesNotStopASave) {
 }
 
 TEST_F(NotesFile, RemovalThatCannotStartLeavesTheFileAndStillMarksTheChange) {
-    const struct {
-        const char* name;
-        bool notesFile;
-    } cases[] = {{"no notes file", false}, {"work file cannot be created", true}};
-    for (const auto& c : cases) {
-        std::filesystem::remove_all(note::kFileName);
-        std::filesystem::remove_all(note::kWorkFileName);
+    const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
+    WriteBytes(note::kFileName, old);
+    std::filesystem::create_directory(note::kWorkFileName);  // the work file cannot be created
+    LoadDateTable();
+    ShowDate(kA.year, kA.month, kA.day);
+    const Snapshot before = Take();
+
+    const NotesIoResult result = DeleteDayNote(paramCopy_);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find("velds.wrk"), std::string::npos) << result.reason;
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(ReadBytes(note::kFileName), old);
+    EXPECT_EQ(NotesChangedOnDisk(), 1);
+}
+
+TEST_F(NotesFile, RemovalWithoutANotesFileHasNothingToDoAndIsNoFailure) {
+    for (const bool danglingLink : {false, true}) {
+        std::filesystem::remove(note::kFileName);
+        if (danglingLink) std::filesystem::create_symlink("gone.tnf", note::kFileName);
         ClearNotesChanged();
-        const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
-        if (c.notesFile) WriteBytes(note::kFileName, old);
-        std::filesystem::create_directory(note::kWorkFileName);
-        LoadDateTable();
         ShowDate(kA.year, kA.month, kA.day);
         const Snapshot before = Take();
-
-        const NotesIoResult result = DeleteDayNote(paramCopy_);
-        EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_FALSE(result.reason.empty()) << c.name;
-        EXPECT_EQ(Take(), before) << c.name;
-        EXPECT_EQ(Exists(note::kFileName), c.notesFile) << c.name;
-        if (c.notesFile) {
-            EXPECT_EQ(ReadBytes(note::kFileName), old) << c.name;
-        }
-        EXPECT_EQ(NotesChangedOnDisk(), 1) << c.name;
+        EXPECT_TRUE(DeleteDayNote(paramCopy_).ok) << danglingLink;
+        EXPECT_EQ(Take(), before) << danglingLink;
+        EXPECT_FALSE(Exists(note::kBackupFileName)) << danglingLink;
+        EXPECT_FALSE(Exists(note::kWorkFileName)) << danglingLink;
+        EXPECT_EQ(NotesChangedOnDisk(), 1) << danglingLink;
     }
 }
 
@@ -468,6 +473,146 @@ TEST_F(NotesFile, FailureBetweenSwitchStepsKeepsTheOldFileAndTable) {
         EXPECT_EQ(Take(), before) << failing;
         EXPECT_FALSE(Exists(note::kWorkFileName)) << failing;
         EXPECT_EQ(NotesChangedOnDisk(), 0) << failing;
+    }
+}
+
+mode_t PermissionsOf(const char* name) {
+    struct stat st {};
+    EXPECT_EQ(::stat(name, &st), 0) << name;
+    return st.st_mode & 07777;
+}
+
+// While it lives, this thread obeys file permissions even when it runs as root, as the user's
+// program does: the capabilities that override them are left out of its effective set.
+class ObeyingPermissions {
+public:
+    ObeyingPermissions() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) reduced[0].effective &= ~(1u << cap);
+        active_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~ObeyingPermissions() {
+        if (active_) ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+TEST_F(NotesFile, RemovalKeepsTheFilesPermissions) {
+    for (const mode_t permissions : {0600, 0640, 0604}) {
+        WriteBytes(note::kFileName, FileOf({MakeRecord(kA), MakeRecord(kB)}));
+        ASSERT_EQ(::chmod(note::kFileName, permissions), 0);
+        LoadDateTable();
+        ShowDate(kA.year, kA.month, kA.day);
+        ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+        EXPECT_EQ(EntriesOnDisk(), (std::vector{kB}));
+        EXPECT_EQ(PermissionsOf(note::kFileName), permissions) << std::oct << permissions;
+        EXPECT_EQ(PermissionsOf(note::kBackupFileName), permissions) << std::oct << permissions;
+    }
+}
+
+TEST_F(NotesFile, AReadOnlyNotesFileRefusesARemovalAsItRefusesASave) {
+    const Bytes old = FileOf({MakeRecord(kA, "a"), MakeRecord(kB, "b")});
+    WriteBytes(note::kFileName, old);
+    ASSERT_EQ(::chmod(note::kFileName, 0444), 0);
+    LoadDateTable();
+    ShowDate(kA.year, kA.month, kA.day, kA.flag);
+    const Snapshot before = Take();
+
+    ObeyingPermissions asTheUser;
+    const NotesIoResult save = SaveDayNote("changed", paramCopy_);
+    const NotesIoResult removal = DeleteDayNote(paramCopy_);
+    EXPECT_FALSE(save.ok);
+    EXPECT_FALSE(removal.ok);
+    EXPECT_EQ(removal.reason, save.reason);
+    EXPECT_EQ(save.reason, "cannot open velds0.tnf: Permission denied");
+    EXPECT_EQ(ReadBytes(note::kFileName), old);
+    EXPECT_EQ(PermissionsOf(note::kFileName), 0444u);
+    EXPECT_FALSE(Exists(note::kWorkFileName));
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_F(NotesFile, RemovalMakesItsWorkFileNewAndNeverWritesThroughWhatIsThere) {
+    const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
+    const Bytes elsewhere = {'k', 'e', 'e', 'p'};
+    const struct {
+        const char* name;
+        void (*leave)();
+    } cases[] = {
+        {"a link to another file", [] { std::filesystem::create_symlink("elsewhere", note::kWorkFileName); }},
+        {"a link to nowhere", [] { std::filesystem::create_symlink("nowhere", note::kWorkFileName); }},
+        {"a file left behind", [] { WriteBytes(note::kWorkFileName, Bytes(700, 0x33)); }},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(note::kFileName, old);
+        WriteBytes("elsewhere", elsewhere);
+        c.leave();
+        LoadDateTable();
+        ShowDate(kA.year, kA.month, kA.day);
+        EXPECT_TRUE(DeleteDayNote(paramCopy_).ok) << c.name;
+        EXPECT_EQ(ReadBytes("elsewhere"), elsewhere) << c.name;
+        EXPECT_FALSE(Exists("nowhere")) << c.name;
+        EXPECT_EQ(EntriesOnDisk(), (std::vector{kB})) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(note::kFileName)) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(note::kWorkFileName) || Exists(note::kWorkFileName)) << c.name;
+    }
+}
+
+TEST_F(NotesFile, ANotesFileReachedByALinkIsReplacedWhereItLiesAndTheLinkStays) {
+    std::filesystem::create_directory("kept");
+    const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB), MakeRecord(kC)});
+    WriteBytes("kept/notes.tnf", old);
+    std::filesystem::create_symlink("kept/notes.tnf", note::kFileName);
+    LoadDateTable();
+
+    ShowDate(kB.year, kB.month, kB.day);
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    ShowDate(kD.year, kD.month, kD.day, kD.flag);
+    ASSERT_TRUE(SaveDayNote("through the link", paramCopy_).ok);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(note::kFileName));
+    EXPECT_EQ(std::filesystem::read_symlink(note::kFileName), "kept/notes.tnf");
+    EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kC, kD}));
+    EXPECT_EQ(ReadBytes("kept/velds.tmp"), old);
+    EXPECT_FALSE(Exists(note::kBackupFileName));
+    EXPECT_FALSE(Exists("kept/velds.wrk"));
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+}
+
+TEST_F(NotesFile, ANotesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const struct {
+        const char* name;
+        bool (*make)();
+    } cases[] = {
+        {"FIFO", [] { return ::mkfifo(note::kFileName, 0600) == 0; }},
+        {"endless device", [] { return ::symlink("/dev/zero", note::kFileName) == 0; }},
+        {"directory", [] { return ::mkdir(note::kFileName, 0700) == 0; }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(note::kFileName);
+        ASSERT_TRUE(c.make()) << c.name;
+        // Only a guard: an operation that waits on the FIFO or reads the device without end
+        // ends the test program instead of hanging it.
+        ::alarm(20);
+        LoadDateTable();
+        EXPECT_EQ(Notes().recordCount_, 0) << c.name;
+        FlaggedList list;
+        EXPECT_EQ(ReadFlaggedDates(list), 0) << c.name;
+        ShowDate(kA.year, kA.month, kA.day, kA.flag);
+        LoadDayNote();
+        EXPECT_EQ(Notes().found_, 0) << c.name;
+        const NotesIoResult save = SaveDayNote("text", paramCopy_);
+        const NotesIoResult removal = DeleteDayNote(paramCopy_);
+        ::alarm(0);
+        EXPECT_FALSE(save.ok) << c.name;
+        EXPECT_FALSE(removal.ok) << c.name;
+        EXPECT_NE(removal.reason.find("velds0.tnf"), std::string::npos) << removal.reason;
+        EXPECT_FALSE(Exists(note::kWorkFileName)) << c.name;
+        EXPECT_FALSE(Exists(note::kBackupFileName)) << c.name;
     }
 }
 

@@ -1,10 +1,17 @@
 // The notes window, headless, opened from the desktop as the user opens it.
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -233,7 +240,7 @@ TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
     Command(CM_NOTES_SAVE);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].owner, &Window());
-    EXPECT_EQ(services.boxes[0].caption, "Notes for a Date");
+    EXPECT_EQ(services.boxes[0].caption, "Notes File Error");  // never the window's own caption
     EXPECT_EQ(services.boxes[0].text.rfind("This day's note could not be saved: ", 0), 0u);
     EXPECT_TRUE(services.boxes[0].flags & wl::MB_ICONERROR);
     EXPECT_EQ(EditorText(), "keep me");
@@ -246,6 +253,7 @@ TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
     Command(CM_REMOVE_NOTE);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text.rfind("This day's note could not be removed: ", 0), 0u);
+    EXPECT_EQ(services.boxes[0].caption, "Notes File Error");
     EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 21u * 550u);
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
 }
@@ -259,6 +267,162 @@ TEST_F(NotesWindowTest, ClosingClearsTheMarkersAndReopeningStartsFromToday) {
     EXPECT_FALSE(wl::FindTopLevel("Notes for a Date"));
     Open();
     EXPECT_EQ(Shown(), std::make_tuple(10, 3, 1998));
+}
+
+// Every way text reaches the editor, each with the text it brings.
+struct Arrival {
+    const char* name;
+    void (*deliver)(QPlainTextEdit& editor, const QString& text);
+};
+
+void SendKey(QPlainTextEdit& editor, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&editor, &release);
+}
+
+const Arrival kArrivals[] = {
+    {"typed", [](QPlainTextEdit& e, const QString& t) { SendKey(e, 0, Qt::NoModifier, t); }},
+    {"Alt+letter", [](QPlainTextEdit& e, const QString& t) { SendKey(e, Qt::Key_A, Qt::AltModifier, t); }},
+    {"AltGr", [](QPlainTextEdit& e, const QString& t) {
+         SendKey(e, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, t);
+     }},
+    {"Tab", [](QPlainTextEdit& e, const QString& t) { SendKey(e, Qt::Key_Tab, Qt::NoModifier, t); }},
+    {"input-method commit", [](QPlainTextEdit& e, const QString& t) {
+         QInputMethodEvent composing(QStringLiteral("x"), {});
+         QApplication::sendEvent(&e, &composing);
+         QInputMethodEvent commit;
+         commit.setCommitString(t);
+         QApplication::sendEvent(&e, &commit);
+     }},
+    {"paste", [](QPlainTextEdit& e, const QString& t) {
+         QGuiApplication::clipboard()->setText(t);
+         e.paste();
+     }},
+    {"drop", [](QPlainTextEdit& e, const QString& t) {
+         QMimeData data;
+         data.setText(t);
+         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(e.viewport(), &enter);
+         QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(e.viewport(), &move);
+         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(e.viewport(), &drop);
+     }},
+};
+
+TEST_F(NotesWindowTest, TextArrivesOnlyWithinTheLimitAndAsWindows1252HoweverItComes) {
+    Open();
+    Command(CM_BACK_DAY);  // a day without a note
+    FocusEditor();
+    TNOTESEdit& editor = Window().Editor();
+    auto& widget = *static_cast<QPlainTextEdit*>(editor.Widget());
+    const std::string full = std::string(500, 'a') + "\r\n\r\n\r\n\r\n\r\n";  // 510, a line break counting two
+    const struct {
+        const char* arrival;
+        QString accepted;       // arrives whole in an empty editor
+        QString refused;        // not Windows-1252
+        std::string refusedAs;  // what the editor then holds
+    } cases[] = {
+        {"typed", "\u00e9", QString::fromUtf8("\U0001F600"), ""},
+        {"Alt+letter", "a", "\u03bb", ""},
+        {"AltGr", "\u20ac", "\u0142", ""},
+        {"Tab", "\t", {}, ""},
+        {"input-method commit", "\u00e9\u00a0", "\u65e5\u672c", ""},
+        {"paste", "\u00e9\n\u00a0", QString::fromUtf8("a\U0001F600b"), "a?b"},
+        {"drop", "\u00e9\n\u00a0", "\u4e2d", "?"},
+    };
+    for (const auto& c : cases) {
+        const Arrival& arrival = *std::find_if(std::begin(kArrivals), std::end(kArrivals),
+                                               [&](const Arrival& a) { return std::string(a.name) == c.arrival; });
+        std::string accepted = c.accepted.toStdString();
+        for (std::size_t at = 0; (at = accepted.find('\n', at)) != std::string::npos; at += 2) accepted.insert(at, "\r");
+
+        editor.ShowNote("");
+        arrival.deliver(widget, c.accepted);
+        EXPECT_EQ(EditorText(), accepted) << c.arrival;
+
+        editor.ShowNote(full);
+        const int beeps = services.beeps;
+        arrival.deliver(widget, c.accepted);
+        EXPECT_EQ(EditorText(), full) << c.arrival << ": past the limit";
+        EXPECT_GT(services.beeps, beeps) << c.arrival;
+
+        if (c.refused.isEmpty()) continue;
+        editor.ShowNote("");
+        arrival.deliver(widget, c.refused);
+        EXPECT_EQ(EditorText(), c.refusedAs) << c.arrival << ": not Windows-1252";
+    }
+}
+
+// A note record of 9 March 1998, the day before the first sample, as an old file may hold it.
+std::string OldRecord(const std::string& text) {
+    NoteRecord r{};
+    SetRecordInt(r, note::kYear, 1998);
+    SetRecordInt(r, note::kMonth, 3);
+    SetRecordInt(r, note::kDay, 9);
+    SetRecordInt(r, note::kFlag, note::kGreen);
+    std::copy(text.begin(), text.end(), r.begin() + note::kText);
+    return std::string(r.begin(), r.end());
+}
+
+TEST_F(NotesWindowTest, AnUnchangedNoteGoesBackAsItWasReadAndAnEditedOneKeepsEveryByte) {
+    const std::string nearlyFull = std::string(500, 'z') + "\n" + std::string(8, 'y');  // 509 bytes
+    const struct {
+        const char* name;
+        std::string stored;
+        std::string edited;  // after its first character is replaced by "x"
+    } cases[] = {
+        {"no-break space", "a\xa0" "b", "x\xa0" "b"},
+        {"bytes Windows-1252 leaves undefined", "\x81\x8d\x8f\x90\x9d", "x\x8d\x8f\x90\x9d"},
+        {"lone CR", "one\rtwo", "xne\r\ntwo"},
+        {"lone LF", "one\ntwo", "xne\r\ntwo"},
+        {"CR LF", "one\r\ntwo", "xne\r\ntwo"},
+        {"509 bytes", nearlyFull, ("x" + nearlyFull.substr(1, 499) + "\r\n" + std::string(8, 'y')).substr(0, 509)},
+    };
+    const std::string samples = ReadFileBytes("velds0.tnf");
+    auto storedText = [] { return ReadFileBytes("velds0.tnf").substr(21 * 550 + 40, 510); };
+    auto asStored = [](const std::string& text) { return text + std::string(510 - text.size(), '\0'); };
+    {
+        std::ofstream out("velds0.tnf", std::ios::binary | std::ios::app);
+        out << OldRecord("");
+    }
+    Open();
+    Command(CM_BACK_DAY);
+    for (const auto& c : cases) {
+        {
+            std::fstream file("velds0.tnf", std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(21 * 550);
+            file << OldRecord(c.stored);
+        }
+        Command(CM_FORWARD_DAY);
+        Command(CM_BACK_DAY);  // back on 9 March, read afresh
+        FocusEditor();
+        Command(CM_NOTES_SAVE);
+        EXPECT_EQ(storedText(), asStored(c.stored)) << c.name << ": unchanged";
+
+        auto& widget = *static_cast<QPlainTextEdit*>(Window().Editor().Widget());
+        QTextCursor first = widget.textCursor();
+        first.setPosition(0);
+        first.setPosition(1, QTextCursor::KeepAnchor);
+        widget.setTextCursor(first);
+        SendKey(widget, Qt::Key_X, Qt::NoModifier, "x");
+        Command(CM_NOTES_SAVE);
+        EXPECT_EQ(storedText(), asStored(c.edited)) << c.name << ": edited";
+    }
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").substr(0, samples.size()), samples);
+}
+
+TEST_F(NotesWindowTest, ARemovalWithNothingToRemoveIsSilentAndEmptiesTheEditor) {
+    Open();
+    FocusEditor();
+    Window().Editor().Type(" unsaved");
+    std::filesystem::remove("velds0.tnf");
+    Command(CM_REMOVE_NOTE);
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(EditorText(), "");
+    EXPECT_FALSE(FileExists("velds0.tnf"));
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "notes/bench/notes_file_bench.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "notes/notes_file.h"
+
+namespace {
+
+double MedianMs(int rounds, const std::function<void()>& before, const std::function<void()>& run) {
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        before();
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// One note a day, counting days of 28 to keep the dates simple.
+void DateOf(int i, std::int32_t& year, std::int32_t& month, std::int32_t& day) {
+    year = 1800 + i / (12 * 28);
+    month = i / 28 % 12 + 1;
+    day = i % 28 + 1;
+}
+
+void WriteNotes(int records) {
+    std::FILE* file = std::fopen(note::kFileName, "wb");
+    if (!file) return;
+    NoteRecord r{};
+    const char text[] = "A note of a day, as long as an ordinary note may be.";
+    std::copy(std::begin(text), std::end(text), r.begin() + note::kText);
+    for (int i = 0; i < records; ++i) {
+        std::int32_t year, month, day;
+        DateOf(i, year, month, day);
+        SetRecordInt(r, note::kYear, year);
+        SetRecordInt(r, note::kMonth, month);
+        SetRecordInt(r, note::kDay, day);
+        SetRecordInt(r, note::kFlag, i % 4 + 1);
+        std::fwrite(r.data(), r.size(), 1, file);
+    }
+    std::fclose(file);
+}
+
+}  // namespace
+
+NotesFileTimings MeasureNotesFile(int records, int rounds) {
+    NotesFileTimings t;
+    t.records = records;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::string dir = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) return t;
+    std::filesystem::current_path(dir);
+
+    WriteNotes(records);
+    NotesState& s = Notes();
+    // The note shown is the newest one, as today's note usually is.
+    DateOf(records - 1, s.year_, s.month_, s.day_);
+    t.openMs = MedianMs(rounds, [] {}, [] {
+        LoadDateTable();
+        LoadDayNote();
+    });
+    FlaggedList list;
+    t.calendarMs = MedianMs(rounds, [] {}, [&list] { ReadFlaggedDates(list); });
+    param::Record copy{};
+    t.removalMs = MedianMs(
+        rounds, [records] { WriteNotes(records); LoadDateTable(); }, [&copy] { (void)DeleteDayNote(copy); });
+
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return t;
+}
