@@ -1,5 +1,8 @@
 #include "world/plane.h"
 
+#include <memory>
+#include <random>
+
 //                          code             dx  dy  picture mask  leaves (after the step)                           next
 const std::array<PlaneHeading, 5> kPlaneHeadings = {{
     {kPlaneNorthEast, 1, -1, 129, 159, [](int x, int y) { return x > 460 || y < 40; }, kPlaneEast},
@@ -21,6 +24,11 @@ int RandomPlaneCode(int r) {
         case 2: return kPlaneNorthEast;
         default: return kPlaneSouthEast;
     }
+}
+
+PlaneRandom MakePlaneRandom(unsigned seed) {
+    auto engine = std::make_shared<std::minstd_rand>(seed);
+    return [engine] { return static_cast<int>((*engine)() & 0x7fffffff); };
 }
 
 void StartPlane(PlaneState& plane) {

@@ -49,6 +49,8 @@ const PlaneHeading* FindPlaneHeading(int code);
 using PlaneRandom = std::function<int()>;
 // r mod 3: 1 gives 180, 2 gives 45, 0 gives 135.
 int RandomPlaneCode(int r);
+// A seeded pseudo-random source for the window; the three outcomes come about equally often.
+PlaneRandom MakePlaneRandom(unsigned seed);
 
 // Start (command 251): a plane that is not flying starts south-east from (300, 80); a start
 // while flying or while a stop is pending changes nothing but the running flag.

@@ -98,6 +98,20 @@ TEST(Plane, NorthWestEndsInARandomChoiceOfThree) {
     }
 }
 
+TEST(Plane, SeededRandomChoosesEachTurnAboutEquallyOften) {
+    PlaneRandom random = MakePlaneRandom(1998);
+    int count[3] = {};
+    for (int i = 0; i < 3000; ++i) {
+        const int r = random();
+        ASSERT_GE(r, 0);
+        ++count[r % 3];
+    }
+    for (int c : count) {
+        EXPECT_GT(c, 900);
+        EXPECT_LT(c, 1100);
+    }
+}
+
 TEST(Plane, StopErasesWithinOneTickAndStartPutsItBackAtTheStart) {
     FixedRandom random;
     PlaneState plane;
