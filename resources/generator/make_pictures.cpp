@@ -17,6 +17,7 @@
 #include "intro_pictures.h"
 #include "motifs.h"
 #include "pixel_canvas.h"
+#include "world_pictures.h"
 
 namespace pictures {
 namespace {
@@ -495,6 +496,7 @@ int main(int argc, char** argv) {
     ok &= Save(smallIcon, root.filePath("icons/2-16.png"), "PNG");
     drawn.emplace_back(2, icon);
     drawn.emplace_back(2, smallIcon);
+    ok &= DrawWorldPictures(root, drawn);
     if (argc == 3) ok &= Save(ContactSheet(drawn), QString::fromLocal8Bit(argv[2]), "PNG");
     return ok ? 0 : 1;
 }

@@ -131,6 +131,56 @@ TEST(Resources, MonthMarkersAreSolidSquares) {
     }
 }
 
+TEST(Resources, WorldMapsShareOneOutlineInSixteenColours) {
+    const QImage night = Load(67), day = Load(68);
+    ASSERT_EQ(night.size(), QSize(570, 300));
+    ASSERT_EQ(day.size(), QSize(570, 300));
+    EXPECT_LE(night.colorCount(), 16);
+    EXPECT_LE(day.colorCount(), 16);
+    // Each colour of the night map stands for one colour of the day map, pixel by pixel.
+    std::map<QRgb, QRgb> twin;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 570; ++x) {
+            const auto [at, added] = twin.emplace(night.pixel(x, y), day.pixel(x, y));
+            ASSERT_EQ(at->second, day.pixel(x, y)) << x << "," << y;
+        }
+    EXPECT_GE(twin.size(), 2u);
+    for (const auto& [dark, bright] : twin) EXPECT_LT(qGray(dark), qGray(bright));
+}
+
+TEST(Resources, WorldSpritesAreBlackOutsideTheirMasks) {
+    const struct { int picture, mask, size, maskSize; } sprites[] = {
+        {72, 73, 21, 21}, {129, 159, 15, 15}, {65, 70, 15, 15}, {66, 69, 15, 15}, {74, 75, 10, 10},
+        {23, 24, 15, 15}, {508, 509, 22, 22}, {506, 507, 22, 22}, {60, 61, 22, 20}, {500, 501, 22, 20},
+        {510, 511, 22, 22}, {502, 503, 22, 22}, {55, 56, 22, 22}, {504, 505, 22, 22},
+    };
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    for (const auto& s : sprites) {
+        SCOPED_TRACE("picture " + std::to_string(s.picture));
+        const QImage picture = Load(s.picture), mask = Load(s.mask);
+        ASSERT_EQ(picture.size(), QSize(s.size, s.size));
+        ASSERT_EQ(mask.size(), QSize(s.maskSize, s.maskSize));
+        int shape = 0;
+        for (int y = 0; y < s.size; ++y)
+            for (int x = 0; x < s.size; ++x) {
+                const bool inMask = x < s.maskSize && y < s.maskSize;
+                const QRgb m = inMask ? mask.pixel(x, y) | 0xff000000 : white;
+                ASSERT_TRUE(m == black || m == white) << x << "," << y;
+                shape += m == black;
+                // Laid over the background through the mask, nothing shows outside the shape.
+                if (m == white) {
+                    EXPECT_EQ(picture.pixel(x, y) | 0xff000000, black) << x << "," << y;
+                }
+                // A one-pixel step must cover the last image: the cell's edges stay clear.
+                const bool edge = x == 0 || y == 0 || x == s.size - 1 || y == s.size - 1;
+                if (edge && s.size != 10 && s.size != 21) {
+                    EXPECT_EQ(m, white) << x << "," << y;
+                }
+            }
+        EXPECT_GT(shape, s.size * s.size / 6);
+    }
+}
+
 TEST(Resources, IconAndHelpAreEmbedded) {
     EXPECT_EQ(QImage(IconPath(2)).size(), QSize(32, 32));
     EXPECT_EQ(QImage(IconPath(2, true)).size(), QSize(16, 16));
