@@ -16,6 +16,7 @@
 
 #include "motifs.h"
 #include "pixel_canvas.h"
+#include "puzzle_pictures.h"
 
 namespace pictures {
 namespace {
@@ -491,6 +492,7 @@ int main(int argc, char** argv) {
     const QImage icon = DrawIcon(32), smallIcon = DrawIcon(16);
     ok &= Save(icon, root.filePath("icons/2.png"), "PNG");
     ok &= Save(smallIcon, root.filePath("icons/2-16.png"), "PNG");
+    ok &= MakePuzzlePictures(root);
     drawn.emplace_back(2, icon);
     drawn.emplace_back(2, smallIcon);
     if (argc == 3) ok &= Save(ContactSheet(drawn), QString::fromLocal8Bit(argv[2]), "PNG");
