@@ -107,7 +107,7 @@ BmpCheck CheckBmp(std::span<const std::uint8_t> file) {
         if (colours > full) return check;
     }
     const std::uint64_t tableEnd = tableStart + colours * (core ? 3 : 4);
-    if (tableEnd > fileSize || dataOffset < tableEnd || dataOffset > fileSize) return check;
+    if (dataOffset < tableEnd || dataOffset > fileSize) return check;
 
     const std::span<const std::uint8_t> rest = file.subspan(dataOffset);
     if (compression == kRle8 || compression == kRle4) {

@@ -57,7 +57,7 @@ StoreOutcome StorePicturePath(param::Record& copy, const std::filesystem::path& 
 }
 
 bool ClearPicturePath(param::Record& copy) {
-    return param::ReadModifyWrite(copy, [](param::Record& record) { param::SetPicturePath(record, {}); }) ==
+    return param::ReadModifyWrite(copy, [](param::Record& record) { param::SetPicturePath(record, ""); }) ==
            param::ReadStatus::Ok;
 }
 

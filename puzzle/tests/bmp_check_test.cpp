@@ -68,6 +68,8 @@ TEST(BmpCheck, SortsPicturesDamageAndDepths) {
         {"8-bit with RLE4", With32(eight, bmpcorpus::kCompressionField, bmpcorpus::kRle4), BmpVerdict::Unreadable},
         {"JPEG inside", With32(eight, bmpcorpus::kCompressionField, 4), BmpVerdict::Unreadable},
         {"257 colours", With32(eight, bmpcorpus::kColoursUsedField, 257), BmpVerdict::Unreadable},
+        {"4-bit with 20 colours", bmpcorpus::Make({.width = 4, .height = 2, .bits = 4, .colours = 20}),
+         BmpVerdict::Unreadable},
         {"pixels inside the table", With32(eight, bmpcorpus::kDataOffsetField, header + 8), BmpVerdict::Unreadable},
         {"pixels past the end", With32(eight, bmpcorpus::kDataOffsetField, 1u << 31), BmpVerdict::Unreadable},
         {"unknown header size", With32(eight, 14, 41), BmpVerdict::Unreadable},

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 #include "puzzle/tests/bmp_corpus.h"
 
@@ -93,6 +94,38 @@ TEST(PuzzlePicture, EveryOtherFileGivesItsExactMessage) {
         const puzzle::MessageText* message = puzzle::MessageFor(picture.verdict);
         ASSERT_NE(message, nullptr) << c.name;
         EXPECT_STREQ(message->text, c.message) << c.name;
+    }
+}
+
+TEST(PuzzlePicture, DamagedFilesGiveAPictureOrAMessageAndNeverMore) {
+    const Spec specs[] = {
+        {.width = 30, .height = 20, .bits = 8},
+        {.width = 30, .height = 20, .bits = 8, .compression = bmpcorpus::kRle8},
+        {.width = 31, .height = 20, .bits = 4, .compression = bmpcorpus::kRle4},
+        {.width = 30, .height = 20, .bits = 1, .topDown = true},
+    };
+    for (const Spec& spec : specs) {
+        const Bytes good = bmpcorpus::Make(spec);
+        std::vector<Bytes> damaged;
+        for (std::size_t at = 0; at < good.size(); at += at < 80 ? 1 : 7) {
+            for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x7f}, std::uint8_t{0xff}}) {
+                Bytes b = good;
+                b[at] = value;
+                damaged.push_back(b);
+            }
+            damaged.push_back(bmpcorpus::Cut(good, at));
+        }
+        for (const Bytes& b : damaged) {
+            const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(b));
+            if (picture.verdict != BmpVerdict::Picture) {
+                ASSERT_TRUE(picture.image.isNull());
+                continue;
+            }
+            ASSERT_EQ(picture.image.format(), QImage::Format_Indexed8);
+            ASSERT_LE(picture.image.width(), 440);
+            ASSERT_LE(picture.image.height(), 440);
+            ASSERT_GT(picture.image.colorCount(), 0);
+        }
     }
 }
 
