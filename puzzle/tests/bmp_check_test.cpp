@@ -9,7 +9,7 @@
 namespace {
 
 using bmpcorpus::Bytes;
-using bmpcorpus::Spec;
+using bmpcorpus::Shape;
 using puzzle::BmpVerdict;
 
 Bytes With32(Bytes b, std::size_t at, std::uint32_t v) {

@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2;
 
-struct Spec {
+struct Shape {
     int width = 8;
     int height = 8;
     int bits = 8;
@@ -23,15 +23,15 @@ struct Spec {
 };
 
 // Colour of table entry i as 0xRRGGBB: 1-bit tables are black and white, others are spread out.
-inline std::uint32_t TableColour(const Spec& spec, int i) {
-    if (spec.bits == 1) return i == 0 ? 0x000000 : 0xffffff;
+inline std::uint32_t TableColour(const Shape& shape, int i) {
+    if (shape.bits == 1) return i == 0 ? 0x000000 : 0xffffff;
     return static_cast<std::uint32_t>((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i * 53 % 256));
 }
 
 // The picture's pixel at (x, y), y counted from the top: a table index up to 8 bits, else 0xRRGGBB.
-inline std::uint32_t Pixel(const Spec& spec, int x, int y) {
-    if (spec.bits <= 8) {
-        const int entries = spec.colours != 0 ? spec.colours : 1 << spec.bits;
+inline std::uint32_t Pixel(const Shape& shape, int x, int y) {
+    if (shape.bits <= 8) {
+        const int entries = shape.colours != 0 ? shape.colours : 1 << shape.bits;
         // Runs of a few equal pixels, so run-length encoding has something to do.
         return static_cast<std::uint32_t>((x / 3 + y * 5) % entries);
     }
@@ -51,25 +51,25 @@ inline void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-inline Bytes PackedRow(const Spec& spec, int y) {
+inline Bytes PackedRow(const Shape& shape, int y) {
     Bytes row;
     std::uint32_t acc = 0;
     int filled = 0;
-    for (int x = 0; x < spec.width; ++x) {
-        const std::uint32_t p = Pixel(spec, x, y);
-        if (spec.bits >= 16) {
-            if (spec.bits == 16) {
+    for (int x = 0; x < shape.width; ++x) {
+        const std::uint32_t p = Pixel(shape, x, y);
+        if (shape.bits >= 16) {
+            if (shape.bits == 16) {
                 Put16(row, ((p >> 19) & 31) << 10 | ((p >> 11) & 31) << 5 | ((p >> 3) & 31));
             } else {
                 row.push_back(static_cast<std::uint8_t>(p));
                 row.push_back(static_cast<std::uint8_t>(p >> 8));
                 row.push_back(static_cast<std::uint8_t>(p >> 16));
-                if (spec.bits == 32) row.push_back(0);
+                if (shape.bits == 32) row.push_back(0);
             }
             continue;
         }
-        acc = acc << spec.bits | p;
-        filled += spec.bits;
+        acc = acc << shape.bits | p;
+        filled += shape.bits;
         if (filled == 8) {
             row.push_back(static_cast<std::uint8_t>(acc));
             acc = 0;
@@ -82,14 +82,14 @@ inline Bytes PackedRow(const Spec& spec, int y) {
 }
 
 // Encoded runs only, each row closed with an end-of-row code and the picture with its end code.
-inline Bytes RunLengthRow(const Spec& spec, int y) {
+inline Bytes RunLengthRow(const Shape& shape, int y) {
     Bytes row;
-    for (int x = 0; x < spec.width;) {
-        const std::uint32_t p = Pixel(spec, x, y);
+    for (int x = 0; x < shape.width;) {
+        const std::uint32_t p = Pixel(shape, x, y);
         int run = 1;
-        while (x + run < spec.width && run < 255 && Pixel(spec, x + run, y) == p) ++run;
+        while (x + run < shape.width && run < 255 && Pixel(shape, x + run, y) == p) ++run;
         row.push_back(static_cast<std::uint8_t>(run));
-        row.push_back(static_cast<std::uint8_t>(spec.compression == kRle4 ? (p << 4 | p) : p));
+        row.push_back(static_cast<std::uint8_t>(shape.compression == kRle4 ? (p << 4 | p) : p));
         x += run;
     }
     row.push_back(0);
@@ -97,20 +97,20 @@ inline Bytes RunLengthRow(const Spec& spec, int y) {
     return row;
 }
 
-inline Bytes Make(const Spec& spec) {
-    const int entries = spec.bits <= 8 ? (spec.colours != 0 ? spec.colours : 1 << spec.bits) : 0;
-    const std::uint32_t headerSize = spec.coreHeader ? 12 : 40;
-    const std::uint32_t tableBytes = static_cast<std::uint32_t>(entries) * (spec.coreHeader ? 3 : 4);
+inline Bytes Make(const Shape& shape) {
+    const int entries = shape.bits <= 8 ? (shape.colours != 0 ? shape.colours : 1 << shape.bits) : 0;
+    const std::uint32_t headerSize = shape.coreHeader ? 12 : 40;
+    const std::uint32_t tableBytes = static_cast<std::uint32_t>(entries) * (shape.coreHeader ? 3 : 4);
     const std::uint32_t offset = 14 + headerSize + tableBytes;
 
     Bytes pixels;
-    for (int i = 0; i < spec.height; ++i) {
+    for (int i = 0; i < shape.height; ++i) {
         // Rows are stored from the bottom up unless the picture is top-down.
-        const int y = spec.topDown ? i : spec.height - 1 - i;
-        const Bytes row = spec.compression == kRgb ? PackedRow(spec, y) : RunLengthRow(spec, y);
+        const int y = shape.topDown ? i : shape.height - 1 - i;
+        const Bytes row = shape.compression == kRgb ? PackedRow(shape, y) : RunLengthRow(shape, y);
         pixels.insert(pixels.end(), row.begin(), row.end());
     }
-    if (spec.compression != kRgb) {
+    if (shape.compression != kRgb) {
         pixels.push_back(0);
         pixels.push_back(1);
     }
@@ -120,29 +120,29 @@ inline Bytes Make(const Spec& spec) {
     Put32(b, 0);
     Put32(b, offset);
     Put32(b, headerSize);
-    if (spec.coreHeader) {
-        Put16(b, static_cast<std::uint32_t>(spec.width));
-        Put16(b, static_cast<std::uint32_t>(spec.height));
+    if (shape.coreHeader) {
+        Put16(b, static_cast<std::uint32_t>(shape.width));
+        Put16(b, static_cast<std::uint32_t>(shape.height));
         Put16(b, 1);
-        Put16(b, static_cast<std::uint32_t>(spec.bits));
+        Put16(b, static_cast<std::uint32_t>(shape.bits));
     } else {
-        Put32(b, static_cast<std::uint32_t>(spec.width));
-        Put32(b, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+        Put32(b, static_cast<std::uint32_t>(shape.width));
+        Put32(b, static_cast<std::uint32_t>(shape.topDown ? -shape.height : shape.height));
         Put16(b, 1);
-        Put16(b, static_cast<std::uint32_t>(spec.bits));
-        Put32(b, spec.compression);
-        Put32(b, spec.compression == kRgb ? 0 : static_cast<std::uint32_t>(pixels.size()));
+        Put16(b, static_cast<std::uint32_t>(shape.bits));
+        Put32(b, shape.compression);
+        Put32(b, shape.compression == kRgb ? 0 : static_cast<std::uint32_t>(pixels.size()));
         Put32(b, 2835);
         Put32(b, 2835);
-        Put32(b, static_cast<std::uint32_t>(spec.colours));
+        Put32(b, static_cast<std::uint32_t>(shape.colours));
         Put32(b, 0);
     }
     for (int i = 0; i < entries; ++i) {
-        const std::uint32_t c = TableColour(spec, i);
+        const std::uint32_t c = TableColour(shape, i);
         b.push_back(static_cast<std::uint8_t>(c));
         b.push_back(static_cast<std::uint8_t>(c >> 8));
         b.push_back(static_cast<std::uint8_t>(c >> 16));
-        if (!spec.coreHeader) b.push_back(0);
+        if (!shape.coreHeader) b.push_back(0);
     }
     b.insert(b.end(), pixels.begin(), pixels.end());
     return b;

@@ -14,7 +14,7 @@
 namespace {
 
 using bmpcorpus::Bytes;
-using bmpcorpus::Spec;
+using bmpcorpus::Shape;
 using puzzle::BmpVerdict;
 
 constexpr const char* kUnableToOpen =
@@ -29,10 +29,10 @@ constexpr const char* kSomethingIncorrect =
 QByteArray ToQt(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
 
 // Every pixel of the decoded picture has the colour the file gave it.
-void ExpectPixelsOf(const Spec& spec, const QImage& image) {
+void ExpectPixelsOf(const Shape& shape, const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb want = 0xff000000 | bmpcorpus::TableColour(spec, static_cast<int>(bmpcorpus::Pixel(spec, x, y)));
+            const QRgb want = 0xff000000 | bmpcorpus::TableColour(shape, static_cast<int>(bmpcorpus::Pixel(shape, x, y)));
             if (image.pixel(x, y) != want) {
                 ADD_FAILURE() << "pixel " << x << "," << y;
                 return;
@@ -42,7 +42,7 @@ void ExpectPixelsOf(const Spec& spec, const QImage& image) {
 
 struct PictureCase {
     const char* name;
-    Spec spec;
+    Shape shape;
     int width, height;  // of the picture the puzzle uses
 };
 
@@ -59,14 +59,14 @@ TEST(PuzzlePicture, PicturesWithAColourTableAreTakenWithTheirColours) {
         {"old header", {.width = 20, .height = 10, .bits = 8, .coreHeader = true}, 20, 10},
     };
     for (const PictureCase& c : cases) {
-        const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(bmpcorpus::Make(c.spec)));
+        const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(bmpcorpus::Make(c.shape)));
         ASSERT_EQ(picture.verdict, BmpVerdict::Picture) << c.name;
         EXPECT_EQ(picture.image.format(), QImage::Format_Indexed8) << c.name;
         EXPECT_EQ(picture.image.size(), QSize(c.width, c.height)) << c.name;
         EXPECT_GE(picture.image.colorCount(), 2) << c.name;
         EXPECT_LE(picture.image.colorCount(), 256) << c.name;
         SCOPED_TRACE(c.name);
-        ExpectPixelsOf(c.spec, picture.image);
+        ExpectPixelsOf(c.shape, picture.image);
     }
 }
 
@@ -98,14 +98,14 @@ TEST(PuzzlePicture, EveryOtherFileGivesItsExactMessage) {
 }
 
 TEST(PuzzlePicture, DamagedFilesGiveAPictureOrAMessageAndNeverMore) {
-    const Spec specs[] = {
+    const Shape shapes[] = {
         {.width = 30, .height = 20, .bits = 8},
         {.width = 30, .height = 20, .bits = 8, .compression = bmpcorpus::kRle8},
         {.width = 31, .height = 20, .bits = 4, .compression = bmpcorpus::kRle4},
         {.width = 30, .height = 20, .bits = 1, .topDown = true},
     };
-    for (const Spec& spec : specs) {
-        const Bytes good = bmpcorpus::Make(spec);
+    for (const Shape& shape : shapes) {
+        const Bytes good = bmpcorpus::Make(shape);
         std::vector<Bytes> damaged;
         for (std::size_t at = 0; at < good.size(); at += at < 80 ? 1 : 7) {
             for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x7f}, std::uint8_t{0xff}}) {
@@ -131,15 +131,15 @@ TEST(PuzzlePicture, DamagedFilesGiveAPictureOrAMessageAndNeverMore) {
 
 TEST(PuzzlePicture, ReadsFilesAndTheDefaultPicture) {
     QTemporaryDir dir;
-    const Spec spec{.width = 100, .height = 80, .bits = 8};
+    const Shape shape{.width = 100, .height = 80, .bits = 8};
     const QString path = dir.filePath("own.bmp");
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(ToQt(bmpcorpus::Make(spec)));
+    out.write(ToQt(bmpcorpus::Make(shape)));
     out.close();
     const puzzle::PuzzlePicture own = puzzle::ReadPuzzlePicture(path);
     ASSERT_EQ(own.verdict, BmpVerdict::Picture);
-    ExpectPixelsOf(spec, own.image);
+    ExpectPixelsOf(shape, own.image);
 
     EXPECT_EQ(puzzle::ReadPuzzlePicture(dir.filePath("missing.bmp")).verdict, BmpVerdict::Unreadable);
 
