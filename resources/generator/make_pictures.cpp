@@ -17,6 +17,7 @@
 #include "intro_pictures.h"
 #include "motifs.h"
 #include "pixel_canvas.h"
+#include "puzzle_pictures.h"
 #include "world_pictures.h"
 
 namespace pictures {
@@ -494,6 +495,7 @@ int main(int argc, char** argv) {
     const QImage icon = DrawIcon(32), smallIcon = DrawIcon(16);
     ok &= Save(icon, root.filePath("icons/2.png"), "PNG");
     ok &= Save(smallIcon, root.filePath("icons/2-16.png"), "PNG");
+    ok &= MakePuzzlePictures(root);
     drawn.emplace_back(2, icon);
     drawn.emplace_back(2, smallIcon);
     ok &= DrawWorldPictures(root, drawn);

@@ -188,5 +188,19 @@ TEST(Resources, IconAndHelpAreEmbedded) {
     EXPECT_NE(help.find("<h1>"), std::string::npos);
 }
 
+// ---- The puzzle's pictures
+TEST(Resources, PuzzlePictureAndDragCursorAreEmbedded) {
+    const QImage picture(BitmapPath(83));
+    EXPECT_EQ(picture.size(), QSize(440, 440));
+    EXPECT_EQ(picture.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(picture.colorCount(), 256);
+    // The cursor's hot spot is its top-left pixel: the pointer's tip must be drawn there.
+    const QImage cursor(":/cursors/11002.png");
+    ASSERT_EQ(cursor.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(cursor.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(cursor.pixel(31, 0)), 0);
+}
+// ---- end of the puzzle's pictures
+
 }  // namespace
 }  // namespace velmora

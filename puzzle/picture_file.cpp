@@ -1,0 +1,42 @@
+#include "puzzle/picture_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <span>
+
+#include "puzzle/board.h"
+
+namespace puzzle {
+
+PuzzlePicture DecodePuzzlePicture(const QByteArray& file) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                              static_cast<std::size_t>(file.size()));
+    const BmpCheck check = CheckBmp(bytes);
+    if (check.verdict != BmpVerdict::Picture) return {check.verdict, {}};
+
+    QByteArray data = file;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    QImage image;
+    if (!reader.read(&image)) return {};
+    // Qt gives 1-bit pictures as Mono; the puzzle works with one format, its table kept.
+    if (image.format() != QImage::Format_Indexed8) image = image.convertToFormat(QImage::Format_Indexed8);
+    if (image.colorCount() == 0) return {BmpVerdict::NoColourTable, {}};
+    if (image.width() > kPictureArea || image.height() > kPictureArea)
+        image = image.copy(0, 0, std::min(image.width(), kPictureArea), std::min(image.height(), kPictureArea));
+    return {BmpVerdict::Picture, image};
+}
+
+PuzzlePicture ReadPuzzlePicture(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxFileBytes) return {};
+    const QByteArray bytes = in.readAll();
+    if (bytes.size() != in.size()) return {};
+    return DecodePuzzlePicture(bytes);
+}
+
+}  // namespace puzzle

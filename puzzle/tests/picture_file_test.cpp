@@ -1,0 +1,152 @@
+#include "puzzle/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "puzzle/tests/bmp_corpus.h"
+
+namespace {
+
+using bmpcorpus::Bytes;
+using bmpcorpus::Shape;
+using puzzle::BmpVerdict;
+
+constexpr const char* kUnableToOpen =
+    "Sorry - unable to open the custom picture file. Check the file name and path by using the bolt in button "
+    "and selecting the bmp file again.";
+constexpr const char* kSomethingIncorrect =
+    "Sorry - SOMETHING IS INCORRECT with the windows bitmap file you are trying to load.  Check 1.  That it is "
+    "a .bmp file saved in 256 color mode or less.  Check 2.  It's size is no more than 440 x 440 pixels.  THE "
+    "STANDARD DEFAULT picture will be loaded.  Please review the .bmp picture you wish to load and then try "
+    "again.";
+
+QByteArray ToQt(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
+
+// Every pixel of the decoded picture has the colour the file gave it.
+void ExpectPixelsOf(const Shape& shape, const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb want = 0xff000000 | bmpcorpus::TableColour(shape, static_cast<int>(bmpcorpus::Pixel(shape, x, y)));
+            if (image.pixel(x, y) != want) {
+                ADD_FAILURE() << "pixel " << x << "," << y;
+                return;
+            }
+        }
+}
+
+struct PictureCase {
+    const char* name;
+    Shape shape;
+    int width, height;  // of the picture the puzzle uses
+};
+
+TEST(PuzzlePicture, PicturesWithAColourTableAreTakenWithTheirColours) {
+    const PictureCase cases[] = {
+        {"1-bit", {.width = 37, .height = 20, .bits = 1}, 37, 20},
+        {"4-bit", {.width = 33, .height = 21, .bits = 4}, 33, 21},
+        {"8-bit 100 x 80", {.width = 100, .height = 80, .bits = 8}, 100, 80},
+        {"8-bit 640 x 480: the top-left 440 x 440", {.width = 640, .height = 480, .bits = 8}, 440, 440},
+        {"8-bit, 16 colours used", {.width = 30, .height = 30, .bits = 8, .colours = 16}, 30, 30},
+        {"RLE8", {.width = 50, .height = 40, .bits = 8, .compression = bmpcorpus::kRle8}, 50, 40},
+        {"RLE4", {.width = 51, .height = 40, .bits = 4, .compression = bmpcorpus::kRle4}, 51, 40},
+        {"top-down", {.width = 60, .height = 30, .bits = 8, .topDown = true}, 60, 30},
+        {"old header", {.width = 20, .height = 10, .bits = 8, .coreHeader = true}, 20, 10},
+    };
+    for (const PictureCase& c : cases) {
+        const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(bmpcorpus::Make(c.shape)));
+        ASSERT_EQ(picture.verdict, BmpVerdict::Picture) << c.name;
+        EXPECT_EQ(picture.image.format(), QImage::Format_Indexed8) << c.name;
+        EXPECT_EQ(picture.image.size(), QSize(c.width, c.height)) << c.name;
+        EXPECT_GE(picture.image.colorCount(), 2) << c.name;
+        EXPECT_LE(picture.image.colorCount(), 256) << c.name;
+        SCOPED_TRACE(c.name);
+        ExpectPixelsOf(c.shape, picture.image);
+    }
+}
+
+TEST(PuzzlePicture, EveryOtherFileGivesItsExactMessage) {
+    const Bytes eight = bmpcorpus::Make({.width = 100, .height = 80, .bits = 8});
+    const Bytes rle = bmpcorpus::Make({.width = 100, .height = 80, .bits = 8, .compression = bmpcorpus::kRle8});
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* message;
+    } cases[] = {
+        {"24-bit", bmpcorpus::Make({.width = 100, .height = 80, .bits = 24}), kSomethingIncorrect},
+        {"32-bit", bmpcorpus::Make({.width = 10, .height = 8, .bits = 32}), kSomethingIncorrect},
+        {"16-bit", bmpcorpus::Make({.width = 10, .height = 8, .bits = 16}), kSomethingIncorrect},
+        {"pixel data cut short", bmpcorpus::Cut(eight, eight.size() - 100), kUnableToOpen},
+        {"run-length data cut short", bmpcorpus::Cut(rle, rle.size() - 50), kUnableToOpen},
+        {"header cut", bmpcorpus::Cut(eight, 40), kUnableToOpen},
+        {"colour table cut", bmpcorpus::Cut(eight, 300), kUnableToOpen},
+        {"garbage", bmpcorpus::Garbage(20000, 3), kUnableToOpen},
+        {"empty", {}, kUnableToOpen},
+    };
+    for (const auto& c : cases) {
+        const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(c.file));
+        EXPECT_TRUE(picture.image.isNull()) << c.name;
+        const puzzle::MessageText* message = puzzle::MessageFor(picture.verdict);
+        ASSERT_NE(message, nullptr) << c.name;
+        EXPECT_STREQ(message->text, c.message) << c.name;
+    }
+}
+
+TEST(PuzzlePicture, DamagedFilesGiveAPictureOrAMessageAndNeverMore) {
+    const Shape shapes[] = {
+        {.width = 30, .height = 20, .bits = 8},
+        {.width = 30, .height = 20, .bits = 8, .compression = bmpcorpus::kRle8},
+        {.width = 31, .height = 20, .bits = 4, .compression = bmpcorpus::kRle4},
+        {.width = 30, .height = 20, .bits = 1, .topDown = true},
+    };
+    for (const Shape& shape : shapes) {
+        const Bytes good = bmpcorpus::Make(shape);
+        std::vector<Bytes> damaged;
+        for (std::size_t at = 0; at < good.size(); at += at < 80 ? 1 : 7) {
+            for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x7f}, std::uint8_t{0xff}}) {
+                Bytes b = good;
+                b[at] = value;
+                damaged.push_back(b);
+            }
+            damaged.push_back(bmpcorpus::Cut(good, at));
+        }
+        for (const Bytes& b : damaged) {
+            const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(b));
+            if (picture.verdict != BmpVerdict::Picture) {
+                ASSERT_TRUE(picture.image.isNull());
+                continue;
+            }
+            ASSERT_EQ(picture.image.format(), QImage::Format_Indexed8);
+            ASSERT_LE(picture.image.width(), 440);
+            ASSERT_LE(picture.image.height(), 440);
+            ASSERT_GT(picture.image.colorCount(), 0);
+        }
+    }
+}
+
+TEST(PuzzlePicture, ReadsFilesAndTheDefaultPicture) {
+    QTemporaryDir dir;
+    const Shape shape{.width = 100, .height = 80, .bits = 8};
+    const QString path = dir.filePath("own.bmp");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(ToQt(bmpcorpus::Make(shape)));
+    out.close();
+    const puzzle::PuzzlePicture own = puzzle::ReadPuzzlePicture(path);
+    ASSERT_EQ(own.verdict, BmpVerdict::Picture);
+    ExpectPixelsOf(shape, own.image);
+
+    EXPECT_EQ(puzzle::ReadPuzzlePicture(dir.filePath("missing.bmp")).verdict, BmpVerdict::Unreadable);
+
+    const puzzle::PuzzlePicture standard = puzzle::ReadPuzzlePicture(":/bitmaps/83.bmp");
+    ASSERT_EQ(standard.verdict, BmpVerdict::Picture);
+    EXPECT_EQ(standard.image.size(), QSize(440, 440));
+    EXPECT_EQ(standard.image.colorCount(), 256);
+}
+
+}  // namespace
