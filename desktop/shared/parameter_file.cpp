@@ -54,7 +54,7 @@ std::string GetPicturePath(const Record& record) {
 void SetPicturePath(Record& record, std::string_view path) {
     const std::size_t length = std::min({path.size(), kMaxPicturePathLength, path.find('\0')});
     std::fill_n(record.begin() + kPicturePath, kPicturePathSize, std::uint8_t{0});
-    std::memcpy(record.data() + kPicturePath, path.data(), length);
+    std::copy_n(path.begin(), length, record.begin() + kPicturePath);
 }
 
 Record NewRecord() {
