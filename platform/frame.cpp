@@ -33,7 +33,7 @@ protected:
     }
 
 private:
-    FrameWindow* Frame() const { return static_cast<FrameWindow*>(Owner()); }
+    FrameWindow* Frame() const { return dynamic_cast<FrameWindow*>(Owner()); }
 };
 
 FrameWindow::FrameWindow(Window* parent, std::string caption, Window* client)

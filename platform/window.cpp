@@ -58,20 +58,22 @@ PostOffice* ThePostOffice() {
 
 // ---------------------------------------------------------------------------------------------
 SurfaceWidget::SurfaceWidget(Window* owner, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), owner_(owner) {
+    : QWidget(parent, flags), owner_(owner->Handle()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setProperty(kOwnerProperty, owner->Handle());
 }
 
+Window* SurfaceWidget::Owner() const { return Window::OwnerOf(owner_, this); }
+
 void SurfaceWidget::paintEvent(QPaintEvent*) {
-    if (!owner_) return;
-    if (owner_->IsInvalid()) owner_->RunPaint();
+    Window* owner = Owner();
+    if (!owner) return;
+    if (owner->IsInvalid()) owner->RunPaint();
     QPainter p(this);
-    p.drawImage(0, 0, owner_->Surface());
+    p.drawImage(0, 0, owner->Surface());
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
-    if (owner_) owner_->ResizeSurface(width(), height());
+    if (Window* owner = Owner()) owner->ResizeSurface(width(), height());
 }
 
 void DeliverMouse(Window* w, QEvent* e) {
@@ -94,11 +96,11 @@ void DeliverMouse(Window* w, QEvent* e) {
     w->Dispatch(m);
 }
 
-void SurfaceWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
-void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
-void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
+void SurfaceWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(Owner(), e); }
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(Owner(), e); }
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(Owner(), e); }
 void SurfaceWidget::timerEvent(QTimerEvent* e) {
-    if (owner_) owner_->OnQtTimer(e->timerId());
+    if (Window* owner = Owner()) owner->OnQtTimer(e->timerId());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,12 +112,14 @@ Window::Window(Window* parent, std::string title) : parent_(parent), title_(std:
 }
 
 Window::~Window() {
+    // The subclass parts are gone already: from here on neither widgets nor posted messages
+    // find this window, and no hook runs.
+    Registry().erase(handle_);
     if (clientOf_) clientOf_->client_ = nullptr;
     // Children go first, newest first, as their parent's widget goes.
     while (!children_.empty()) delete children_.back();
-    if (widget_) Destroy();
+    ReleaseWidget();
     if (parent_) parent_->RemoveChild(this);
-    Registry().erase(handle_);
 }
 
 void Window::AddChild(Window* child) { children_.push_back(child); }
@@ -127,10 +131,15 @@ Window* Window::FromHandle(WindowHandle h) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
+Window* Window::OwnerOf(WindowHandle h, const QWidget* widget) {
+    Window* w = FromHandle(h);
+    return w && w->widget_ == widget ? w : nullptr;
+}
+
 Window* Window::FromWidget(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
         QVariant v = w->property(kOwnerProperty);
-        if (v.isValid()) return FromHandle(v.toUInt());
+        if (v.isValid()) return OwnerOf(v.toUInt(), w);
         if (w->isWindow()) break;
     }
     return nullptr;
@@ -176,22 +185,23 @@ void Window::Destroy() {
     if (!widget_ || destroying_) return;
     destroying_ = true;
     for (Window* c : std::vector<Window*>(children_)) c->Destroy();
+    BeforeDestroyWidget();
+    ReleaseWidget();
+    destroying_ = false;
+    if (clientOf_) clientOf_->ClientDestroyed(this);
+    Destroyed();
+}
+
+void Window::ReleaseWidget() {
+    if (!widget_) return;
     for (auto& [id, qtId] : timers_) widget_->killTimer(qtId);
     timers_.clear();
-    BeforeDestroyWidget();
     QWidget* w = widget_;
     widget_ = nullptr;
-    if (auto* sw = dynamic_cast<SurfaceWidget*>(w)) sw->Detach();
-    for (QWidget* child : w->findChildren<QWidget*>())
-        if (auto* sw = dynamic_cast<SurfaceWidget*>(child)) sw->Detach();
-    w->setProperty(kOwnerProperty, QVariant());
     w->hide();
     // The widget may be inside one of its own event handlers (a button click that closes the
     // window), so Qt deletes it once control is back in the event loop.
     w->deleteLater();
-    destroying_ = false;
-    if (clientOf_) clientOf_->ClientDestroyed(this);
-    Destroyed();
 }
 
 bool Window::CanClose() {
