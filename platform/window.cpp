@@ -29,9 +29,15 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    PostedMessageEvent(WindowHandle target, const Message& m) : QEvent(TypeId()), target(target), message(m) {}
+    PostedMessageEvent(WindowHandle target, const Message& m, std::shared_ptr<std::atomic<bool>> waiting)
+        : QEvent(TypeId()), target(target), message(m), waiting(std::move(waiting)) {}
+    ~PostedMessageEvent() override { TakenFromQueue(); }
+    void TakenFromQueue() {
+        if (waiting) waiting->store(false);
+    }
     WindowHandle target;
     Message message;
+    std::shared_ptr<std::atomic<bool>> waiting;
 };
 
 // Lives on the GUI thread and delivers posted messages there.
@@ -40,6 +46,7 @@ public:
     bool event(QEvent* e) override {
         if (e->type() != PostedMessageEvent::TypeId()) return QObject::event(e);
         auto* pm = static_cast<PostedMessageEvent*>(e);
+        pm->TakenFromQueue();
         if (Window* w = Window::FromHandle(pm->target)) w->Dispatch(pm->message);
         return true;
     }
@@ -336,7 +343,13 @@ bool Window::HasFocus() const {
 }
 
 void PostMessage(WindowHandle target, const Message& m) {
-    QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m));
+    QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m, nullptr));
+}
+
+bool PostMessageOnce(WindowHandle target, const Message& m, std::shared_ptr<std::atomic<bool>> waiting) {
+    if (waiting->exchange(true)) return false;
+    QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m, std::move(waiting)));
+    return true;
 }
 
 }  // namespace wl

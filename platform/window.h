@@ -7,6 +7,7 @@
 // so widgets never keep a pointer to their window: on each event they look it up by its handle
 // with OwnerOf, which finds nothing once the window is being deleted or has let go of them.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,5 +160,9 @@ private:
 // Posts a message to a window; safe to call from any thread. A message for a window that has
 // gone is dropped.
 void PostMessage(WindowHandle target, const Message& m);
+// Posts as PostMessage does unless `waiting` says an earlier message posted this way is still
+// in the queue; false then. `waiting` is true from the post until the message is taken from the
+// queue (delivered, or dropped with its window).
+bool PostMessageOnce(WindowHandle target, const Message& m, std::shared_ptr<std::atomic<bool>> waiting);
 
 }  // namespace wl
