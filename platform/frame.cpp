@@ -168,9 +168,7 @@ void FrameWindow::Show(bool activate) {
 bool FrameWindow::IsVisible() const { return Widget() && Widget()->isVisible(); }
 
 std::string FrameWindow::GetHintText(int id) const {
-    std::string hint(TooltipHint(LoadString(id)));
-    if (hint.size() > 49) hint.resize(49);  // the hint is fetched into a 50-byte buffer
-    return hint;
+    return ShownHint(LoadString(id));
 }
 
 void FrameWindow::RouteCommand(int id) {
