@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "app/classic_look.h"
 #include "app/velmora_frames.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
@@ -13,6 +14,8 @@
 #include "desktop/window_placement.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
+
+VelmoraApp::VelmoraApp() { UseClassicLook(); }
 
 void VelmoraApp::InitMainWindow() {
     desktop_ = new TMainWin();
