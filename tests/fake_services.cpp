@@ -35,7 +35,8 @@ int FakeServices::MessageBox(wl::Window* owner, const std::string& text, const s
     return answer;
 }
 
-std::optional<std::string> FakeServices::OpenFileDialog(wl::Window*, const wl::FileDialogRequest&) {
+std::optional<std::string> FakeServices::OpenFileDialog(wl::Window*, const wl::FileDialogRequest& request) {
+    fileRequests.push_back(request);
     if (fileAnswers.empty()) return std::nullopt;
     auto answer = fileAnswers.front();
     fileAnswers.pop_front();

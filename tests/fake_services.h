@@ -38,6 +38,7 @@ public:
     int beeps = 0;
     std::vector<std::string> helpCalls;
     std::deque<std::optional<std::string>> fileAnswers;
+    std::vector<wl::FileDialogRequest> fileRequests;  // what each file dialog was asked with
 };
 
 // A fresh empty directory made the current directory for the life of the object.

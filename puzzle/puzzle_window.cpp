@@ -1,0 +1,273 @@
+#include "puzzle/puzzle_window.h"
+
+#include "desktop/shared/program_values.h"
+#include "desktop/shared/tooltip_step.h"
+#include "platform/cursor_clip.h"
+#include "platform/services.h"
+#include "puzzle/board_file.h"
+#include "puzzle/puzzle_commands.h"
+
+namespace {
+
+constexpr wl::Point kDragCursorHotSpot{0, 0};
+
+// The window's own message that loads the picture of the first paint (see Paint).
+constexpr int kFirstPaintLoadMessage = 1;
+
+constexpr const char* kInfoCaption = "Puzzle";
+constexpr const char* kInfoText =
+    "Click either the EASY, HARD or VERY HARD button and then move the pieces around and try to put the puzzle "
+    "back together.  You can save as many times as you like, The get button brings back what you last saved.";
+constexpr const char* kSavedCaption = "Saved";
+constexpr const char* kSavedText = "Puzzle Saved.";
+constexpr const char* kNewFileCaption = "New parameter file will be created";
+constexpr const char* kNewFileText = "creating parameter file";
+constexpr const char* kFileErrorCaption = "Error";
+
+// The box of a file error, with the code the user quotes: pz102 the Parameter file could not be
+// opened, pz103 its record could not be read, pz104 it could not be written back.
+std::string FileErrorText(const char* code) {
+    return std::string("This message should not occur, there has been an error accessing one of the files.  If you "
+                       "wish to report this error quote error ") +
+           code + ".  Quit this application and then restart.";
+}
+
+std::int64_t CalendarSeconds() { return wl::Sys().CalendarTime(); }
+
+wl::Color ColourOf(std::uint32_t rgb) { return wl::Rgb(rgb >> 16 & 0xff, rgb >> 8 & 0xff, rgb & 0xff); }
+
+}  // namespace
+
+PuzzleProcessValues& PuzzleValues() {
+    static PuzzleProcessValues values;
+    return values;
+}
+
+TPuzzleWin::TPuzzleWin(wl::Window* parent) : TBasePuzzle(parent) {}
+
+TPuzzleWin::~TPuzzleWin() {
+    // A window deleted without its close clean-up leaves nothing of its own in force.
+    EndDrag();
+    ReleasePalette();
+}
+
+const wl::ResponseTableBase* TPuzzleWin::Responses() const {
+    static const wl::ResponseTable<TPuzzleWin> table(nullptr, {
+        wl::OnMouse(wl::Msg::LButtonDown, &TPuzzleWin::EvLButtonDown),
+        wl::OnMouse(wl::Msg::MouseMove, &TPuzzleWin::EvMouseMove),
+        wl::OnMouse(wl::Msg::LButtonUp, &TPuzzleWin::EvLButtonUp),
+        wl::OnTimer(&TPuzzleWin::EvTimer),
+        wl::OnCommand(CM_EASY, &TPuzzleWin::CmEasy),
+        wl::OnCommand(CM_HARD, &TPuzzleWin::CmHard),
+        wl::OnCommand(CM_VERY_HARD, &TPuzzleWin::CmVeryHard),
+        wl::OnCommand(CM_FINISHED_PICTURE, &TPuzzleWin::CmFinishedPicture),
+        wl::OnCommand(CM_RANDOM_MOVES, &TPuzzleWin::CmRandomMoves),
+        wl::OnCommand(CM_STOP_RANDOM_MOVES, &TPuzzleWin::CmStopRandomMoves),
+        wl::OnCommand(CM_PUZZLE_SAVE, &TPuzzleWin::CmSave),
+        wl::OnCommand(CM_PUZZLE_GET, &TPuzzleWin::CmGetBack),
+        wl::OnCommand(CM_BOLT_IN, &TPuzzleWin::CmBoltIn),
+        wl::OnCommand(CM_ORIGINAL_PICTURE, &TPuzzleWin::CmOriginalPicture),
+        wl::OnCommand(CM_PUZZLE_INFO, &TPuzzleWin::CmInfo),
+        wl::OnCommand(CM_PUZZLE_EXIT, &TPuzzleWin::CmShutDown),
+        wl::OnMessage(wl::Msg::User, &TPuzzleWin::EvFirstPaintLoad, kFirstPaintLoadMessage),
+    });
+    return &table;
+}
+
+void TPuzzleWin::SetupWindow() {
+    TBasePuzzle::SetupWindow();
+    normalCursor_ = wl::SetCursor(wl::Cursor::FromResource(kDragCursorId, kDragCursorHotSpot));
+    dragCursor_ = wl::SetCursor(wl::Cursor::Arrow());
+    PuzzleProcessValues& values = PuzzleValues();
+    values.pictureSource = kDefaultPicture;
+    values.programDirectory = puzzle::ProgramDirectory::Current();
+    backBuffer_ = std::make_unique<wl::Bitmap>(puzzle::kBackBufferSide, puzzle::kBackBufferSide);
+    {
+        wl::MemoryDC back(*backBuffer_);
+        back.FillRect({0, 0, puzzle::kPictureArea, puzzle::kPictureArea}, wl::Brush{ColourOf(puzzle::kFinishedBackground)});
+    }
+    dragDC_.reset();
+    Program().puzzleOpen = kOpen;
+    firstPaint_ = 1;
+    pictureDib_.reset();
+    pictureBitmap_.reset();
+    ReleasePalette();
+    values.board.randomMovesOn_ = 0;
+    values.board.inPlay_ = 0;
+    savedClip_ = wl::GetClipCursor();
+    TooltipStep(tooltipFlag_);
+}
+
+void TPuzzleWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    if (firstPaint_ == 1) {
+        firstPaint_ = 0;
+        // The load may have to tell the user about the stored picture, and a message box must
+        // not be shown from inside a paint: the load follows the paint at once.
+        wl::Message load;
+        load.kind = wl::Msg::User;
+        load.id = kFirstPaintLoadMessage;
+        wl::PostMessage(Handle(), load);
+        return;
+    }
+    if (!backBuffer_) return;
+    RealizePalette();
+    wl::MemoryDC back(*backBuffer_);
+    dc.BitBlt(0, 0, puzzle::kPictureArea, puzzle::kPictureArea, back, 0, 0);
+}
+
+void TPuzzleWin::DrawPicture() {
+    puzzle::DrawList steps;
+    puzzle::DrawPicture(PuzzleValues().board, steps);
+    Perform(steps);
+}
+
+void TPuzzleWin::Perform(const puzzle::DrawList& steps) {
+    wl::ClientDC window(*this);
+    Perform(steps, window);
+}
+
+void TPuzzleWin::Perform(const puzzle::DrawList& steps, wl::DC& window) {
+    wl::MemoryDC back, picture;
+    if (backBuffer_) back.SelectBitmap(*backBuffer_);
+    if (pictureBitmap_) picture.SelectBitmap(*pictureBitmap_);
+    auto on = [&](puzzle::Surface s) -> wl::DC& {
+        switch (s) {
+            case puzzle::Surface::Window: return window;
+            case puzzle::Surface::BackBuffer: return back;
+            case puzzle::Surface::Picture: break;
+        }
+        return picture;
+    };
+    for (const puzzle::DrawStep& step : steps) {
+        const puzzle::Area& a = step.area;
+        if (step.kind == puzzle::StepKind::Fill)
+            on(step.to).FillRect(wl::Rect::FromXYWH(a.x, a.y, a.width, a.height), wl::Brush{ColourOf(step.rgb)});
+        else
+            on(step.to).BitBlt(step.destX, step.destY, a.width, a.height, on(step.from), a.x, a.y, wl::Rop::SrcCopy);
+    }
+}
+
+// ---- The board ----------------------------------------------------------------------------
+
+void TPuzzleWin::Shuffle(std::int32_t mode) {
+    puzzle::DrawList steps;
+    puzzle::Shuffle(PuzzleValues().board, mode, CalendarSeconds, steps);
+    Perform(steps);
+}
+
+void TPuzzleWin::ShowFinishedPicture() {
+    puzzle::DrawList steps;
+    puzzle::ShowFinishedPicture(PuzzleValues().board, steps);
+    Perform(steps);
+}
+
+void TPuzzleWin::CmEasy() { Shuffle(puzzle::kEasy); }
+void TPuzzleWin::CmHard() { Shuffle(puzzle::kHard); }
+void TPuzzleWin::CmVeryHard() { Shuffle(puzzle::kVeryHard); }
+void TPuzzleWin::CmFinishedPicture() { ShowFinishedPicture(); }
+
+void TPuzzleWin::CmRandomMoves() {
+    puzzle::DrawList steps;
+    if (puzzle::StartRandomMoves(PuzzleValues().board, CalendarSeconds, steps))
+        SetTimer(puzzle::kRandomMovesTimer, puzzle::kRandomMovesInterval);
+    Perform(steps);
+}
+
+void TPuzzleWin::CmStopRandomMoves() {
+    if (puzzle::StopRandomMoves(PuzzleValues().board)) KillTimer(puzzle::kRandomMovesTimer);
+}
+
+void TPuzzleWin::EvTimer(int timerId) {
+    puzzle::DrawList steps;
+    if (puzzle::OnTimer(PuzzleValues().board, timerId, CalendarSeconds, steps)) Perform(steps);
+}
+
+// ---- Moving a piece -----------------------------------------------------------------------
+
+void TPuzzleWin::EvLButtonDown(wl::Point p) {
+    puzzle::PuzzleBoard& board = PuzzleValues().board;
+    if (board.inPlay_ != 1) return;
+    const wl::Rect window = GetWindowRect();
+    const puzzle::ScreenBox box = puzzle::DragConfinement(board, window.left, window.top);
+    wl::ClipCursor({box.left, box.top, box.right, box.bottom});
+    if (dragDC_) return;
+    wl::SetCursorPos(window.left + p.x - puzzle::kPressCursorShift, window.top + p.y);
+    wl::SetCursor(dragCursor_);
+    SetCapture();
+    dragDC_ = std::make_unique<wl::ClientDC>(*this);
+    lastX_ = p.x;
+    lastY_ = p.y;
+    grab_ = puzzle::GrabAt(board, p.x, p.y);
+}
+
+void TPuzzleWin::EvMouseMove(wl::Point p) {
+    const puzzle::PuzzleBoard& board = PuzzleValues().board;
+    if (board.inPlay_ != 1 || !dragDC_ || grab_.cell == puzzle::kNoCell) return;
+    lastX_ = p.x;
+    lastY_ = p.y;
+    if (const std::optional<puzzle::DrawStep> piece = puzzle::DragPiece(board, grab_, p.x, p.y))
+        Perform({*piece}, *dragDC_);
+}
+
+void TPuzzleWin::EvLButtonUp(wl::Point p) {
+    if (!dragDC_) return;
+    EndDrag();
+    lastX_ = p.x;
+    lastY_ = p.y;
+    puzzle::DrawList steps;
+    puzzle::DropPiece(PuzzleValues().board, grab_, p.x, p.y, steps);
+    Perform(steps);
+}
+
+void TPuzzleWin::EndDrag() {
+    if (!dragDC_) return;
+    wl::ClipCursor(savedClip_);
+    wl::SetCursor(normalCursor_);
+    ReleaseCapture();
+    dragDC_.reset();
+}
+
+// ---- Save and get back --------------------------------------------------------------------
+
+void TPuzzleWin::CmSave() {
+    const char* errorCode = nullptr;
+    switch (puzzle::SaveBoardToFile(PuzzleValues().board, paramRecord_)) {
+        case puzzle::SaveOutcome::NotInPlay: return;
+        case puzzle::SaveOutcome::Saved:
+            wl::Sys().MessageBox(this, kSavedText, kSavedCaption, wl::MB_OK | wl::MB_ICONINFORMATION);
+            return;
+        case puzzle::SaveOutcome::CannotOpen: errorCode = "pz102"; break;
+        case puzzle::SaveOutcome::CannotRead: errorCode = "pz103"; break;
+        case puzzle::SaveOutcome::WriteFailed: errorCode = "pz104"; break;
+    }
+    wl::Sys().MessageBox(this, FileErrorText(errorCode), kFileErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
+}
+
+void TPuzzleWin::CmGetBack() {
+    puzzle::DrawList steps;
+    if (puzzle::GetBoardBack(PuzzleValues().board, paramRecord_, steps) == puzzle::GetBackOutcome::NewFile)
+        wl::Sys().MessageBox(this, kNewFileText, kNewFileCaption, wl::MB_OK | wl::MB_ICONINFORMATION);
+    Perform(steps);
+}
+
+// ---- The rest -----------------------------------------------------------------------------
+
+void TPuzzleWin::CmInfo() { wl::Sys().MessageBox(this, kInfoText, kInfoCaption, wl::MB_OK | wl::MB_ICONINFORMATION); }
+
+void TPuzzleWin::CmShutDown() {
+    CanClose();
+    // The frame closes itself once its client is gone.
+    Destroy();
+}
+
+bool TPuzzleWin::CanClose() {
+    ReleasePalette();
+    Program().puzzleOpen = kClosed;
+    backBuffer_.reset();
+    pictureBitmap_.reset();
+    pictureDib_.reset();
+    // Closing in the middle of a drag must not leave the pointer confined to where the picture was.
+    EndDrag();
+    TBasePuzzle::CanClose();
+    return true;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The puzzle window: the 440 x 440 picture area of the puzzle's frame. A press grabs a piece,
+// dragging draws it beside the pointer, the release exchanges it with the piece under the
+// pointer; the bar starts boards of three sizes, shows the finished picture, lets the computer
+// re-shuffle, saves and gets back the board, links the user's own picture or goes back to the
+// default one, and explains itself. The board itself is puzzle_model's; the window performs
+// the copies it asks for on its three surfaces: the window, the back buffer it repaints from,
+// and the picture.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "desktop/shared/parameter_file.h"
+#include "platform/cursor.h"
+#include "platform/dc.h"
+#include "platform/dib.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+#include "puzzle/board.h"
+#include "puzzle/board_file.h"
+#include "puzzle/draw_steps.h"
+#include "puzzle/drag.h"
+
+class TBasePuzzle : public wl::Window {
+public:
+    using wl::Window::Window;
+    const char* GetClassName() const override { return "Velmora_A"; }
+    virtual void DrawPicture() {}
+    // The window that opened this one.
+    wl::WindowHandle opener = 0;
+};
+
+// Where the picture comes from.
+enum PictureSourceValue : std::int32_t {
+    kPictureFile = 0,
+    kDefaultPicture = 83,  // the bitmap resource of the default picture
+};
+inline constexpr std::int32_t kLoadFailed = 99;
+
+// What the puzzle keeps for the whole process: the board (its cell arrays and the random-moves
+// flag outlive a window), where the picture came from, whether the last load failed, the
+// directory the Parameter file is found in, and the file dialog's settings, kept from one use
+// to the next.
+struct PuzzleProcessValues {
+    puzzle::PuzzleBoard board;
+    std::int32_t pictureSource = kDefaultPicture;
+    std::int32_t loadFailed = 0;
+    puzzle::ProgramDirectory programDirectory;
+    std::string pictureFolder;  // where the file dialog starts: the folder of the last choice
+};
+PuzzleProcessValues& PuzzleValues();
+
+class TPuzzleWin : public TBasePuzzle {
+public:
+    explicit TPuzzleWin(wl::Window* parent);
+    ~TPuzzleWin() override;
+
+    bool CanClose() override;
+    void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
+    void SetupWindow() override;
+    void DrawPicture() override;
+    const wl::ResponseTableBase* Responses() const override;
+
+    // The picture's two sources: the default picture (`name` unused) or a file.
+    bool LoadPicture(std::int32_t source, const std::string& name);
+    void AdoptPicture(wl::Dib dib);
+
+    static constexpr int kDragCursorId = 11002;
+
+    // What the window shows and holds, for tests and for looking at it.
+    const puzzle::PuzzleBoard& Board() const { return PuzzleValues().board; }
+    const wl::Bitmap* BackBuffer() const { return backBuffer_.get(); }
+    const wl::Dib* PictureDib() const { return pictureDib_.get(); }
+    const wl::Palette* PuzzlePalette() const { return palette_.get(); }
+    bool Dragging() const { return dragDC_ != nullptr; }
+
+private:
+    // Board commands.
+    void CmEasy();
+    void CmHard();
+    void CmVeryHard();
+    void CmFinishedPicture();
+    void CmRandomMoves();
+    void CmStopRandomMoves();
+    void EvTimer(int timerId);
+    // Mouse.
+    void EvLButtonDown(wl::Point p);
+    void EvMouseMove(wl::Point p);
+    void EvLButtonUp(wl::Point p);
+    // The Parameter file.
+    void CmSave();
+    void CmGetBack();
+    // Pictures.
+    void CmBoltIn();
+    void CmOriginalPicture();
+    void EvFirstPaintLoad(const wl::Message& m);
+    void LoadStoredPicture();
+    void RealizePalette();
+    // The rest.
+    void CmInfo();
+    void CmShutDown();
+
+    void Shuffle(std::int32_t mode);
+    void ShowFinishedPicture();
+    // Carries out the board's copies and fills; the window's are made on `window`.
+    void Perform(const puzzle::DrawList& steps, wl::DC& window);
+    void Perform(const puzzle::DrawList& steps);
+    // Ends a drag: the confinement of set-up back, the normal cursor, the mouse let go.
+    void EndDrag();
+    void ReleasePalette();
+
+    wl::Cursor dragCursor_;
+    wl::Cursor normalCursor_;
+    std::unique_ptr<wl::Bitmap> backBuffer_;
+    std::unique_ptr<wl::Bitmap> pictureBitmap_;
+    param::Record paramRecord_{};
+    std::unique_ptr<wl::Dib> pictureDib_;
+    std::int32_t firstPaint_ = 1;
+    puzzle::Grab grab_;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    std::unique_ptr<wl::ClientDC> dragDC_;
+    wl::Rect savedClip_{};
+    std::unique_ptr<wl::Palette> palette_;
+    unsigned char tooltipFlag_ = 0;
+};
