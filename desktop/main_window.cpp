@@ -16,6 +16,8 @@
 #include "platform/frame.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
+#include "puzzle/puzzle_commands.h"
+#include "puzzle/puzzle_window.h"
 #include "support/date.h"
 
 namespace {
@@ -184,7 +186,19 @@ void TMainWin::CmNotes() {
     PlaceAndCreateCompanion(*frame, kNotesLayout);
 }
 
-void TMainWin::CmPuzzle() {}
+void TMainWin::CmPuzzle() {
+    if (Program().puzzleOpen == kOpen) {
+        BringToTop(kPuzzleCaption);
+        return;
+    }
+    auto* puzzle = new TPuzzleWin(this);
+    puzzle->opener = Handle();
+    auto* frame = new VelmoraFrame(this, kPuzzleLayout.caption, puzzle);
+    auto* bar = new VelmoraControlBarV(frame, wl::ControlBar::Direction::Vertical, NewGadgetFont());
+    InsertBarItems(*bar, kPuzzleBar);
+    frame->Insert(*bar, wl::DecoratedFrame::Location::Left);
+    PlaceAndCreateCompanion(*frame, kPuzzleLayout);
+}
 
 void TMainWin::CmCycle() {
     for (int i = 0; i < 4; ++i) wl::Sys().Beep();

@@ -1,5 +1,6 @@
 // Every bar the desktop builds, checked against the pictures and strings present: each button
-// has a bitmap of its bar's height and a tooltip that starts with a blank and a line break.
+// has a bitmap of its bar's height (and width, where a bar has one) and a tooltip that starts
+// with a blank and a line break.
 
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "calendar/calendar_commands.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_commands.h"
+#include "puzzle/puzzle_commands.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 
@@ -19,6 +21,7 @@ struct BarTable {
     const char* name;
     std::span<const BarItem> items;
     int height;
+    int width = 0;  // 0: each button as wide as its picture needs
 };
 
 TEST(Bars, EveryButtonHasABitmapOfItsBarsHeightAndATooltip) {
@@ -26,6 +29,7 @@ TEST(Bars, EveryButtonHasABitmapOfItsBarsHeightAndATooltip) {
         {"desktop", kDesktopBar, 24},
         {"calendar", kCalendarBar, 20},
         {"notes", kNotesBar, 20},
+        {"puzzle", kPuzzleBar, kPuzzleButtonHeight, kPuzzleButtonWidth},
     };
     for (const BarTable& bar : bars)
         for (const BarItem& item : bar.items) {
@@ -34,6 +38,9 @@ TEST(Bars, EveryButtonHasABitmapOfItsBarsHeightAndATooltip) {
             const wl::Bitmap picture = wl::Bitmap::FromResource(item.id);
             EXPECT_FALSE(picture.Image().isNull());
             EXPECT_EQ(picture.Image().height(), bar.height);
+            if (bar.width != 0) {
+                EXPECT_EQ(picture.Image().width(), bar.width);
+            }
             const std::string tooltip = wl::LoadString(item.id);
             EXPECT_EQ(tooltip.rfind(" \n", 0), 0u);
             EXPECT_FALSE(wl::TooltipHint(tooltip).empty());

@@ -290,10 +290,12 @@ TEST_F(DesktopTest, TileOpensTheClosedWindowsAtTheirTiledPlacesThenMovesThemWhen
     EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(10, 60, 620, 416));
     EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(495, 397, 140, 85));
     EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(260, 330, 545, 280));
+    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(90, 100, 507, 461));
     Command(CM_TILE);
     EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 60, 620, 416));
     EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(500, 70, 140, 85));
     EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(150, 280, 545, 280));
+    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(100, 180, 507, 461));
     for (const auto& p : placements) {
         if (p.title != "VELMORA SOFTWARE - Desktop") {
             EXPECT_TRUE(p.flags & wl::SWP_NOACTIVATE) << p.title;
@@ -317,12 +319,36 @@ TEST_F(DesktopTest, OpenCommandsUseTheNormalPlacesAndBringAnOpenWindowUp) {
     EXPECT_EQ(calendars, 1);
 }
 
+TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
+    Command(CM_PUZZLE);
+    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(75, 45, 507, 461));
+    auto* frame = dynamic_cast<VelmoraFrame*>(wl::Window::FromWidget(wl::FindTopLevel("Puzzle").own));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
+    ASSERT_EQ(frame->Decorations().size(), 1u);
+    auto* bar = dynamic_cast<VelmoraControlBarV*>(frame->Decorations()[0].first);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(frame->Decorations()[0].second);
+    EXPECT_EQ(bar->GetDirection(), wl::ControlBar::Direction::Vertical);
+    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{156, 121, 122, 189, 146, 123, 2, 157, 158, 162, 193, 124}));
+    EXPECT_EQ(bar->TooltipOf(146), "Set Puzzle to Vert Hard Mode");
+    EXPECT_EQ(Program().puzzleOpen, kOpen);
+    EXPECT_NE(Program().puzzlePalette, nullptr);
+
+    placements.clear();
+    Command(CM_PUZZLE);
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Puzzle"}));
+    int puzzles = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) puzzles += w->windowTitle() == "Puzzle" && w->isVisible();
+    EXPECT_EQ(puzzles, 1);
+}
+
 TEST_F(DesktopTest, CyclingRaisesTheOpenWindowsStepByStep) {
-    Command(CM_CYCLE);  // tiles: opens the calendar, the clock and the notes window
+    Command(CM_CYCLE);  // tiles: opens the calendar, the clock, the notes window and the puzzle
     placements.clear();
     for (int i = 0; i < 4; ++i) Tick(kCycleTimer);
-    // Steps 1 and 2 (puzzle, world view) find nothing; the clock is raised on every tick.
-    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Time", "Time", "Notes for a Date", "Time",
+    // Step 2 (world view) finds nothing; the clock is raised on every tick.
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Puzzle", "Time", "Time", "Notes for a Date", "Time",
                                                         "Calendar - click on a month", "Time"}));
 }
 
