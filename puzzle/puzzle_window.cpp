@@ -161,6 +161,12 @@ void TPuzzleWin::ShowFinishedPicture() {
     Perform(steps);
 }
 
+void TPuzzleWin::DrawBoard() {
+    puzzle::DrawList steps;
+    puzzle::DrawBoard(PuzzleValues().board, steps);
+    Perform(steps);
+}
+
 void TPuzzleWin::CmEasy() { Shuffle(puzzle::kEasy); }
 void TPuzzleWin::CmHard() { Shuffle(puzzle::kHard); }
 void TPuzzleWin::CmVeryHard() { Shuffle(puzzle::kVeryHard); }

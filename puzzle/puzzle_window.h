@@ -65,6 +65,8 @@ public:
     // The picture's two sources: the default picture (`name` unused) or a file.
     bool LoadPicture(std::int32_t source, const std::string& name);
     void AdoptPicture(wl::Dib dib);
+    // Every cell of the board on the window and in the back buffer; the board is then in play.
+    void DrawBoard();
 
     static constexpr int kDragCursorId = 11002;
 
