@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <xcb/xcb.h>
 
+#include "app/classic_look.h"
 #include "app/velmora_app.h"
 #include "platform/qt_services.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
+    UseClassicLook();
     wl::QtServices services;
     wl::SetServices(&services);
     if (!SingleInstanceGuard()) return 0;

@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "app/classic_look.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/shared/program_values.h"
@@ -14,6 +15,8 @@
 #include "desktop/shared/window_placement.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
+
+VelmoraApp::VelmoraApp() { UseClassicLook(); }
 
 void VelmoraApp::InitMainWindow() {
     desktop_ = new TMainWin();
