@@ -33,7 +33,7 @@ protected:
     }
 
 private:
-    FrameWindow* Frame() const { return static_cast<FrameWindow*>(Owner()); }
+    FrameWindow* Frame() const { return dynamic_cast<FrameWindow*>(Owner()); }
 };
 
 FrameWindow::FrameWindow(Window* parent, std::string caption, Window* client)
@@ -168,9 +168,7 @@ void FrameWindow::Show(bool activate) {
 bool FrameWindow::IsVisible() const { return Widget() && Widget()->isVisible(); }
 
 std::string FrameWindow::GetHintText(int id) const {
-    std::string hint(TooltipHint(LoadString(id)));
-    if (hint.size() > 49) hint.resize(49);  // the hint is fetched into a 50-byte buffer
-    return hint;
+    return ShownHint(LoadString(id));
 }
 
 void FrameWindow::RouteCommand(int id) {
