@@ -294,6 +294,10 @@ void Window::SurfaceChanged(const Rect& r) {
     if (widget_) widget_->update(r.left, r.top, r.Width(), r.Height());
 }
 
+void Window::ShowSurfaceNow(const Rect& r) {
+    if (widget_) widget_->repaint(r.left, r.top, r.Width(), r.Height());
+}
+
 bool Window::SetTimer(int id, int milliseconds) {
     if (!widget_) return false;
     KillTimer(id);

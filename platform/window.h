@@ -89,6 +89,9 @@ public:
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts after drawing on the surface.
     void SurfaceChanged(const Rect& r);
+    // Shows that part of the surface on the screen before returning, as drawing made step by
+    // step inside one handler needs.
+    void ShowSurfaceNow(const Rect& r);
 
     // Window timers, by the window's own ids.
     bool SetTimer(int id, int milliseconds);
