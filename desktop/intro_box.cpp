@@ -145,13 +145,10 @@ void IntroBox::CmExit() { EndBox(); }
 
 void IntroBox::CmCancel() { EndBox(); }
 
-void IntroBox::EndBox() {
-    CleanUp();
-    EndDialog(kIntroResult);
-}
+void IntroBox::EndBox() { EndDialog(kIntroResult); }
 
 void IntroBox::BeforeDestroyWidget() {
-    // The box also goes when its owner goes.
+    // Every way out comes here: RUN, EXIT, Escape, the close box, and the owner going.
     CleanUp();
 }
 

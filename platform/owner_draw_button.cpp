@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QColor>
 
 #include "platform/dc.h"
 #include "platform/surface_widget.h"
@@ -73,9 +74,15 @@ void OwnerDrawButton::Request(unsigned action, DC& dc) {
     }
 }
 
-void OwnerDrawButton::Paint(DC& dc, bool erase, const Rect& rect) {
-    if (erase && Parent()) dc.FillRect(rect, Brush{Parent()->Background()});
+void OwnerDrawButton::Paint(DC& dc, bool, const Rect&) {
+    drawn_ = true;
     Request(ODA_DRAWENTIRE, dc);
+}
+
+void OwnerDrawButton::EraseBackground() {
+    if (drawn_ || !Parent()) return;
+    const Color c = Parent()->Background();
+    Surface().fill(QColor(c.R(), c.G(), c.B()));
 }
 
 void OwnerDrawButton::ODADrawEntire(DrawItem&) {}

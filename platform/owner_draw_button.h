@@ -42,7 +42,7 @@ public:
     bool IsSelected() const { return selected_; }
 
     const char* GetClassName() const override { return "WlOwnerDrawButton"; }
-    // Asks for the whole control; the part the drawing leaves alone shows the dialog's background.
+    // Asks for the whole control.
     void Paint(DC& dc, bool erase, const Rect& rect) override;
 
     // The three drawing requests; by default they draw nothing.
@@ -52,6 +52,9 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    // The owner draws the whole control, so nothing is erased once it has been drawn; before
+    // that the control shows the dialog's background.
+    void EraseBackground() override;
 
 private:
     friend class OwnerDrawWidget;
@@ -68,6 +71,7 @@ private:
 
     bool selected_ = false;
     bool tracking_ = false;  // a press is held
+    bool drawn_ = false;
 };
 
 }  // namespace wl

@@ -130,6 +130,8 @@ protected:
     virtual void Created() {}
     // Runs after the window and its children lost their widgets.
     virtual void Destroyed() {}
+    // Fills the surface with the background before an erasing paint.
+    virtual void EraseBackground();
 
     void AddChild(Window* child);
     void RemoveChild(Window* child);
