@@ -19,7 +19,7 @@ namespace wl {
 
 // Style bits of a dialog template, beside the window styles of frame.h.
 inline constexpr unsigned DS_ABSALIGN = 0x01;    // the position is from the screen's top-left, not the owner's
-inline constexpr unsigned DS_SYSMODAL = 0x02;
+inline constexpr unsigned DS_SYSMODAL = 0x02;    // kept in templates; dialogs here are modeless all the same
 inline constexpr unsigned DS_3DLOOK = 0x04;
 inline constexpr unsigned DS_SETFONT = 0x40;
 inline constexpr unsigned DS_MODALFRAME = 0x80;  // a fixed-size frame

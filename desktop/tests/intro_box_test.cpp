@@ -132,15 +132,16 @@ TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) 
         // About while it is up opens nothing; the desktop's own buttons still work.
         Command(CM_ABOUT);
         EXPECT_EQ(Boxes(), std::vector<IntroBox*>{&box});
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        app->DesktopBar()->Press(CM_CLOCK);
+        SettleEvents();
+        EXPECT_EQ(Program().clockOpen, kOpen);
         FinishFlight(box);
         way.end(box);
         SettleEvents();
         EXPECT_EQ(Program().introShowing, 0);
         EXPECT_TRUE(Boxes().empty());
     }
-    app->DesktopBar()->Press(CM_CLOCK);
-    SettleEvents();
-    EXPECT_EQ(Program().clockOpen, kOpen);
 
     // The clean-up itself, before the box has gone: flag down and timer stopped.
     IntroBox& box = OpenBox();
