@@ -7,7 +7,6 @@
 #include <array>
 
 #include "desktop/intro_buttons.h"
-#include "platform/geometry.h"
 
 namespace intro {
 
@@ -63,11 +62,5 @@ inline constexpr DialogTemplate kIntroTemplate{
         {IDC_EXIT, {23, 159, 84, 52}, true},
     }},
 };
-
-// Dialog units to pixels, rounded to the nearest pixel (halves away from zero) as the
-// window system maps dialog rectangles.
-int DialogUnitsToPixelsX(int units, DialogBaseUnits base);
-int DialogUnitsToPixelsY(int units, DialogBaseUnits base);
-wl::Rect DialogRectToPixels(const DialogRect& rect, DialogBaseUnits base);
 
 }  // namespace intro

@@ -5,6 +5,7 @@
 #include "clock/time_window.h"
 #include "desktop/companions.h"
 #include "desktop/desktop_commands.h"
+#include "desktop/intro_box.h"
 #include "desktop/shared/program_values.h"
 #include "desktop/shared/tooltip_step.h"
 #include "desktop/shared/velmora_frames.h"
@@ -227,7 +228,13 @@ void TMainWin::CmTile() {
     p.tileFlag = 0;
 }
 
-void TMainWin::CmAbout() {}
+void TMainWin::CmAbout() {
+    // One greeting box at a time; the box clears the flag on every way out.
+    ProgramValues& p = Program();
+    if (p.introShowing != 0) return;
+    p.introShowing = 1;
+    ShowIntroBox(*this);
+}
 
 void TMainWin::CmHelp() { wl::Sys().HelpFinder(this, kHelpFile); }
 

@@ -27,11 +27,17 @@ void DC::SetTarget(QImage* target, Window* window) {
 }
 
 ClientDC::ClientDC(Window& w) { SetTarget(&w.Surface(), &w); }
+DirectClientDC::DirectClientDC(Window& w) {
+    SetTarget(&w.Surface(), &w);
+    showAtOnce_ = true;
+}
 WindowDC::WindowDC(Window& w) { SetTarget(&w.Surface(), &w); }
 PaintDC::PaintDC(Window& w) { SetTarget(&w.Surface(), &w); }
 
 void DC::Changed(const Rect& r) {
-    if (window_) window_->SurfaceChanged(r);
+    if (!window_) return;
+    if (showAtOnce_) window_->ShowSurfaceNow(r);
+    else window_->SurfaceChanged(r);
 }
 
 const Font* DC::SelectFont(const Font* font) {

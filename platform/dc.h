@@ -55,6 +55,8 @@ public:
 protected:
     DC() = default;
     void SetTarget(QImage* target, Window* window);
+    // Changes are shown at once instead of at the next paint.
+    bool showAtOnce_ = false;
 
 private:
     void Changed(const Rect& r);
@@ -80,6 +82,13 @@ private:
 class ClientDC : public DC {
 public:
     explicit ClientDC(Window& w);
+};
+
+// The client area of a window, for an animation drawn step by step inside one handler: each
+// change reaches the screen before the drawing call returns, and only the changed rectangle.
+class DirectClientDC : public DC {
+public:
+    explicit DirectClientDC(Window& w);
 };
 
 // The whole window; in this layer the frame decorations belong to the window manager, so it

@@ -198,6 +198,9 @@ Font::Font(const FontRequest& request) : request_(request) {
     } else {
         font_.setPixelSize(13);
     }
+    // Below 14 pixels full hinting widens the outline faces' round glyphs to their whole advance,
+    // so "00" runs together; unhinted outlines keep the gaps between letters.
+    if (font_.pixelSize() < 14) font_.setHintingPreference(QFont::PreferNoHinting);
 }
 
 Font Font::Fitting(FontRequest request, const std::vector<TextRoom>& rooms, int smallestHeight) {

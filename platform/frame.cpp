@@ -240,6 +240,10 @@ void FrameWindow::Raise() {
         std::stable_sort(owned.begin(), owned.end(), [&](auto* a, auto* b) { return place(a) < place(b); });
     }
     for (FrameWindow* f : owned) f->Raise();
+    // Owned windows that are not frames (dialogs) go on top of all that.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->parentWidget() == Widget() && w->isVisible() && !dynamic_cast<FrameWindow*>(Window::FromWidget(w)))
+            w->raise();
 }
 
 FrameWindow* FrameWindow::OwnerFrame() const {

@@ -285,13 +285,19 @@ void Window::RunPaint() {
     invalid_ = false;
     eraseOnPaint_ = false;
     const Rect r = GetClientRect();
-    if (erase) surface_.fill(QColor(background_.R(), background_.G(), background_.B()));
+    if (erase) EraseBackground();
     PaintDC dc(*this);
     Paint(dc, erase, r);
 }
 
+void Window::EraseBackground() { surface_.fill(QColor(background_.R(), background_.G(), background_.B())); }
+
 void Window::SurfaceChanged(const Rect& r) {
     if (widget_) widget_->update(r.left, r.top, r.Width(), r.Height());
+}
+
+void Window::ShowSurfaceNow(const Rect& r) {
+    if (widget_) widget_->repaint(r.left, r.top, r.Width(), r.Height());
 }
 
 bool Window::SetTimer(int id, int milliseconds) {

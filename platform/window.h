@@ -89,6 +89,9 @@ public:
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts after drawing on the surface.
     void SurfaceChanged(const Rect& r);
+    // Shows that part of the surface on the screen before returning, as drawing made step by
+    // step inside one handler needs.
+    void ShowSurfaceNow(const Rect& r);
 
     // Window timers, by the window's own ids.
     bool SetTimer(int id, int milliseconds);
@@ -127,6 +130,8 @@ protected:
     virtual void Created() {}
     // Runs after the window and its children lost their widgets.
     virtual void Destroyed() {}
+    // Fills the surface with the background before an erasing paint.
+    virtual void EraseBackground();
 
     void AddChild(Window* child);
     void RemoveChild(Window* child);

@@ -33,19 +33,4 @@ TEST(IntroTicks, OnlyTheFirstTickDrawsAndTheCountNeverComesBackToOne) {
     EXPECT_EQ(state.IntroStage, kIntroShown);
 }
 
-TEST(IntroTemplate, DialogUnitsOfTheBoxAndItsButtonsBecomePixels) {
-    struct Case {
-        const char* what;
-        DialogRect units;
-        wl::Rect pixels;
-    };
-    const Case cases[] = {
-        {"box", kIntroTemplate.rect, wl::Rect::FromXYWH(18, 78, 564, 366)},
-        {"RUN", kIntroTemplate.controls[0].rect, wl::Rect::FromXYWH(393, 258, 126, 85)},
-        {"EXIT", kIntroTemplate.controls[1].rect, wl::Rect::FromXYWH(35, 258, 126, 85)},
-        {"negative", {-3, -5, 1, 1}, wl::Rect::FromXYWH(-5, -8, 2, 2)},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DialogRectToPixels(c.units, kIntroTemplate.baseUnits), c.pixels) << c.what;
-}
-
 }  // namespace

@@ -2,6 +2,8 @@
 // asked for, and the step-down that keeps texts inside their rooms.
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -76,6 +78,33 @@ TEST(Fonts, FittingStepsDownUntilEveryTextKeepsWithinItsRoom) {
     // No room at all: the smallest height allowed.
     const wl::Font smallest = wl::Font::Fitting(request, {{"30 September 2026", 5}}, 10);
     EXPECT_EQ(smallest.Request().height, 10);
+}
+
+// Two round glyphs side by side keep a blank column between them at the text sizes the windows
+// use most (the greeting and info lines, the clock's date).
+TEST(Fonts, SmallOutlineTextKeepsItsLettersApart) {
+    for (int height : {15, 16}) {
+        SCOPED_TRACE(height);
+        const wl::Font f = Make("Arial", height);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setFont(f.Qt());
+            p.setPen(Qt::black);
+            p.drawText(2, 20, QStringLiteral("00"));
+        }
+        // Columns with ink, left to right: two runs, not one.
+        int runs = 0;
+        bool inInk = false;
+        for (int x = 0; x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = 0; y < image.height(); ++y) ink = ink || image.pixel(x, y) != qRgb(255, 255, 255);
+            if (ink && !inInk) ++runs;
+            inInk = ink;
+        }
+        EXPECT_EQ(runs, 2);
+    }
 }
 
 }  // namespace

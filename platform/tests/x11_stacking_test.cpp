@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
@@ -154,15 +155,18 @@ struct Owned {
         second = new wl::FrameWindow(owner->Client(), "Second owned", new wl::Window(nullptr));
         second->SetInitialPlacement(60, 80, 200, 150);
         second->Create();
+        dialog = new wl::Dialog(owner->Client(), {{100, 100, 80, 40}, "Owned dialog"}, {6, 13});
+        dialog->Create();
         Settle();
     }
     ~Owned() { delete owner; }
     wl::FrameWindow* owner;
     wl::FrameWindow* first;
     wl::FrameWindow* second;
+    wl::Dialog* dialog;
 };
 
-TEST_F(X11Test, RaisingAnOwnerKeepsEveryFrameItOwnsAboveItInTheirOrder) {
+TEST_F(X11Test, RaisingAnOwnerKeepsEveryFrameItOwnsAboveItInTheirOrderAndItsDialogsOnTop) {
     const struct {
         const char* how;
         void (*raise)(wl::FrameWindow&);
@@ -189,6 +193,7 @@ TEST_F(X11Test, RaisingAnOwnerKeepsEveryFrameItOwnsAboveItInTheirOrder) {
         Settle();
         EXPECT_LT(StackPosition(*o.owner), StackPosition(*o.second));
         EXPECT_LT(StackPosition(*o.second), StackPosition(*o.first));
+        EXPECT_LT(StackPosition(*o.first), StackPosition(*o.dialog));
     }
 }
 

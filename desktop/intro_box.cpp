@@ -1,0 +1,170 @@
+#include "desktop/intro_box.h"
+
+#include <optional>
+
+#include "desktop/intro_button.h"
+#include "desktop/intro_template.h"
+#include "desktop/shared/program_values.h"
+#include "platform/dc.h"
+#include "platform/services.h"
+
+namespace {
+
+constexpr wl::Color kLightGrey = wl::Rgb(192, 192, 192);
+constexpr wl::Color kBlack = wl::Rgb(0, 0, 0);
+
+// The text font's remaining request bytes: ANSI characters, TrueType output and clipping,
+// proof quality.
+constexpr int kAnsiCharset = 0;
+constexpr int kTrueTypePrecision = 4;
+constexpr int kTrueTypeClipping = 0x20;
+constexpr int kProofQuality = 2;
+
+wl::FontRequest TextFont() {
+    wl::FontRequest r = wl::FontRequest::Of(intro::kTextFont, intro::kTextHeight, wl::FW_NORMAL, wl::FF_DECORATIVE);
+    r.charSet = kAnsiCharset;
+    r.outPrecision = kTrueTypePrecision;
+    r.clipPrecision = kTrueTypeClipping;
+    r.quality = kProofQuality;
+    return r;
+}
+
+// Dialog 601 as the window layer builds it. It is system-modal in its template; the layer's
+// dialogs are modeless, so the desktop stays usable while the box is up.
+wl::DialogTemplate IntroTemplate() {
+    const intro::DialogTemplate& t = intro::kIntroTemplate;
+    unsigned style = wl::WS_POPUP | wl::WS_VISIBLE | wl::WS_CLIPSIBLINGS | wl::WS_CAPTION | wl::DS_MODALFRAME |
+                     wl::DS_3DLOOK | wl::DS_SYSMODAL | wl::DS_SETFONT;
+    if (t.systemMenu) style |= wl::WS_SYSMENU;
+    if (t.absoluteAlignment) style |= wl::DS_ABSALIGN;
+    if (t.clipChildren) style |= wl::WS_CLIPCHILDREN;
+    wl::DialogTemplate d{{t.rect.x, t.rect.y, t.rect.cx, t.rect.cy}, t.caption, style, {}};
+    for (const intro::DialogControl& c : t.controls)
+        d.controls.push_back({c.id, {c.rect.x, c.rect.y, c.rect.cx, c.rect.cy},
+                              c.ownerDrawnPushButton ? wl::BS_OWNERDRAW : wl::BS_PUSHBUTTON});
+    return d;
+}
+
+}  // namespace
+
+IntroBox::IntroBox(wl::Window* parent)
+    : wl::Dialog(parent, IntroTemplate(), {intro::kIntroTemplate.baseUnits.cx, intro::kIntroTemplate.baseUnits.cy}),
+      RunButton(new TButton_I_DRAWIT(this, intro::IDC_RUN)),
+      ExitButton(new TButton_I_DRAWIT(this, intro::IDC_EXIT)) {}
+
+IntroBox::~IntroBox() { CleanUp(); }
+
+const wl::ResponseTableBase* IntroBox::Responses() const {
+    static const wl::ResponseTable<IntroBox> table(wl::Dialog::Responses(), {
+        wl::OnCommand(intro::IDC_RUN, &IntroBox::CmRun),
+        wl::OnCommand(intro::IDC_EXIT, &IntroBox::CmExit),
+        wl::OnTimer(&IntroBox::EvTimer),
+    });
+    return &table;
+}
+
+void IntroBox::SetupWindow() {
+    SetTimer(kIntroTimer, kIntroTimerMs);
+    const wl::LocalTime now = wl::Sys().Now();
+    OpenTime = {now.minute, now.hour, now.hundredths, now.second};
+    intro::BeginIntro(intro::Intro());  // intro pending, no tick yet, nothing drawing
+    Flight = intro::StartFlight();
+    for (int leg = 1; leg <= intro::kLegCount; ++leg)
+        Sprites[leg - 1] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(intro::kLegs[leg - 1].figure));
+    wl::Dialog::SetupWindow();
+    IntroBuffer = std::make_unique<wl::Bitmap>(intro::kBufferSize.cx, intro::kBufferSize.cy);
+    SetBackground(kLightGrey);
+}
+
+void IntroBox::EvTimer(int) {
+    if (!IntroBuffer) return;
+    // The first tick goes on until the flight is over; ticks meanwhile only pace it.
+    if (flying_) {
+        FlyOn();
+        return;
+    }
+    const intro::TickWork work = intro::BeginTick(intro::Intro());
+    if (work.fly) {
+        firstTick_ = work;
+        flying_ = true;
+        flightSteps_ = 0;
+        EnableInput(false);
+        FlyOn();
+        return;
+    }
+    WriteIntro(work);
+    intro::FinishTick(intro::Intro(), work);
+}
+
+void IntroBox::FlyOn() {
+    for (int i = 0; i < kFlightStepsPerTick; ++i) {
+        // The steps left once the last figure rests do nothing, so they take no time either.
+        if (flightSteps_ >= intro::kFlightSteps || Flight.FlightLeg >= intro::kFlightOver) break;
+        ++flightSteps_;
+        const std::optional<intro::FigureDraw> draw = intro::FlightStep(Flight);
+        if (!draw) continue;
+        // Straight onto the box; the buttons above it stay as they are.
+        wl::MemoryDC figure(*Sprites[draw->leg - 1]);
+        wl::DirectClientDC dc(*this);
+        dc.BitBlt(draw->at.x, draw->at.y, intro::kFigureSize, intro::kFigureSize, figure, 0, 0, wl::Rop::SrcCopy);
+    }
+    if (flightSteps_ < intro::kFlightSteps && Flight.FlightLeg < intro::kFlightOver) return;
+    flying_ = false;
+    WriteIntro(firstTick_);
+    intro::FinishTick(intro::Intro(), firstTick_);
+    EnableInput(true);
+}
+
+void IntroBox::WriteIntro(const intro::TickWork& work) {
+    if (!work.writeGreeting && !work.writeInformation) return;
+    wl::MemoryDC mem(*IntroBuffer);
+    const wl::Font font(TextFont());
+    mem.SelectFont(&font);
+    mem.SetTextColor(kBlack);
+    mem.SetBkColor(kLightGrey);
+    if (work.writeGreeting) {
+        mem.FillRect({0, 0, intro::kBufferFill.cx, intro::kBufferFill.cy}, wl::Brush{kLightGrey});
+        mem.TextOut(intro::kGreetingAt.x, intro::kGreetingAt.y, intro::Greeting(OpenTime));
+    }
+    if (work.writeInformation) {
+        for (const intro::TextLine& line : intro::kInformationLines) mem.TextOut(line.at.x, line.at.y, line.text);
+        mem.TextOut(intro::kClosingLine.at.x, intro::kClosingLine.at.y, intro::kClosingLine.text);
+        wl::DirectClientDC dc(*this);
+        dc.BitBlt(intro::kTextCopyAt.x, intro::kTextCopyAt.y, intro::kTextCopy.cx, intro::kTextCopy.cy, mem, 0, 0,
+                  wl::Rop::SrcCopy);
+    }
+    mem.SelectFont(nullptr);
+}
+
+void IntroBox::CmRun() {
+    if (intro::AnswerRun(intro::Intro()) == intro::RunAnswer::Close) EndBox();
+    else intro::ResetFlight(Flight);
+}
+
+void IntroBox::CmExit() { EndBox(); }
+
+void IntroBox::CmCancel() { EndBox(); }
+
+void IntroBox::EndBox() { EndDialog(kIntroResult); }
+
+void IntroBox::BeforeDestroyWidget() {
+    // Every way out comes here: RUN, EXIT, Escape, the close box, and the owner going.
+    CleanUp();
+}
+
+void IntroBox::CleanUp() {
+    // Once only: a box that has ended may be deleted after the next one has opened.
+    if (cleanedUp_) return;
+    cleanedUp_ = true;
+    for (auto& sprite : Sprites) sprite.reset();
+    IntroBuffer.reset();
+    KillTimer(kIntroTimer);
+    if (flying_) intro::Intro().IntroDrawing = 0;
+    flying_ = false;
+    Program().introShowing = 0;
+}
+
+void ShowIntroBox(wl::Window& parent) {
+    auto* box = new IntroBox(&parent);
+    if (!box->Create()) delete box;
+}
