@@ -155,7 +155,10 @@ struct Owned {
         second = new wl::FrameWindow(owner->Client(), "Second owned", new wl::Window(nullptr));
         second->SetInitialPlacement(60, 80, 200, 150);
         second->Create();
-        dialog = new wl::Dialog(owner->Client(), {{100, 100, 80, 40}, "Owned dialog"}, {6, 13});
+        wl::DialogTemplate box;
+        box.rect = {100, 100, 80, 40};
+        box.caption = "Owned dialog";
+        dialog = new wl::Dialog(owner->Client(), box, {6, 13});
         dialog->Create();
         Settle();
     }
