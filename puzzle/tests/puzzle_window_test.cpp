@@ -23,6 +23,7 @@
 #include "puzzle/puzzle_commands.h"
 #include "puzzle/puzzle_window.h"
 #include "puzzle/tests/bmp_corpus.h"
+#include "puzzle/tests/picture_messages.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -31,9 +32,6 @@ using bmpcorpus::Shape;
 
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 
-constexpr const char* kUnableToOpen =
-    "Sorry - unable to open the custom picture file. Check the file name and path by using the bolt in button "
-    "and selecting the bmp file again.";
 constexpr const char* kSomethingIncorrect =
     "Sorry - SOMETHING IS INCORRECT with the windows bitmap file you are trying to load.  Check 1.  That it is "
     "a .bmp file saved in 256 color mode or less.  Check 2.  It's size is no more than 440 x 440 pixels.  THE "
