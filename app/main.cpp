@@ -1,30 +1,24 @@
 // Velmora Software Desktop: the entry function. The command line is not used.
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <QApplication>
-#include <xcb/xcb.h>
 
 #include "app/velmora_app.h"
+#include "platform/display_probe.h"
 #include "platform/qt_services.h"
 
 namespace {
 
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
 // Qt ends the process without a word of its own when it cannot reach the display, so the
 // program looks first and explains.
 const char* MissingDisplay() {
-    if (Set("QT_QPA_PLATFORM") || Set("WAYLAND_DISPLAY")) return nullptr;
-    if (!Set("DISPLAY")) return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool reachable = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    return reachable ? nullptr : "the display named by DISPLAY cannot be reached";
+    switch (wl::ProbeDisplay()) {
+        case wl::DisplayProbe::Reachable: return nullptr;
+        case wl::DisplayProbe::NotSet: return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        case wl::DisplayProbe::Unreachable: return "the display named by DISPLAY cannot be reached";
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -39,7 +33,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     wl::QtServices services;
     wl::SetServices(&services);
-    if (!SingleInstanceGuard()) return 0;
+    wl::InstanceLock lock(kInstanceLockPrefix);
+    if (!SingleInstanceGuard(lock)) return 0;
     VelmoraApp app;
     const int rc = app.Run();
     wl::SetServices(nullptr);

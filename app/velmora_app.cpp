@@ -2,10 +2,6 @@
 
 #include <memory>
 
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
-
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/shared/program_values.h"
@@ -31,24 +27,10 @@ void VelmoraApp::InitMainWindow() {
     ResetDesktopState();
 }
 
-namespace {
-
-// Two copies started at the same instant could both miss the other's window; the lock closes
-// that gap. It lives in the user's runtime directory, away from the data files.
-QLockFile& InstanceLock() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    static QLockFile lock(dir + QStringLiteral("/velmora-desktop.lock"));
-    return lock;
-}
-
-}  // namespace
-
-bool SingleInstanceGuard() {
-    const wl::TopLevel other = wl::FindTopLevel(kDesktopCaption);
-    QLockFile& lock = InstanceLock();
-    lock.setStaleLockTime(0);
-    if (!other && lock.tryLock(0)) return true;
+bool SingleInstanceGuard(wl::InstanceLock& lock) {
+    // Two copies started at the same instant could both miss the other's window; the lock
+    // closes that gap.
+    if (!wl::FindTopLevel(kDesktopCaption) && lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) return true;
     wl::Sys().MessageBox(nullptr, "VELMORA SOFTWARE - Desktop is already running", "Already Running",
                          wl::MB_OK | wl::MB_ICONINFORMATION);
     return false;

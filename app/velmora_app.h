@@ -2,6 +2,7 @@
 // The application object: builds the desktop window, the main frame and the desktop bar.
 
 #include "platform/application.h"
+#include "platform/instance_lock.h"
 
 class TMainWin;
 class VelmoraControlBar;
@@ -23,6 +24,9 @@ private:
     VelmoraControlBar* bar_ = nullptr;
 };
 
-// The start-up guard: true when no other copy runs. When one does, says so in a message box
-// and answers false, having touched nothing.
-bool SingleInstanceGuard();
+// The start-up guard: true when no other copy runs, that is when no window has the desktop's
+// title and no other process holds `lock` for the current (data) directory; the lock stays
+// taken while `lock` lives. When another copy runs, says so in a message box and answers false,
+// having touched nothing. A lock that cannot be made at all does not stop the start.
+bool SingleInstanceGuard(wl::InstanceLock& lock);
+inline constexpr const char* kInstanceLockPrefix = "velmora-desktop";

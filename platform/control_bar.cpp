@@ -20,40 +20,38 @@ QStyle* ClassicStyle() {
 
 class BarWidget final : public QWidget {
 public:
-    BarWidget(ControlBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {
+    BarWidget(ControlBar* bar, QWidget* parent) : QWidget(parent), bar_(bar->Handle()) {
         setAutoFillBackground(true);
     }
-    void Forget() { bar_ = nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::ToolTip && bar_) {
-            auto* b = qobject_cast<QAbstractButton*>(watched);
-            const int id = b ? b->property("wlCommand").toInt() : 0;
-            if (!bar_->ShowTooltipFor(id)) {
-                QToolTip::hideText();
-                return true;
-            }
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(),
-                               QString::fromStdString(bar_->TooltipOf(id)), b);
+        if (e->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, e);
+        auto* bar = dynamic_cast<ControlBar*>(Window::OwnerOf(bar_, this));
+        if (!bar) return QWidget::eventFilter(watched, e);
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        const int id = b ? b->property("wlCommand").toInt() : 0;
+        if (!bar->ShowTooltipFor(id)) {
+            QToolTip::hideText();
             return true;
         }
-        return QWidget::eventFilter(watched, e);
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), QString::fromStdString(bar->TooltipOf(id)), b);
+        return true;
     }
 
 private:
-    ControlBar* bar_;
+    WindowHandle bar_;
 };
 
 ControlBar::ControlBar(FrameWindow* frame, Direction direction, std::unique_ptr<Font> font)
-    : Window(frame), frame_(frame), direction_(direction),
+    : Window(frame), frame_(frame ? frame->Handle() : 0), direction_(direction),
       font_(font ? std::move(font) : std::make_unique<Font>(Font::GuiFont())) {}
 
 ControlBar::~ControlBar() = default;
 
+FrameWindow* ControlBar::Frame() const { return dynamic_cast<FrameWindow*>(Window::FromHandle(frame_)); }
+
 void ControlBar::BeforeDestroyWidget() {
-    // The widget goes a little later than this bar may; it must not call back meanwhile.
-    static_cast<BarWidget*>(Widget())->Forget();
     buttons_.clear();
     groups_.clear();
 }
@@ -111,9 +109,9 @@ QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
             group = nullptr;
         }
         const int id = g.id;
-        QObject::connect(b, &QToolButton::clicked, w, [h = Handle(), id] {
-            auto* bar = dynamic_cast<ControlBar*>(Window::FromHandle(h));
-            if (bar && bar->frame_) bar->frame_->RouteCommand(id);
+        QObject::connect(b, &QToolButton::clicked, w, [h = Handle(), w, id] {
+            auto* bar = dynamic_cast<ControlBar*>(Window::OwnerOf(h, w));
+            if (FrameWindow* frame = bar ? bar->Frame() : nullptr) frame->RouteCommand(id);
         });
         buttons_.push_back(b);
     }
@@ -164,7 +162,10 @@ std::vector<int> ControlBar::ButtonIds() const {
     return ids;
 }
 
-std::string ControlBar::TooltipOf(int id) const { return frame_ ? frame_->GetHintText(id) : std::string(); }
+std::string ControlBar::TooltipOf(int id) const {
+    const FrameWindow* frame = Frame();
+    return frame ? frame->GetHintText(id) : std::string();
+}
 
 QAbstractButton* ControlBar::Button(int id) const {
     for (QAbstractButton* b : buttons_)

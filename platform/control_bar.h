@@ -72,7 +72,10 @@ private:
     void Layout();
     bool ShowTooltipFor(int id) const { return TooltipActive() && !TooltipOf(id).empty(); }
 
-    FrameWindow* frame_;
+    // The frame the bar sits on, while it lives.
+    FrameWindow* Frame() const;
+
+    WindowHandle frame_;
     Direction direction_;
     std::unique_ptr<Font> font_;
     std::vector<Gadget> gadgets_;

@@ -4,20 +4,56 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/application.h"
 #include "platform/control_bar.h"
 #include "platform/resources.h"
 #include "platform/surface_widget.h"
+#include "platform/toplevel.h"
 
 namespace wl {
+namespace {
+
+// The frames from bottom to top in the order the layer asked for them to be stacked. A window
+// manager may stack a window that is still being mapped on top of those raised after it (it
+// activates the window once it is mapped): this order is what such a window is held to.
+std::vector<WindowHandle>& StackingOrder() {
+    static std::vector<WindowHandle> order;
+    return order;
+}
+
+void Forget(WindowHandle h) { std::erase(StackingOrder(), h); }
+
+std::vector<FrameWindow*> FramesBottomToTop() {
+    std::vector<FrameWindow*> frames;
+    for (WindowHandle h : StackingOrder())
+        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromHandle(h))) frames.push_back(f);
+    return frames;
+}
+
+}  // namespace
 
 // The top-level widget of a frame.
 class FrameWidget final : public SurfaceWidget {
 public:
     FrameWidget(FrameWindow* frame, QWidget* owner, Qt::WindowFlags flags) : SurfaceWidget(frame, owner, flags) {}
 
+    // Hears when the window system has mapped the widget's window; call before showing it.
+    void WatchExposure() {
+        if (!windowHandle()) create();
+        if (QWindow* w = windowHandle(); w && !watching_) {
+            w->installEventFilter(this);
+            watching_ = true;
+        }
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+            if (FrameWindow* frame_ = Frame()) frame_->OnExposed();
+        return SurfaceWidget::eventFilter(watched, e);
+    }
     void closeEvent(QCloseEvent* e) override {
         if (FrameWindow* frame_ = Frame()) frame_->OnCloseEvent(e);
         else e->accept();
@@ -33,7 +69,8 @@ protected:
     }
 
 private:
-    FrameWindow* Frame() const { return static_cast<FrameWindow*>(Owner()); }
+    FrameWindow* Frame() const { return dynamic_cast<FrameWindow*>(Owner()); }
+    bool watching_ = false;
 };
 
 FrameWindow::FrameWindow(Window* parent, std::string caption, Window* client)
@@ -48,6 +85,7 @@ FrameWindow::FrameWindow(Window* parent, std::string caption, Window* client)
 }
 
 FrameWindow::~FrameWindow() {
+    Forget(Handle());
     if (client_) client_->clientOf_ = nullptr;
 }
 
@@ -146,9 +184,9 @@ void FrameWindow::SetWindowPos(bool toTop, int x, int y, int outerWidth, int out
     QWidget* w = Widget();
     if (!w) return;
     ApplyGeometry();
-    if (flags & SWP_SHOWWINDOW) w->show();
+    if (flags & SWP_SHOWWINDOW) ShowWidget();
     if (toTop && !(flags & SWP_NOZORDER)) {
-        w->raise();
+        Raise();
         if (!(flags & SWP_NOACTIVATE)) w->activateWindow();
     }
 }
@@ -157,20 +195,69 @@ void FrameWindow::Show(bool activate) {
     QWidget* w = Widget();
     if (!w) return;
     if (!activate) w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    w->show();
+    ShowWidget();
     w->setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (activate) {
-        w->raise();
+        Raise();
         w->activateWindow();
     }
+}
+
+void FrameWindow::ShowWidget() {
+    QWidget* w = Widget();
+    if (w->isVisible()) return;
+    static_cast<FrameWidget*>(w)->WatchExposure();
+    // A window is mapped on top of its siblings.
+    mapping_ = true;
+    NoteOnTop();
+    w->show();
+}
+
+void FrameWindow::NoteOnTop() {
+    Forget(Handle());
+    StackingOrder().push_back(Handle());
+}
+
+void FrameWindow::Raise() {
+    Widget()->raise();
+    NoteOnTop();
+    // Without a window manager nothing keeps owned frames above their owner: what this frame
+    // owns goes back above it, in the order it had on the screen.
+    std::vector<FrameWindow*> owned;
+    for (FrameWindow* f : FramesBottomToTop())
+        if (f->OwnerFrame() == this && f->IsVisible()) owned.push_back(f);
+    if (owned.size() > 1) {
+        const std::vector<std::uint32_t> screen = TopLevelsBottomToTop();
+        auto place = [&](const FrameWindow* f) {
+            auto it = std::find(screen.begin(), screen.end(), f->Widget()->internalWinId());
+            return it == screen.end() ? screen.size() : static_cast<size_t>(it - screen.begin());
+        };
+        std::stable_sort(owned.begin(), owned.end(), [&](auto* a, auto* b) { return place(a) < place(b); });
+    }
+    for (FrameWindow* f : owned) f->Raise();
+}
+
+FrameWindow* FrameWindow::OwnerFrame() const {
+    for (Window* w = Parent(); w; w = w->Parent())
+        if (auto* f = dynamic_cast<FrameWindow*>(w)) return f;
+    return nullptr;
+}
+
+void FrameWindow::OnExposed() {
+    if (!mapping_) return;
+    mapping_ = false;
+    // Whatever was stacked above this frame while it was being mapped goes back above it.
+    const std::vector<FrameWindow*> frames = FramesBottomToTop();
+    auto self = std::find(frames.begin(), frames.end(), this);
+    if (self == frames.end()) return;
+    for (auto it = self + 1; it != frames.end(); ++it)
+        if ((*it)->IsVisible()) (*it)->Widget()->raise();
 }
 
 bool FrameWindow::IsVisible() const { return Widget() && Widget()->isVisible(); }
 
 std::string FrameWindow::GetHintText(int id) const {
-    std::string hint(TooltipHint(LoadString(id)));
-    if (hint.size() > 49) hint.resize(49);  // the hint is fetched into a 50-byte buffer
-    return hint;
+    return ShownHint(LoadString(id));
 }
 
 void FrameWindow::RouteCommand(int id) {
@@ -202,6 +289,7 @@ void FrameWindow::Created() {
 }
 
 void FrameWindow::Destroyed() {
+    Forget(Handle());
     if (Application* app = Application::Current(); app && app->GetMainWindow() == this) {
         app->MainWindowDestroyed();
         return;

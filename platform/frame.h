@@ -62,7 +62,8 @@ public:
     Rect GetWindowRect() const override;
     // Places the frame, optionally on top of the z-order; flags as SWP_*.
     void SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags);
-    // Shows the frame (and activates it, unless told not to).
+    // Shows the frame (and activates it, unless told not to). Raising a frame, here or with
+    // SetWindowPos, raises the frames it owns back above it.
     void Show(bool activate = true);
     bool IsVisible() const;
 
@@ -99,13 +100,20 @@ private:
     void ClientDestroyed(Window* client);
     void OnCloseEvent(QCloseEvent* e);
     void OnActivationChanged(bool active);
+    void OnExposed();
     void ApplyGeometry();
+    void ShowWidget();
+    void Raise();
+    void NoteOnTop();
+    // The frame that owns this one: the nearest frame above it in the window tree.
+    FrameWindow* OwnerFrame() const;
 
     Window* client_;
     unsigned style_ = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
     Rect outer_{};
     int iconId_ = 0;
     std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
+    bool mapping_ = false;  // shown, and not yet mapped by the window system
 };
 
 // A frame with bars along its edges.

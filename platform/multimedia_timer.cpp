@@ -1,23 +1,32 @@
 #include "platform/multimedia_timer.h"
 
-#include <chrono>
-
 namespace wl {
 
 TimerCaps GetTimerCaps() { return {1, 1000000}; }
+
+TickStep NextTick(std::chrono::steady_clock::time_point due, std::chrono::steady_clock::time_point now,
+                  std::chrono::milliseconds period, bool tickWaiting) {
+    if (tickWaiting) return {false, now + period};
+    // Woken a whole period late or more: the ticks in between are gone, one tick is posted.
+    if (now - due >= period) return {true, now + period};
+    // On time: the schedule keeps its pace rather than drifting by the time each post takes.
+    return {true, due + period};
+}
 
 bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& tick) {
     const TimerCaps caps = GetTimerCaps();
     if (Running() || periodMs < caps.minPeriodMs || periodMs > caps.maxPeriodMs) return false;
     stop_ = false;
-    thread_ = std::thread([this, periodMs, target, tick] {
-        // Ticks keep to the schedule rather than drifting by the time each post takes.
-        auto next = std::chrono::steady_clock::now();
+    dropped_ = 0;
+    thread_ = std::thread([this, period = std::chrono::milliseconds(periodMs), target, tick] {
+        auto waiting = std::make_shared<std::atomic<bool>>(false);
+        auto due = std::chrono::steady_clock::now() + period;
         std::unique_lock lock(mutex_);
         for (;;) {
-            next += std::chrono::milliseconds(periodMs);
-            if (wake_.wait_until(lock, next, [this] { return stop_; })) return;
-            PostMessage(target, tick);
+            if (wake_.wait_until(lock, due, [this] { return stop_; })) return;
+            const TickStep step = NextTick(due, std::chrono::steady_clock::now(), period, waiting->load());
+            if (!step.post || !PostMessageOnce(target, tick, waiting)) ++dropped_;
+            due = step.next;
         }
     });
     return true;

@@ -75,6 +75,16 @@ std::string_view TooltipHint(std::string_view entry) {
     return newline == std::string_view::npos ? std::string_view() : entry.substr(newline + 1);
 }
 
+std::string ShownHint(std::string_view entry) {
+    std::string_view hint = TooltipHint(entry);
+    // Characters, not bytes: a cut never splits a UTF-8 sequence.
+    int chars = 0;
+    for (size_t i = 0; i < hint.size(); ++i) {
+        if ((static_cast<unsigned char>(hint[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == kShownHintChars) return std::string(hint.substr(0, i));
+    }
+    return std::string(hint);
+}
 
 std::string LoadTextResource(const std::string& path) {
     QFile f(QString::fromStdString(path));

@@ -19,6 +19,10 @@ namespace wl {
 std::map<int, std::string> ParseStringTable(std::string_view text, std::vector<int>* badLines = nullptr);
 // The hint of a tooltip entry: everything after the first line break; empty when there is none.
 std::string_view TooltipHint(std::string_view entry);
+// The hint as a tooltip shows it: fetched into a 50-character buffer, so at most its first 49
+// characters.
+std::string ShownHint(std::string_view entry);
+inline constexpr int kShownHintChars = 49;
 // The string of that number from the program's string table; empty when there is none.
 std::string LoadString(int id);
 QIcon LoadIcon(int id);

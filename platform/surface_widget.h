@@ -2,6 +2,8 @@
 // The Qt widget behind a window: shows the retained surface and turns Qt's input, timer and
 // resize events into the window's messages.
 
+#include <cstdint>
+
 #include <QWidget>
 
 namespace wl {
@@ -11,8 +13,8 @@ class Window;
 class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(Window* owner, QWidget* parent, Qt::WindowFlags flags = {});
-    Window* Owner() const { return owner_; }
-    void Detach() { owner_ = nullptr; }
+    // The window this widget shows; none once that window has gone or let go of the widget.
+    Window* Owner() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -23,7 +25,7 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    Window* owner_;
+    std::uint32_t owner_;
 };
 
 // Hooks shared by every window widget: timers and input reach the owning window.

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <xcb/xcb.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,7 @@ std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_a
                        static_cast<size_t>(xcb_get_property_value_length(r.get())));
 }
 
-bool Viewable(xcb_connection_t* c, xcb_window_t w) {
-    XcbReply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &free);
-    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-}
+xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
 std::string WindowName(xcb_connection_t* c, xcb_window_t w) {
     static const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
@@ -48,53 +45,111 @@ std::string WindowName(xcb_connection_t* c, xcb_window_t w) {
     return name;
 }
 
-// The candidate top-level windows: the window manager's client list, or without a window
-// manager the root's children.
-std::vector<xcb_window_t> Candidates(xcb_connection_t* c) {
-    std::vector<xcb_window_t> out;
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+// The ICCCM state a window manager gave the window (1 normal, 3 iconic), 0 when it has none.
+std::uint32_t WmState(xcb_connection_t* c, xcb_window_t w) {
+    static const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    const std::string v = Property(c, w, wmState, wmState);
+    if (v.size() < 4) return 0;
+    std::uint32_t state;
+    std::memcpy(&state, v.data(), 4);
+    return state;
+}
+
+bool Viewable(xcb_connection_t* c, xcb_window_t w) {
+    XcbReply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &free);
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w) {
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &free);
+    if (!tree) return {};
+    auto* kids = xcb_query_tree_children(tree.get());
+    return {kids, kids + xcb_query_tree_children_length(tree.get())};
+}
+
+// The client window inside a window manager's frame: the one that has a WM_STATE.
+xcb_window_t ClientIn(xcb_connection_t* c, xcb_window_t frame, int depth = 3) {
+    if (WmState(c, frame) != 0 || depth == 0) return frame;
+    for (xcb_window_t kid : Children(c, frame))
+        if (xcb_window_t client = ClientIn(c, kid, depth - 1); WmState(c, client) != 0) return client;
+    return frame;
+}
+
+constexpr std::uint32_t kIconicState = 3;
+
+struct Listed {
+    xcb_window_t window;
+    bool findable;  // shown or minimised, as opposed to a window nobody shows
+};
+
+// Every top-level window of the display, bottom to top: the window manager's stacking list,
+// in which every window it manages counts, minimised or not; without one the root's children,
+// of which those shown or left minimised count.
+std::vector<Listed> ListTopLevels(xcb_connection_t* c) {
+    std::vector<Listed> out;
+    const xcb_window_t root = Root(c);
     XcbReply<xcb_get_property_reply_t> list(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096),
-                               nullptr),
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, Atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 4096), nullptr),
         &free);
     if (list && list->type != XCB_ATOM_NONE && xcb_get_property_value_length(list.get()) > 0) {
         auto* ids = static_cast<xcb_window_t*>(xcb_get_property_value(list.get()));
-        out.assign(ids, ids + xcb_get_property_value_length(list.get()) / 4);
+        for (int i = 0; i < xcb_get_property_value_length(list.get()) / 4; ++i) out.push_back({ids[i], true});
         return out;
     }
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &free);
-    if (!tree) return out;
-    auto* kids = xcb_query_tree_children(tree.get());
-    out.assign(kids, kids + xcb_query_tree_children_length(tree.get()));
+    for (xcb_window_t w : Children(c, root)) {
+        const xcb_window_t client = ClientIn(c, w);
+        out.push_back({client, Viewable(c, w) || WmState(c, client) == kIconicState});
+    }
     return out;
 }
 
-bool IsOwnWindow(xcb_window_t w) {
+QWidget* OwnWindow(xcb_window_t w) {
     for (QWidget* tl : QApplication::topLevelWidgets())
-        if (tl->internalWinId() == w) return true;
-    return false;
+        if (tl->internalWinId() == w) return tl;
+    return nullptr;
+}
+
+// Frames count from the moment they have a widget, shown or not yet; other widgets of ours
+// (message boxes, the help viewer) only while visible.
+bool OwnMatch(QWidget* w, const QString& title) {
+    return w->windowTitle() == title && (Window::FromWidget(w) || w->isVisible());
+}
+
+// The topmost window with that exact title; this program's windows only when `own`.
+TopLevel Search(const std::string& title, bool own) {
+    const QString t = QString::fromStdString(title);
+    if (xcb_connection_t* c = X11Connection()) {
+        const std::vector<Listed> all = ListTopLevels(c);
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (QWidget* mine = OwnWindow(it->window)) {
+                if (own && OwnMatch(mine, t)) return TopLevel{mine, 0};
+                continue;
+            }
+            if (it->findable && WindowName(c, it->window) == title) return TopLevel{nullptr, it->window};
+        }
+    }
+    // Ours that the display does not list yet (not made or not mapped), or every one of ours
+    // where there is no display to ask.
+    if (own)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (OwnMatch(w, t)) return TopLevel{w, 0};
+    return {};
 }
 
 }  // namespace
 
-TopLevel FindForeignTopLevel(const std::string& title) {
-    xcb_connection_t* c = X11Connection();
-    if (!c) return {};
-    for (xcb_window_t w : Candidates(c)) {
-        if (IsOwnWindow(w)) continue;
-        if (WindowName(c, w) == title && Viewable(c, w)) return TopLevel{nullptr, w};
-    }
-    return {};
+std::vector<std::uint32_t> TopLevelsBottomToTop() {
+    std::vector<std::uint32_t> ids;
+    if (xcb_connection_t* c = X11Connection())
+        for (const Listed& l : ListTopLevels(c)) ids.push_back(l.window);
+    return ids;
 }
 
-TopLevel FindTopLevel(const std::string& title) {
-    const QString t = QString::fromStdString(title);
-    // Frames count from the moment they have a widget, shown or not yet; other widgets of
-    // ours (message boxes, the help viewer) only while visible.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == t && (Window::FromWidget(w) || w->isVisible())) return TopLevel{w, 0};
-    return FindForeignTopLevel(title);
-}
+TopLevel FindForeignTopLevel(const std::string& title) { return Search(title, false); }
+
+TopLevel FindTopLevel(const std::string& title) { return Search(title, true); }
 
 Rect GetTopLevelRect(const TopLevel& t) {
     if (t.own) {
@@ -106,7 +161,7 @@ Rect GetTopLevelRect(const TopLevel& t) {
     if (!c || !t.foreign) return {};
     XcbReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, t.foreign), nullptr), &free);
     if (!g) return {};
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = Root(c);
     XcbReply<xcb_translate_coordinates_reply_t> tr(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, t.foreign, root, 0, 0), nullptr), &free);
     const int x = tr ? tr->dst_x : g->x, y = tr ? tr->dst_y : g->y;

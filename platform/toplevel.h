@@ -1,11 +1,12 @@
 #pragma once
 // Top-level windows found by their exact title: this program's own frames and, where the
-// display can list them (X11), other programs' windows too. Placement and z-order of a found
-// window, with and without activation.
+// display can list them (X11), other programs' windows too, minimised ones included. Placement
+// and z-order of a found window, with and without activation.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -19,10 +20,14 @@ struct TopLevel {
     explicit operator bool() const { return own || foreign; }
 };
 
-// This program's windows come first; then other programs' windows on the display.
+// The topmost window with that title, ours or another program's, in the order the window
+// system stacks them; then our windows the display does not list yet.
 TopLevel FindTopLevel(const std::string& title);
 // Only other programs' windows (used before this program has any of its own).
 TopLevel FindForeignTopLevel(const std::string& title);
+// The ids of the display's top-level windows, bottom to top (client windows, not a window
+// manager's frames); empty where there is no X11 display.
+std::vector<std::uint32_t> TopLevelsBottomToTop();
 
 Rect GetTopLevelRect(const TopLevel& w);
 // flags as SWP_*; toTop puts the window on top of the z-order.

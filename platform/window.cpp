@@ -30,9 +30,15 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    PostedMessageEvent(WindowHandle target, const Message& m) : QEvent(TypeId()), target(target), message(m) {}
+    PostedMessageEvent(WindowHandle target, const Message& m, std::shared_ptr<std::atomic<bool>> waiting)
+        : QEvent(TypeId()), target(target), message(m), waiting(std::move(waiting)) {}
+    ~PostedMessageEvent() override { TakenFromQueue(); }
+    void TakenFromQueue() {
+        if (waiting) waiting->store(false);
+    }
     WindowHandle target;
     Message message;
+    std::shared_ptr<std::atomic<bool>> waiting;
 };
 
 // Lives on the GUI thread and delivers posted messages there.
@@ -41,6 +47,7 @@ public:
     bool event(QEvent* e) override {
         if (e->type() != PostedMessageEvent::TypeId()) return QObject::event(e);
         auto* pm = static_cast<PostedMessageEvent*>(e);
+        pm->TakenFromQueue();
         if (Window* w = Window::FromHandle(pm->target)) w->Dispatch(pm->message);
         return true;
     }
@@ -59,21 +66,23 @@ PostOffice* ThePostOffice() {
 
 // ---------------------------------------------------------------------------------------------
 SurfaceWidget::SurfaceWidget(Window* owner, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), owner_(owner) {
+    : QWidget(parent, flags), owner_(owner->Handle()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setProperty(kOwnerProperty, owner->Handle());
 }
 
+Window* SurfaceWidget::Owner() const { return Window::OwnerOf(owner_, this); }
+
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
-    if (!owner_) return;
-    if (owner_->IsInvalid()) owner_->RunPaint();
+    Window* owner = Owner();
+    if (!owner) return;
+    if (owner->IsInvalid()) owner->RunPaint();
     // Only the part that needs it: a small change or an uncovered corner copies no more.
     QPainter p(this);
-    p.drawImage(e->rect(), owner_->Surface(), e->rect());
+    p.drawImage(e->rect(), owner->Surface(), e->rect());
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
-    if (owner_) owner_->ResizeSurface(width(), height());
+    if (Window* owner = Owner()) owner->ResizeSurface(width(), height());
 }
 
 void DeliverMouse(Window* w, QEvent* e) {
@@ -96,11 +105,11 @@ void DeliverMouse(Window* w, QEvent* e) {
     w->Dispatch(m);
 }
 
-void SurfaceWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
-void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
-void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(owner_, e); }
+void SurfaceWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(Owner(), e); }
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(Owner(), e); }
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(Owner(), e); }
 void SurfaceWidget::timerEvent(QTimerEvent* e) {
-    if (owner_) owner_->OnQtTimer(e->timerId());
+    if (Window* owner = Owner()) owner->OnQtTimer(e->timerId());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,12 +121,14 @@ Window::Window(Window* parent, std::string title) : parent_(parent), title_(std:
 }
 
 Window::~Window() {
+    // The subclass parts are gone already: from here on neither widgets nor posted messages
+    // find this window, and no hook runs.
+    Registry().erase(handle_);
     if (clientOf_) clientOf_->client_ = nullptr;
     // Children go first, newest first, as their parent's widget goes.
     while (!children_.empty()) delete children_.back();
-    if (widget_) Destroy();
+    ReleaseWidget();
     if (parent_) parent_->RemoveChild(this);
-    Registry().erase(handle_);
 }
 
 void Window::AddChild(Window* child) { children_.push_back(child); }
@@ -129,10 +140,15 @@ Window* Window::FromHandle(WindowHandle h) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
+Window* Window::OwnerOf(WindowHandle h, const QWidget* widget) {
+    Window* w = FromHandle(h);
+    return w && w->widget_ == widget ? w : nullptr;
+}
+
 Window* Window::FromWidget(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
         QVariant v = w->property(kOwnerProperty);
-        if (v.isValid()) return FromHandle(v.toUInt());
+        if (v.isValid()) return OwnerOf(v.toUInt(), w);
         if (w->isWindow()) break;
     }
     return nullptr;
@@ -178,22 +194,23 @@ void Window::Destroy() {
     if (!widget_ || destroying_) return;
     destroying_ = true;
     for (Window* c : std::vector<Window*>(children_)) c->Destroy();
+    BeforeDestroyWidget();
+    ReleaseWidget();
+    destroying_ = false;
+    if (clientOf_) clientOf_->ClientDestroyed(this);
+    Destroyed();
+}
+
+void Window::ReleaseWidget() {
+    if (!widget_) return;
     for (auto& [id, qtId] : timers_) widget_->killTimer(qtId);
     timers_.clear();
-    BeforeDestroyWidget();
     QWidget* w = widget_;
     widget_ = nullptr;
-    if (auto* sw = dynamic_cast<SurfaceWidget*>(w)) sw->Detach();
-    for (QWidget* child : w->findChildren<QWidget*>())
-        if (auto* sw = dynamic_cast<SurfaceWidget*>(child)) sw->Detach();
-    w->setProperty(kOwnerProperty, QVariant());
     w->hide();
     // The widget may be inside one of its own event handlers (a button click that closes the
     // window), so Qt deletes it once control is back in the event loop.
     w->deleteLater();
-    destroying_ = false;
-    if (clientOf_) clientOf_->ClientDestroyed(this);
-    Destroyed();
 }
 
 bool Window::CanClose() {
@@ -328,7 +345,13 @@ bool Window::HasFocus() const {
 }
 
 void PostMessage(WindowHandle target, const Message& m) {
-    QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m));
+    QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m, nullptr));
+}
+
+bool PostMessageOnce(WindowHandle target, const Message& m, std::shared_ptr<std::atomic<bool>> waiting) {
+    if (waiting->exchange(true)) return false;
+    QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m, std::move(waiting)));
+    return true;
 }
 
 }  // namespace wl

@@ -2,7 +2,12 @@
 // The window: a node in the window tree with a response table, a retained surface that holds
 // its pixels, window timers, mouse input and a paint hook. Its Qt widget exists between
 // Create and Destroy.
+//
+// A widget outlives its window a little (Qt deletes it once control is back in the event loop),
+// so widgets never keep a pointer to their window: on each event they look it up by its handle
+// with OwnerOf, which finds nothing once the window is being deleted or has let go of them.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +38,10 @@ public:
 
     // Creates the window's widget and its children's, then runs SetupWindow.
     bool Create();
-    // Destroys the widgets of this window and its children. The object stays; a client window
-    // that is destroyed makes its frame close itself.
+    // Destroys the widgets of this window and its children, running the hooks
+    // BeforeDestroyWidget and Destroyed. The object stays; a client window that is destroyed
+    // makes its frame close itself. Deleting a created window takes its widgets down too, but
+    // runs no hook: by then the parts of the object that would answer them are gone.
     void Destroy();
     bool IsCreated() const { return widget_ != nullptr; }
 
@@ -100,7 +107,10 @@ public:
 
     WindowHandle Handle() const { return handle_; }
     static Window* FromHandle(WindowHandle h);
+    // The window of a widget or of the nearest widget above it that belongs to a window.
     static Window* FromWidget(const QWidget* w);
+    // The window of that handle while `widget` is still its widget.
+    static Window* OwnerOf(WindowHandle h, const QWidget* widget);
 
     QWidget* Widget() const { return widget_; }
 
@@ -125,6 +135,8 @@ private:
     friend class FrameWindow;
     friend class SurfaceWidget;
     void RunPaint();
+    // Kills the timers and hands the widget to Qt for deletion.
+    void ReleaseWidget();
     void ResizeSurface(int w, int h);
     void OnQtTimer(int qtId);
 
@@ -154,5 +166,9 @@ T* WindowOf(WindowHandle h) {
 // Posts a message to a window; safe to call from any thread. A message for a window that has
 // gone is dropped.
 void PostMessage(WindowHandle target, const Message& m);
+// Posts as PostMessage does unless `waiting` says an earlier message posted this way is still
+// in the queue; false then. `waiting` is true from the post until the message is taken from the
+// queue (delivered, or dropped with its window).
+bool PostMessageOnce(WindowHandle target, const Message& m, std::shared_ptr<std::atomic<bool>> waiting);
 
 }  // namespace wl

@@ -1,9 +1,14 @@
 // The start-up guard across processes on a real X display: a second copy finds the first by
-// its title, says so, and touches no file.
+// its title, says so, and touches no file; copies on different data directories run side by
+// side; a lock that cannot be made does not stop the start.
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <QCoreApplication>
@@ -17,52 +22,175 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool OnRealDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     return std::getenv("DISPLAY") && platform && std::string(platform) == "xcb";
 }
 
+// A directory of its own for one test, removed afterwards.
+struct Scratch {
+    explicit Scratch(const char* name)
+        : root(fs::temp_directory_path() / (std::string("velmora-") + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    // A directory for the user's runtime files, as strict as Qt wants it.
+    fs::path RuntimeDir(const char* name) const {
+        const fs::path p = root / name;
+        fs::create_directories(p);
+        fs::permissions(p, fs::perms::owner_all);
+        return p;
+    }
+    fs::path Dir(const char* name) const {
+        fs::create_directories(root / name);
+        return root / name;
+    }
+    fs::path root;
+};
+
+// A copy of the desktop started in `dataDir` with some environment of its own.
+std::unique_ptr<QProcess> StartCopy(const fs::path& dataDir, const std::map<QString, QString>& env) {
+    const char* desktop = std::getenv("VELMORA_DESKTOP_BIN");
+    if (!desktop) return nullptr;
+    auto copy = std::make_unique<QProcess>();
+    copy->setWorkingDirectory(QString::fromStdString(dataDir.string()));
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : env) e.insert(name, value);
+    copy->setProcessEnvironment(e);
+    copy->start(QString::fromLatin1(desktop), {});
+    if (!copy->waitForStarted(5000)) return nullptr;
+    return copy;
+}
+
+void Stop(QProcess& copy) {
+    copy.kill();
+    copy.waitForFinished(5000);
+}
+
+// True once `done` holds (the bound only guards against a hang).
+template <class Done>
+bool WaitFor(Done done) {
+    for (int i = 0; i < 200; ++i) {
+        QCoreApplication::processEvents();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A copy that got past the guard makes its two files in its data directory at once.
+bool Started(const fs::path& dataDir) {
+    return WaitFor([&] { return fs::exists(dataDir / "velds0.tnf"); });
+}
+
+// Sets an environment variable of this process for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+QString Str(const fs::path& p) { return QString::fromStdString(p.string()); }
+
 TEST(SingleInstance, ASecondCopyFindsTheFirstByTitleAndTouchesNothing) {
     if (!OnRealDisplay()) GTEST_SKIP() << "needs an X display";
-    const char* desktop = std::getenv("VELMORA_DESKTOP_BIN");
-    ASSERT_TRUE(desktop);
-
-    namespace fs = std::filesystem;
-    const fs::path first = fs::temp_directory_path() / ("velmora-first-" + std::to_string(::getpid()));
-    fs::create_directories(first / "run");
-    fs::permissions(first / "run", fs::perms::owner_all);
-    QProcess running;
-    running.setWorkingDirectory(QString::fromStdString(first.string()));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    ASSERT_TRUE(std::getenv("VELMORA_DESKTOP_BIN"));
+    Scratch scratch("title");
+    const fs::path first = scratch.Dir("first");
     // Its own runtime directory, so only the window title can give it away.
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((first / "run").string()));
-    running.setProcessEnvironment(env);
-    running.start(QString::fromLatin1(desktop), {});
-    ASSERT_TRUE(running.waitForStarted(5000));
-
-    bool found = false;
-    for (int i = 0; i < 200 && !found; ++i) {
-        QCoreApplication::processEvents();
-        found = static_cast<bool>(wl::FindForeignTopLevel(kDesktopCaption));
-        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(found) << "the first copy's window never appeared";
+    auto running = StartCopy(first, {{"XDG_RUNTIME_DIR", Str(scratch.RuntimeDir("run"))}});
+    ASSERT_TRUE(running);
+    ASSERT_TRUE(WaitFor([] { return static_cast<bool>(wl::FindForeignTopLevel(kDesktopCaption)); }))
+        << "the first copy's window never appeared";
 
     TempDirectory second;
     FakeServices services;
-    EXPECT_FALSE(SingleInstanceGuard());
+    wl::InstanceLock lock(kInstanceLockPrefix);
+    EXPECT_FALSE(SingleInstanceGuard(lock));
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "VELMORA SOFTWARE - Desktop is already running");
     EXPECT_EQ(services.boxes[0].caption, "Already Running");
     EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONINFORMATION);
     EXPECT_TRUE(fs::is_empty(second.Path()));
 
-    running.kill();
-    running.waitForFinished(5000);
+    Stop(*running);
     // The first copy made its two files; the second made none.
     EXPECT_TRUE(fs::exists(first / "velds0.set"));
     EXPECT_TRUE(fs::exists(first / "velds0.tnf"));
-    fs::remove_all(first);
+}
+
+TEST(SingleInstance, CopiesOnTwoDataDirectoriesRunSideBySideAndOneDirectoryHasOneCopy) {
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs an X display";
+    ASSERT_TRUE(std::getenv("VELMORA_DESKTOP_BIN"));
+    Scratch scratch("side");
+    const fs::path run = scratch.RuntimeDir("run");
+    const fs::path a = scratch.Dir("a"), b = scratch.Dir("b");
+    // Both copies share this user's runtime directory, each on a display of its own (offscreen),
+    // so their windows cannot see each other: only the lock could stop one.
+    const std::map<QString, QString> env{{"XDG_RUNTIME_DIR", Str(run)}, {"QT_QPA_PLATFORM", "offscreen"}};
+    auto copyA = StartCopy(a, env);
+    ASSERT_TRUE(copyA);
+    ASSERT_TRUE(Started(a));
+    auto copyB = StartCopy(b, env);
+    ASSERT_TRUE(copyB);
+    EXPECT_TRUE(Started(b)) << "the copy on the second data directory did not start";
+    EXPECT_EQ(copyA->state(), QProcess::Running);
+    EXPECT_EQ(copyB->state(), QProcess::Running);
+
+    // A third start on the first directory is another copy of the first.
+    ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
+    const fs::path previous = fs::current_path();
+    fs::current_path(a);
+    FakeServices services;
+    {
+        wl::InstanceLock lock(kInstanceLockPrefix);
+        EXPECT_FALSE(SingleInstanceGuard(lock));
+    }
+    fs::current_path(previous);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].caption, "Already Running");
+
+    Stop(*copyA);
+    Stop(*copyB);
+}
+
+TEST(SingleInstance, ALockFileThatCannotBeMadeStillStartsTheProgram) {
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs an X display";
+    ASSERT_TRUE(std::getenv("VELMORA_DESKTOP_BIN"));
+    Scratch scratch("nolock");
+    // Nothing can be made under a plain file, by root neither: neither the runtime directory
+    // nor the temporary directory the lock would fall back to can hold it.
+    const fs::path plain = scratch.root / "plain-file";
+    std::ofstream(plain) << "x";
+    const fs::path data = scratch.Dir("data");
+    auto copy = StartCopy(data, {{"XDG_RUNTIME_DIR", Str(plain)}, {"TMPDIR", Str(plain)}, {"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(Started(data)) << "the program stopped at a lock it could not make";
+    EXPECT_EQ(copy->state(), QProcess::Running);
+    Stop(*copy);
+
+    // The guard itself: no box, a go-ahead.
+    TempDirectory here;
+    FakeServices services;
+    wl::InstanceLock lock(kInstanceLockPrefix, plain.string());
+    EXPECT_TRUE(SingleInstanceGuard(lock));
+    EXPECT_TRUE(services.boxes.empty());
 }
 
 }  // namespace

@@ -117,10 +117,10 @@ TEST_F(DesktopTest, BarHoldsThirteenButtonsInOrderWithTheirTooltips) {
     EXPECT_EQ(g[3].id, 81);
 }
 
-TEST_F(DesktopTest, HintsAreCutAtFortyNineCharacters) {
-    // " \nShrink this Window to just show it's buttons" is 44; the frame never returns more
-    // than 49 characters of any hint.
-    for (int id : app->DesktopBar()->ButtonIds()) EXPECT_LE(MainFrame().GetHintText(id).size(), 49u);
+TEST_F(DesktopTest, TheLongestHintsShowWhole) {
+    // 49 characters, the most a tooltip shows (the cut itself is the window layer's).
+    EXPECT_EQ(MainFrame().GetHintText(162), "Link to a different picture to use as the puzzle.");
+    EXPECT_EQ(MainFrame().GetHintText(81), "Shrink this Window to just show it's buttons");
 }
 
 TEST_F(DesktopTest, ExclusivePairsRaiseEachOther) {

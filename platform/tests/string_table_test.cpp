@@ -69,5 +69,22 @@ TEST(StringTable, TooltipHintIsTheTextAfterTheFirstLineBreak) {
     EXPECT_EQ(TooltipHint("no break"), "");
 }
 
+TEST(StringTable, ATooltipShowsAtMostFortyNineCharactersOfItsHint) {
+    const std::string a48(48, 'a');
+    const struct {
+        std::string entry;
+        std::string shown;
+    } cases[] = {
+        {" \n" + a48, a48},
+        {" \n" + a48 + "b", a48 + "b"},
+        {" \n" + a48 + "bc", a48 + "b"},
+        {" \n" + a48 + "b" + std::string(30, 'c'), a48 + "b"},
+        // Characters, not bytes: 48 letters and two e-acutes are cut after the first.
+        {" \n" + a48 + "\u00e9\u00e9", a48 + "\u00e9"},
+        {"no break", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownHint(c.entry), c.shown) << c.entry;
+}
+
 }  // namespace
 }  // namespace wl

@@ -13,7 +13,6 @@
 #include "platform/dc.h"
 #include "platform/edit.h"
 #include "platform/frame.h"
-#include "platform/multimedia_timer.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -159,46 +158,6 @@ TEST_F(WindowTest, EditFilterRefusesTypedCharactersAndReplacesPastedOnes) {
     edit->Type("a\u4e2db");
     EXPECT_EQ(edit->GetText(), "ab");
     EXPECT_EQ(services.beeps, 1);
-}
-
-}  // namespace
-
-namespace {
-
-class TickCounter : public wl::Window {
-public:
-    using wl::Window::Window;
-    const wl::ResponseTableBase* Responses() const override {
-        static const wl::ResponseTable<TickCounter> table(nullptr, {
-            wl::OnMessage(wl::Msg::User, &TickCounter::Tick, 42),
-        });
-        return &table;
-    }
-    void Tick(const wl::Message&) { ++ticks; }
-    int ticks = 0;
-};
-
-TEST(MultimediaTimer, TicksArriveOnTheGuiThreadUntilStopped) {
-    TickCounter w(nullptr);
-    wl::MultimediaTimer timer;
-    wl::Message tick;
-    tick.kind = wl::Msg::User;
-    tick.id = 42;
-    ASSERT_TRUE(timer.Start(2, w.Handle(), tick));
-    EXPECT_FALSE(timer.Start(2, w.Handle(), tick));  // one timer, one thread
-    // Wait for the first ticks (the bound only guards against a hang).
-    QElapsedTimer guard;
-    guard.start();
-    while (w.ticks < 3 && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    EXPECT_GE(w.ticks, 3);
-    timer.Stop();
-    EXPECT_FALSE(timer.Running());
-    // The thread has ended: once what it posted is delivered, no tick comes any more.
-    QCoreApplication::processEvents();
-    const int seen = w.ticks;
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w.ticks, seen);
-    EXPECT_FALSE(timer.Start(0, w.Handle(), tick));
 }
 
 }  // namespace

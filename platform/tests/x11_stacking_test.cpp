@@ -1,0 +1,207 @@
+// On a real X server without a window manager: windows found by title in the order the server
+// stacks them, minimised ones included; owned frames kept above their owner whatever raises
+// it; and a frame still being mapped held to the order asked for meanwhile.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include "platform/frame.h"
+#include "platform/toplevel.h"
+#include "tests/fake_services.h"
+
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
+
+xcb_atom_t Atom(const char* name) {
+    xcb_connection_t* c = Connection();
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return atom;
+}
+
+// Another program's window, as far as this process's windows can tell: a bare X window.
+class ForeignWindow {
+public:
+    explicit ForeignWindow(const std::string& title, bool map = true) : c_(Connection()), id_(xcb_generate_id(c_)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, screen->root, 10, 10, 50, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+        if (map) xcb_map_window(c_, id_);
+        xcb_aux_sync();
+    }
+    ~ForeignWindow() {
+        xcb_destroy_window(c_, id_);
+        xcb_aux_sync();
+    }
+    // What a window manager leaves on a window it has minimised.
+    void SetIconic() {
+        const xcb_atom_t wmState = Atom("WM_STATE");
+        const std::uint32_t state[2] = {3, XCB_NONE};
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, wmState, wmState, 32, 2, state);
+        xcb_aux_sync();
+    }
+    void Raise() {
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c_, id_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_aux_sync();
+    }
+    std::uint32_t Id() const { return id_; }
+
+private:
+    void xcb_aux_sync() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    xcb_connection_t* c_;
+    xcb_window_t id_;
+};
+
+void Sync() { free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
+
+// Where a window is in the server's stacking order of the root's children (higher is above).
+int StackPosition(std::uint32_t id) {
+    auto* tree = xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), Root()), nullptr);
+    int position = -1;
+    auto* kids = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        if (kids[i] == id) position = i;
+    free(tree);
+    return position;
+}
+
+int StackPosition(const wl::Window& w) { return StackPosition(w.Widget()->internalWinId()); }
+
+// Lets the server and Qt catch up: mapping, exposure, the layer's answers to them.
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        Sync();
+        SettleEvents();
+    }
+}
+
+class X11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Connection()) GTEST_SKIP() << "needs an X display";
+    }
+    FakeServices services;
+};
+
+TEST_F(X11Test, TheTopmostWindowOfATitleIsFoundMinimisedOrNotOursOrNot) {
+    ForeignWindow low("Twin"), high("Twin");
+    EXPECT_EQ(wl::FindForeignTopLevel("Twin").foreign, high.Id());
+    low.Raise();
+    EXPECT_EQ(wl::FindForeignTopLevel("Twin").foreign, low.Id());
+
+    ForeignWindow minimised("Minimised", false);
+    minimised.SetIconic();
+    EXPECT_EQ(wl::FindForeignTopLevel("Minimised").foreign, minimised.Id());
+    // A window nobody shows or minimised (a program's hidden helper window) is not found.
+    ForeignWindow hidden("Hidden", false);
+    EXPECT_FALSE(wl::FindForeignTopLevel("Hidden"));
+
+    // Ours and another program's with one title: whichever is on top.
+    wl::FrameWindow mine(nullptr, "Twin", new wl::Window(nullptr));
+    mine.SetInitialPlacement(20, 20, 120, 80);
+    mine.Create();
+    Settle();
+    EXPECT_EQ(wl::FindTopLevel("Twin").own, mine.Widget());
+    low.Raise();
+    EXPECT_EQ(wl::FindTopLevel("Twin").foreign, low.Id());
+}
+
+TEST_F(X11Test, AWindowManagersStackingListGivesTheOrderAndItsMinimisedWindows) {
+    ForeignWindow a("Listed"), b("Listed");
+    ForeignWindow minimised("Listed minimised", false);
+    const xcb_atom_t stacking = Atom("_NET_CLIENT_LIST_STACKING");
+    auto list = [&](std::vector<std::uint32_t> bottomToTop) {
+        xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, Root(), stacking, XCB_ATOM_WINDOW, 32,
+                            static_cast<std::uint32_t>(bottomToTop.size()), bottomToTop.data());
+        Sync();
+    };
+    list({b.Id(), a.Id(), minimised.Id()});
+    EXPECT_EQ(wl::FindForeignTopLevel("Listed").foreign, a.Id());
+    EXPECT_EQ(wl::FindForeignTopLevel("Listed minimised").foreign, minimised.Id());
+    list({a.Id(), b.Id()});
+    EXPECT_EQ(wl::FindForeignTopLevel("Listed").foreign, b.Id());
+    xcb_delete_property(Connection(), Root(), stacking);
+    Sync();
+}
+
+// An owner frame with two frames it owns, on the screen.
+struct Owned {
+    Owned() {
+        owner = new wl::FrameWindow(nullptr, "Owner", new wl::Window(nullptr));
+        owner->SetInitialPlacement(0, 0, 400, 300);
+        owner->Create();
+        first = new wl::FrameWindow(owner->Client(), "First owned", new wl::Window(nullptr));
+        first->SetInitialPlacement(20, 40, 200, 150);
+        first->Create();
+        second = new wl::FrameWindow(owner->Client(), "Second owned", new wl::Window(nullptr));
+        second->SetInitialPlacement(60, 80, 200, 150);
+        second->Create();
+        Settle();
+    }
+    ~Owned() { delete owner; }
+    wl::FrameWindow* owner;
+    wl::FrameWindow* first;
+    wl::FrameWindow* second;
+};
+
+TEST_F(X11Test, RaisingAnOwnerKeepsEveryFrameItOwnsAboveItInTheirOrder) {
+    const struct {
+        const char* how;
+        void (*raise)(wl::FrameWindow&);
+    } ways[] = {
+        {"raised without activation",
+         [](wl::FrameWindow& f) { f.SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE | wl::SWP_NOACTIVATE); }},
+        {"raised and activated", [](wl::FrameWindow& f) { f.SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE); }},
+        {"moved and raised", [](wl::FrameWindow& f) { f.SetWindowPos(true, 0, 0, 300, 60, wl::SWP_NOACTIVATE); }},
+        {"shown", [](wl::FrameWindow& f) { f.Show(true); }},
+        {"placed through the top-level search",
+         [](wl::FrameWindow& f) {
+             const wl::TopLevel t = wl::FindTopLevel(f.Title());
+             const wl::Rect r = wl::GetTopLevelRect(t);
+             wl::SetTopLevelPos(t, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_NOACTIVATE);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        Owned o;
+        // The first goes above the second; then the owner is raised.
+        o.first->SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE | wl::SWP_NOACTIVATE);
+        Settle();
+        way.raise(*o.owner);
+        Settle();
+        EXPECT_LT(StackPosition(*o.owner), StackPosition(*o.second));
+        EXPECT_LT(StackPosition(*o.second), StackPosition(*o.first));
+    }
+}
+
+TEST_F(X11Test, AFrameStillBeingMappedStaysUnderWhatWasRaisedAfterIt) {
+    Owned o;
+    auto* late = new wl::FrameWindow(o.owner->Client(), "Late", new wl::Window(nullptr));
+    late->SetInitialPlacement(100, 100, 200, 150);
+    late->Create();  // shown and raised, its mapping under way
+    o.first->SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE | wl::SWP_NOACTIVATE);
+    // A window manager stacks the new window on top once it has mapped it.
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(Connection(), late->Widget()->internalWinId(), XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    Settle();
+    EXPECT_LT(StackPosition(*late), StackPosition(*o.first));
+}
+
+}  // namespace
