@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "app/classic_look.h"
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
 #include "platform/qt_services.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
+    UseClassicLook();
     wl::QtServices services;
     wl::SetServices(&services);
     wl::InstanceLock lock(kInstanceLockPrefix);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/classic_look.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/shared/program_values.h"
@@ -10,6 +11,8 @@
 #include "desktop/shared/window_placement.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
+
+VelmoraApp::VelmoraApp() { UseClassicLook(); }
 
 void VelmoraApp::InitMainWindow() {
     desktop_ = new TMainWin();

@@ -9,7 +9,8 @@ class VelmoraControlBar;
 
 class VelmoraApp : public wl::Application {
 public:
-    VelmoraApp() = default;
+    // Sets the suite's classic look (UseClassicLook) before anything is built.
+    VelmoraApp();
     void InitMainWindow() override;
 
     // The application tooltip: made by InitMainWindow on the main frame; no tool is ever added

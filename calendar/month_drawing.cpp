@@ -8,7 +8,10 @@
 
 namespace {
 
-// Fonts, by use: face, cell height, weight.
+// Fonts, by use: face, cell height, weight. The window layer draws "small fonts" with bitmap
+// faces made for these sizes: at 9 a fixed 5 x 8 face, whose two digits keep apart and clear of
+// the outline inside a small month's 12-pixel cell; at 11 an 8-pixel Helvetica, narrow enough
+// for the help lines.
 struct CalendarFont {
     const char* face;
     int height;
@@ -95,20 +98,17 @@ void PrepareText(wl::DC& dc, wl::Color colour) {
 
 bool IsFlagColour(std::int32_t flag) { return flag >= note::kRed && flag <= note::kPurple; }
 
-// The help lines keep their places. The faces that stand in for the small face run wider than
-// it, so their font steps down from the panel's day font until the first line ends clear of
-// the second and the second ends inside the panel's edge.
-wl::Font HelpFont(wl::DC& dc, const wl::Rect& panel) {
+// The help lines keep their places: the first must end clear of the second, the second inside
+// the panel's edge. The bitmap face that stands in for the small face keeps them there at the
+// panel's day height; should only a wider face be at hand, their font steps down until they fit.
+wl::Font HelpFont(const wl::Rect& panel) {
     constexpr int kGap = 6;
     constexpr int kSmallestHeight = 7;
-    const int dayRoom = kHelpCloseLeft - kHelpDayLeft - kGap;
-    const int closeRoom = panel.Width() - 2 - kHelpCloseLeft;
-    for (int height = kPanelDayFont.height;; --height) {
-        wl::Font font = MakeFont({kPanelDayFont.face, height, kPanelDayFont.weight});
-        if (height == kSmallestHeight) return font;
-        FontScope scope(dc, font);
-        if (dc.GetTextExtent(kHelpDay).cx <= dayRoom && dc.GetTextExtent(kHelpClose).cx <= closeRoom) return font;
-    }
+    return wl::Font::Fitting(wl::FontRequest::Of(kPanelDayFont.face, kPanelDayFont.height, kPanelDayFont.weight,
+                                                 wl::FF_DECORATIVE),
+                             {{kHelpDay, kHelpCloseLeft - kHelpDayLeft - kGap},
+                              {kHelpClose, panel.Width() - 2 - kHelpCloseLeft}},
+                             kSmallestHeight);
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ void DrawMonthPanel(wl::DC& canvas, int year, int month, const wl::Rect& panel, 
     }
 
     {
-        const wl::Font helpFont = HelpFont(canvas, panel);
+        const wl::Font helpFont = HelpFont(panel);
         FontScope scope(canvas, helpFont);
         PrepareText(canvas, wl::Rgb(0, 0, 0));
         canvas.TextOut(origin.x + kHelpDayLeft, panel.bottom - kHelpAboveBottom, kHelpDay);

@@ -1,6 +1,8 @@
 #include "clock/time_window.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "desktop/shared/program_values.h"
 #include "desktop/shared/window_placement.h"
@@ -12,9 +14,30 @@ constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
+constexpr wl::Point kTimeAt{5, 5};
+constexpr wl::Point kDateAt{19, 42};
+constexpr wl::Point kYearAt{90, 42};
+constexpr int kDateHeight = 15;
+constexpr int kDateWeight = 200;
+constexpr int kTimeHeight = 35;
+constexpr int kTimeWeight = 600;
 
-wl::Font ClockFont(int height, int weight) {
-    return wl::Font(wl::FontRequest::Of("Arial", height, weight, wl::FF_DECORATIVE));
+wl::FontRequest ClockFont(int height, int weight) {
+    return wl::FontRequest::Of("Arial", height, weight, wl::FF_DECORATIVE);
+}
+
+// The year stands 71 pixels right of the date, room the classic face just filled: the face
+// that stands in for it at this height is a pixel wider, so "Wed Dec 01" would end on the
+// year's first column. The date line steps down until the widest date (the digits share one
+// width) ends a blank before the year.
+int DateLineHeight() {
+    constexpr int kBlank = 3;
+    std::vector<std::string> texts;
+    for (const char* weekday : kWeekdays)
+        for (const char* month : kMonths) texts.push_back(std::string(weekday) + " " + month + " 30");
+    std::vector<wl::TextRoom> rooms;
+    for (const std::string& t : texts) rooms.push_back({t, kYearAt.x - kBlank - kDateAt.x});
+    return wl::Font::Fitting(ClockFont(kDateHeight, kDateWeight), rooms, kDateHeight - 3).Request().height;
 }
 
 }  // namespace
@@ -55,17 +78,18 @@ void TimeWindow::UpdateClock() {
     dc.FillRect({0, 0, 140, 100}, wl::Brush{kFace});
     const wl::LocalTime now = wl::Sys().Now();
 
-    const wl::Font dateFont = ClockFont(15, 200);
+    static const int dateHeight = DateLineHeight();
+    const wl::Font dateFont(ClockFont(dateHeight, kDateWeight));
     dc.SelectFont(&dateFont);
     dc.SetBkMode(wl::BkMode::Opaque);
     dc.SetBkColor(kFace);
     dc.SetTextColor(wl::Rgb(0, 0, 0));
-    dc.TextOut(19, 42, ClockDateText(now));
-    dc.TextOut(90, 42, ClockYearText(now));
+    dc.TextOut(kDateAt.x, kDateAt.y, ClockDateText(now));
+    dc.TextOut(kYearAt.x, kYearAt.y, ClockYearText(now));
 
-    const wl::Font timeFont = ClockFont(35, 600);
+    const wl::Font timeFont(ClockFont(kTimeHeight, kTimeWeight));
     dc.SelectFont(&timeFont);
-    dc.TextOut(5, 5, ClockTimeText(now));
+    dc.TextOut(kTimeAt.x, kTimeAt.y, ClockTimeText(now));
     dc.SelectFont(nullptr);
 
     window.BitBlt(0, 0, kShownWidth, kShownHeight, dc, 0, 0);

@@ -1,6 +1,8 @@
 #include "notes/notes_window.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "desktop/shared/program_values.h"
 #include "desktop/shared/tooltip_step.h"
@@ -19,6 +21,45 @@ constexpr wl::Color kInfoText = wl::Rgb(0, 0, 255);
 constexpr int kFlagWidth = 25;
 constexpr int kFlagHeight = 20;
 constexpr int kFirstFlagBitmap = 136;  // 136 red, 137 blue, 138 green, 139 purple
+
+// The info box: its outline, cleared on every paint, and where each of its lines starts.
+constexpr wl::Rect kInfoBox{305, 50, 425, 145};
+constexpr wl::Point kNotesForAt{320, 60};
+constexpr wl::Point kWeekdayAt{330, 80};
+constexpr wl::Point kDateAt{310, 100};
+constexpr wl::Point kDefaultFlagAt{320, 120};
+constexpr const char* kNotesFor = "Notes For:";
+constexpr const char* kDefaultFlag = "Default Flag Set";
+// The smallest height the info box's font steps down to.
+constexpr int kSmallestInfoHeight = 10;
+
+std::string DateText(int day, int month, int year) {
+    char date[48];
+    std::snprintf(date, sizeof date, "%d %s %d", day, MonthName(month), year);
+    return date;
+}
+
+// The box was laid out for a narrower face than any that stands in for its font at this
+// height: a long date ("22 December 2026") would run past the box's right edge, where no later
+// paint clears it. The font steps down until the widest text of every line ends inside the
+// box, a pixel clear of its outline, and "Notes For:" ends clear of the flag, so clearing the
+// box clears everything the window wrote. The widest date has a two-digit day: the stand-in
+// faces give every digit one width.
+wl::Font InfoBoxFont() {
+    wl::FontRequest request = wl::FontRequest::Of("Arial", 16, wl::FW_MEDIUM, wl::FF_ROMAN);
+    request.charSet = 0;  // ANSI
+    const int rightEnd = kInfoBox.right - 2;
+    std::vector<std::string> texts;
+    std::vector<wl::TextRoom> rooms;
+    texts.reserve(12 + 7);
+    for (int month = 1; month <= 12; ++month) texts.push_back(DateText(28, month, 2000));
+    for (int weekday = 1; weekday <= 7; ++weekday) texts.push_back(TDate::WeekDayName(weekday));
+    for (size_t i = 0; i < texts.size(); ++i)
+        rooms.push_back({texts[i], rightEnd - (i < 12 ? kDateAt.x : kWeekdayAt.x)});
+    rooms.push_back({kNotesFor, TEditWindow::kFlagAt.x - 2 - kNotesForAt.x});
+    rooms.push_back({kDefaultFlag, rightEnd - kDefaultFlagAt.x});
+    return wl::Font::Fitting(request, rooms, kSmallestInfoHeight);
+}
 
 DayMonthYear Shown() {
     const NotesState& n = Notes();
@@ -59,9 +100,7 @@ void TEditWindow::SetupWindow() {
     TBaseEditWindow::SetupWindow();
     ProgramValues& p = Program();
     p.notesState = kOpen;
-    wl::FontRequest request = wl::FontRequest::Of("Arial", 16, wl::FW_MEDIUM, wl::FF_ROMAN);
-    request.charSet = 0;  // ANSI
-    font_ = std::make_unique<wl::Font>(request);
+    font_ = std::make_unique<wl::Font>(InfoBoxFont());
     if (p.handOff.marker == kOpen) {
         // The marker stays set until the first paint.
         Show({p.handOff.day, p.handOff.month, p.handOff.year});
@@ -80,7 +119,7 @@ void TEditWindow::SetupWindow() {
 void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     ProgramValues& p = Program();
     NotesState& n = Notes();
-    dc.Rectangle(305, 50, 425, 145);
+    dc.Rectangle(kInfoBox.left, kInfoBox.top, kInfoBox.right, kInfoBox.bottom);
     if (p.handOff.marker == kOpen) Show({p.handOff.day, p.handOff.month, p.handOff.year});
     p.handOff.marker = 0;
 
@@ -92,13 +131,11 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (font_) {
         const wl::Font* previous = dc.SelectFont(font_.get());
         dc.SetTextColor(kInfoText);
-        dc.TextOut(320, 60, "Notes For:");
+        dc.TextOut(kNotesForAt.x, kNotesForAt.y, kNotesFor);
         const char* weekday = TDate::WeekDayName(TDate(n.day_, n.month_, n.year_).WeekDay());
-        dc.TextOut(330, 80, weekday ? weekday : "");
-        char date[48];
-        std::snprintf(date, sizeof date, "%d %s %d", n.day_, MonthName(n.month_), n.year_);
-        dc.TextOut(310, 100, date);
-        if (n.defaultFlagSet_ == 1) dc.TextOut(320, 120, "Default Flag Set");
+        dc.TextOut(kWeekdayAt.x, kWeekdayAt.y, weekday ? weekday : "");
+        dc.TextOut(kDateAt.x, kDateAt.y, DateText(n.day_, n.month_, n.year_));
+        if (n.defaultFlagSet_ == 1) dc.TextOut(kDefaultFlagAt.x, kDefaultFlagAt.y, kDefaultFlag);
         dc.SelectFont(previous);
     }
 

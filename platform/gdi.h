@@ -1,8 +1,10 @@
 #pragma once
 // Drawing objects: fonts, pens, brushes and bitmaps, and the system colours.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QFont>
@@ -40,20 +42,34 @@ inline constexpr int FF_DECORATIVE = 0x50;
 inline constexpr int FW_NORMAL = 400;
 inline constexpr int FW_MEDIUM = 500;
 
+// A text and the width it must keep within, from where it starts.
+struct TextRoom {
+    std::string_view text;
+    int width;
+};
+
 class Font {
 public:
     explicit Font(const FontRequest& request);
+    // The font of the request or, when a text would pass the end of its room, of the largest
+    // smaller height at which every text keeps within its room; never smaller than
+    // smallestHeight (of the same sign as the request's height).
+    static Font Fitting(FontRequest request, const std::vector<TextRoom>& rooms, int smallestHeight);
     // The 10-point face of the desktop's user interface, for gadgets and bars.
     static Font GuiFont(int points = 10);
     const QFont& Qt() const { return font_; }
     const FontRequest& Request() const { return request_; }
-    // The installed family a requested face is drawn with.
+    // True when a bitmap face, drawn for this pixel size, stands in for the requested face.
+    bool IsBitmapFace() const { return bitmap_; }
+    // The installed outline family a requested face is drawn with at sizes where no bitmap
+    // face stands in for it.
     static QString MapFace(const std::string& face, int pitchAndFamily);
 
 private:
     Font() = default;
     FontRequest request_;
     QFont font_;
+    bool bitmap_ = false;
 };
 
 enum class PenStyle { Solid, Dot, Null };
@@ -93,8 +109,51 @@ struct Palette {
     std::vector<Color> entries;
 };
 
-enum SysColor { COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_BTNHIGHLIGHT = 20 };
-// The desktop's colour for a system colour index.
+// The system colours, by their classic indices.
+enum SysColor {
+    COLOR_SCROLLBAR = 0,
+    COLOR_BACKGROUND = 1,
+    COLOR_ACTIVECAPTION = 2,
+    COLOR_INACTIVECAPTION = 3,
+    COLOR_MENU = 4,
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWFRAME = 6,
+    COLOR_MENUTEXT = 7,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_CAPTIONTEXT = 9,
+    COLOR_ACTIVEBORDER = 10,
+    COLOR_INACTIVEBORDER = 11,
+    COLOR_APPWORKSPACE = 12,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_INACTIVECAPTIONTEXT = 19,
+    COLOR_BTNHIGHLIGHT = 20,
+    COLOR_3DDKSHADOW = 21,
+    COLOR_3DLIGHT = 22,
+    COLOR_INFOTEXT = 23,
+    COLOR_INFOBK = 24,
+};
+inline constexpr int kSysColorCount = 25;
+
+struct SysColorSetting {
+    SysColor which;
+    Color colour;
+};
+
+// The program's colour for a system colour index: the one it set with SetSysColors, else the
+// toolkit's palette colour in that role.
 Color GetSysColor(SysColor which);
+
+// Sets system colours, and gives the toolkit's widgets (bars, edit controls, message boxes) a
+// palette made of them, so that what the program draws and what the toolkit draws match.
+// Colours not listed keep their present values.
+void SetSysColors(std::initializer_list<SysColorSetting> colours);
+// Forgets the colours set: every index follows the toolkit's palette again (which keeps what
+// SetSysColors gave it until the program sets another).
+void ResetSysColors();
 
 }  // namespace wl

@@ -2,7 +2,10 @@
 # Installs the Debian packages a step needs, only when some are missing, so a ready machine
 # starts at once.   ensure-packages.sh build|test|bench
 set -euo pipefail
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libgtest-dev fonts-liberation2 fonts-dejavu-core)
+# Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
+# fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
+       xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth)
 bench_extra=(xvfb xauth libbenchmark-dev)
 case "${1:-build}" in

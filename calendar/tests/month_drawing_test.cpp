@@ -1,7 +1,10 @@
 // The calendar's pictures, drawn on bitmaps without a window: the day grid of small and
 // detailed months, labelled days, cell colours, markers, flags and the hit tables.
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -241,6 +244,37 @@ TEST_F(MonthDrawingTest, PanelFrameHasLightAndDarkEdges) {
     EXPECT_EQ(img.pixel(kBox.left + 50, kBox.bottom - 1), dark);
     EXPECT_EQ(img.pixel(kBox.right - 1, kBox.bottom - 1), dark);
     EXPECT_EQ(img.pixel(kBox.left, kBox.top), Face());
+}
+
+TEST_F(MonthDrawingTest, SmallMonthNumbersAreCrispAndClearOfTheirCellOutlines) {
+    // Every labelled number of a year's small months: binary ink, a blank row above the bottom
+    // outline and a blank column before the right one, and a blank column between two digits.
+    for (int month = 1; month <= 12; ++month) {
+        const QImage& img = Small(2026, month);
+        const MonthShape shape = ShapeOf(2026, month);
+        for (int day = 1; day <= shape.days; ++day) {
+            if (!IsLabelledInSmallMonth(shape, day, false)) continue;
+            SCOPED_TRACE(std::to_string(day) + "/" + std::to_string(month));
+            const wl::Point cell = SmallCellOrigin(kBox.TopLeft(), CellOfDay(shape, day));
+            const int inner = kSmallCellSize - 2;
+            std::vector<bool> inkColumn(inner, false);
+            for (int dy = 1; dy <= inner; ++dy)
+                for (int dx = 1; dx <= inner; ++dx) {
+                    const QRgb p = img.pixel(cell.x + dx, cell.y + dy);
+                    ASSERT_TRUE(p == kBlack || p == Q(kOtherMonthCell)) << dx << "," << dy;
+                    if (p != kBlack) continue;
+                    EXPECT_LT(dy, inner) << "ink on the row above the bottom outline at " << dx;
+                    EXPECT_LT(dx, inner) << "ink on the column before the right outline at " << dy;
+                    inkColumn[dx - 1] = true;
+                }
+            const auto first = std::find(inkColumn.begin(), inkColumn.end(), true);
+            const auto last = std::find(inkColumn.rbegin(), inkColumn.rend(), true).base();
+            ASSERT_NE(first, inkColumn.end());
+            if (day >= 10) {
+                EXPECT_NE(std::find(first, last, false), last) << "the two digits run together";
+            }
+        }
+    }
 }
 
 TEST_F(MonthDrawingTest, TextStaysInsideItsPanels) {

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QAbstractButton>
+#include <QStyle>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -144,9 +146,7 @@ TEST_F(DesktopTest, DesktopPictureShowsTheSunkenPanel) {
     EXPECT_EQ(picture->Width(), 645);
     EXPECT_EQ(picture->Height(), 485);
     const QImage& img = picture->Image();
-    const QRgb face = qRgb(wl::GetSysColor(wl::COLOR_BTNFACE).R(), wl::GetSysColor(wl::COLOR_BTNFACE).G(),
-                           wl::GetSysColor(wl::COLOR_BTNFACE).B());
-    EXPECT_EQ(img.pixel(10, 10), face);
+    EXPECT_EQ(img.pixel(10, 10), qRgb(192, 192, 192));  // the classic button face
     EXPECT_EQ(img.pixel(300, 60), qRgb(128, 128, 128));  // top edge
     EXPECT_EQ(img.pixel(90, 100), qRgb(128, 128, 128));  // left edge
     EXPECT_EQ(img.pixel(540, 100), qRgb(255, 255, 255)); // right edge
@@ -159,6 +159,23 @@ TEST_F(DesktopTest, DesktopPictureShowsTheSunkenPanel) {
     Desk().Invalidate(false);
     Desk().UpdateWindow();
     EXPECT_EQ(Desk().Surface().pixel(300, 60), qRgb(128, 128, 128));
+}
+
+TEST_F(DesktopTest, DesktopBarsAndClockShareTheClassicGrey) {
+    const QRgb grey = qRgb(192, 192, 192);
+    EXPECT_EQ(QApplication::style()->name().toLower().toStdString(), "windows");
+    EXPECT_EQ(Desk().DesktopPicture()->Image().pixel(600, 400), grey);
+    // The bar is the toolkit's: its ground and its raised buttons are drawn in the same grey.
+    VelmoraControlBar& bar = *app->DesktopBar();
+    const QImage barImage = bar.Widget()->grab().toImage();
+    EXPECT_EQ(barImage.pixel(barImage.width() - 2, barImage.height() / 2), grey);
+    const QImage button = bar.Button(CM_CLOCK)->grab().toImage();
+    EXPECT_EQ(button.pixel(0, 0), qRgb(255, 255, 255));  // highlight
+    EXPECT_EQ(button.pixel(1, button.height() / 2), grey);  // face
+    EXPECT_EQ(button.pixel(button.width() - 2, button.height() / 2), qRgb(128, 128, 128));  // shadow
+    Command(CM_CLOCK);
+    ASSERT_TRUE(Program().clock);
+    EXPECT_EQ(Program().clock->Surface().pixel(1, 1), grey);
 }
 
 TEST_F(DesktopTest, ShrinkThenBackground) {

@@ -258,6 +258,49 @@ TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
 }
 
+TEST_F(NotesWindowTest, TheInfoBoxHoldsEveryTextAndPagingLeavesNothingBehind) {
+    // From a long date with "Default Flag Set" to shorter ones (28 February 2027), and back to
+    // the longest month and weekday (30 September 2026, a Wednesday).
+    Program().handOff = {0, 2026, 12, 22};
+    Program().desktop->ShowNotesForDate();
+    SettleEvents();
+    Window().UpdateWindow();
+    std::vector<int> steps = {CM_NOTES_SAVE, CM_FORWARD_MONTH, CM_FORWARD_MONTH};
+    steps.insert(steps.end(), 6, CM_FORWARD_DAY);
+    steps.insert(steps.end(), 5, CM_BACK_MONTH);
+    steps.insert(steps.end(), 2, CM_FORWARD_DAY);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int command : steps) {
+        if (command == CM_NOTES_SAVE) {
+            FocusEditor();
+            Window().Editor().Type("x");
+        }
+        Command(command);
+        SCOPED_TRACE(std::to_string(Notes().day_) + "/" + std::to_string(Notes().month_));
+        if (command == CM_NOTES_SAVE) {
+            EXPECT_GT(DefaultFlagTextPixels(), 40);
+        }
+        const QImage paged = Window().Surface().copy();
+        // Drawn afresh on a cleared window, the day looks the same: nothing stayed behind.
+        Window().Invalidate(true);
+        Window().UpdateWindow();
+        ASSERT_TRUE(paged == Window().Surface()) << "the paint left something of the day before";
+        // Right of the editor, only the box (305, 50)-(425, 145) holds anything, and every text
+        // ends a pixel clear of its outline.
+        const wl::Rect box{305, 50, 425, 145};
+        for (int y = 0; y < paged.height(); ++y)
+            for (int x = 300; x < paged.width(); ++x) {
+                const bool onBox = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                const bool outline = onBox && (x == box.left || x == box.right - 1 || y == box.top || y == box.bottom - 1);
+                const bool text = x > box.left && x < box.right - 2 && y > box.top && y < box.bottom - 1;
+                if (!outline && !text) {
+                    ASSERT_EQ(paged.pixel(x, y), white) << x << "," << y;
+                }
+            }
+    }
+    EXPECT_EQ(Shown(), std::make_tuple(30, 9, 2026));
+}
+
 TEST_F(NotesWindowTest, ClosingClearsTheMarkersAndReopeningStartsFromToday) {
     Open();
     Command(CM_FORWARD_MONTH);

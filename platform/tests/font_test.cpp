@@ -1,0 +1,81 @@
+// Fonts: the bitmap faces that stand in for the classic small faces, inside the cell heights
+// asked for, and the step-down that keeps texts inside their rooms.
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+#include "platform/gdi.h"
+
+namespace {
+
+wl::Font Make(const char* face, int height, int weight = 400) {
+    return wl::Font(wl::FontRequest::Of(face, height, weight, wl::FF_DECORATIVE));
+}
+
+TEST(Fonts, SmallClassicFacesAreDrawnWithBitmapFacesMadeForTheirSize) {
+    struct Case {
+        const char* face;
+        int height;
+        int weight;
+        bool bitmap;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"small fonts", 9, 200, true, false},   // the small month's days
+        {"Small Fonts", 11, 200, true, false},  // the detailed month's days and help lines
+        {"Small Fonts", 7, 400, true, false},
+        {"MS Sans Serif", 10, 0, true, false},  // labels
+        {"MS Sans Serif", 6, 0, true, false},
+        {"MS Sans Serif", -10, 600, true, true},
+        {"MS Sans Serif", 12, 500, false, false},  // larger: the outline face holds up
+        {"System", 0, 0, true, true},            // bold, whatever the weight asked
+        {"Arial", 9, 400, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+        const wl::Font f = Make(c.face, c.height, c.weight);
+        const QFontInfo info(f.Qt());
+        EXPECT_EQ(f.IsBitmapFace(), c.bitmap);
+        // What was chosen is what the font matcher hands out, not a fallback.
+        EXPECT_EQ(info.family(), f.Qt().family());
+        EXPECT_EQ(info.pixelSize(), f.Qt().pixelSize());
+        EXPECT_EQ(info.styleName().contains(QStringLiteral("Bold")), c.bold) << info.styleName().toStdString();
+        EXPECT_EQ(!QFontDatabase::isSmoothlyScalable(info.family()), c.bitmap);
+        if (!c.bitmap) {
+            EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+        }
+        const QFontMetrics fm(f.Qt());
+        // A cell height is never exceeded where a strike that small exists.
+        if (c.height >= 8) {
+            EXPECT_LE(fm.ascent() + fm.descent(), c.height);
+        }
+    }
+}
+
+TEST(Fonts, FittingStepsDownUntilEveryTextKeepsWithinItsRoom) {
+    const wl::FontRequest request = wl::FontRequest::Of("Arial", 16, 500, wl::FF_ROMAN);
+    const wl::Font full(request);
+    const int fullWidth = QFontMetrics(full.Qt()).horizontalAdvance(QStringLiteral("30 September 2026"));
+
+    // Room enough: the height asked for.
+    const wl::Font roomy = wl::Font::Fitting(request, {{"30 September 2026", fullWidth}, {"Wed", 40}}, 10);
+    EXPECT_EQ(roomy.Qt().pixelSize(), full.Qt().pixelSize());
+
+    // One text too wide: the largest smaller font at which both fit.
+    const int room = fullWidth * 4 / 5;
+    const wl::Font fitted = wl::Font::Fitting(request, {{"Wed", 40}, {"30 September 2026", room}}, 10);
+    const QFontMetrics fm(fitted.Qt());
+    EXPECT_LT(fitted.Qt().pixelSize(), full.Qt().pixelSize());
+    EXPECT_LE(fm.horizontalAdvance(QStringLiteral("30 September 2026")), room);
+    wl::FontRequest larger = request;
+    larger.height = fitted.Request().height + 1;
+    EXPECT_GT(QFontMetrics(wl::Font(larger).Qt()).horizontalAdvance(QStringLiteral("30 September 2026")), room);
+
+    // No room at all: the smallest height allowed.
+    const wl::Font smallest = wl::Font::Fitting(request, {{"30 September 2026", 5}}, 10);
+    EXPECT_EQ(smallest.Request().height, 10);
+}
+
+}  // namespace
