@@ -175,7 +175,7 @@ TEST_F(DesktopTest, DesktopBarsAndClockShareTheClassicGrey) {
     EXPECT_EQ(button.pixel(button.width() - 2, button.height() / 2), qRgb(128, 128, 128));  // shadow
     Command(CM_CLOCK);
     ASSERT_TRUE(Program().clock);
-    EXPECT_EQ(Program().clock->Surface().pixel(1, 1), grey);
+    EXPECT_EQ(wl::WindowOf<TBaseTime>(Program().clock)->Surface().pixel(1, 1), grey);
 }
 
 TEST_F(DesktopTest, ShrinkThenBackground) {

@@ -262,7 +262,7 @@ TEST_F(NotesWindowTest, TheInfoBoxHoldsEveryTextAndPagingLeavesNothingBehind) {
     // From a long date with "Default Flag Set" to shorter ones (28 February 2027), and back to
     // the longest month and weekday (30 September 2026, a Wednesday).
     Program().handOff = {0, 2026, 12, 22};
-    Program().desktop->ShowNotesForDate();
+    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
     SettleEvents();
     Window().UpdateWindow();
     std::vector<int> steps = {CM_NOTES_SAVE, CM_FORWARD_MONTH, CM_FORWARD_MONTH};
