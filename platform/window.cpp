@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/cursor_clip.h"
 #include "platform/dc.h"
 #include "platform/frame.h"
 #include "platform/resources.h"
@@ -323,11 +324,21 @@ void Window::OnQtTimer(int qtId) {
 }
 
 void Window::SetCapture() {
-    if (widget_) widget_->grabMouse();
+    if (!widget_) return;
+    widget_->grabMouse();
+    CursorCaptureChanged();
+}
+
+void Window::SetCapture(SystemCursor cursor) {
+    if (!widget_) return;
+    widget_->grabMouse(QCursor(cursor == SystemCursor::Cross ? Qt::CrossCursor : Qt::ArrowCursor));
+    CursorCaptureChanged();
 }
 
 void Window::ReleaseCapture() {
-    if (widget_) widget_->releaseMouse();
+    if (!widget_) return;
+    widget_->releaseMouse();
+    CursorCaptureChanged();
 }
 
 void Window::SetCursor(int cursorId) {

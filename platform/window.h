@@ -29,6 +29,9 @@ class FrameWindow;
 // A number that names a window and can travel to other threads; it never names a later window.
 using WindowHandle = std::uint32_t;
 
+// The desktop's own cursors.
+enum class SystemCursor { Arrow, Cross };
+
 class Window {
 public:
     explicit Window(Window* parent, std::string title = {});
@@ -95,8 +98,10 @@ public:
     void KillTimer(int id);
     bool HasTimer(int id) const { return timers_.count(id) != 0; }
 
-    // Mouse capture: mouse messages come here wherever the mouse is.
+    // Mouse capture: mouse messages come here wherever the mouse is. The cursor, when given,
+    // is shown wherever the mouse is until the capture ends.
     void SetCapture();
+    void SetCapture(SystemCursor cursor);
     void ReleaseCapture();
 
     // The cursor shown over the window: a cursor resource by number, or 0 for the arrow.
