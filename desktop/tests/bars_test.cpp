@@ -10,6 +10,7 @@
 #include "calendar/calendar_commands.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_commands.h"
+#include "world/world_commands.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 
@@ -26,6 +27,7 @@ TEST(Bars, EveryButtonHasABitmapOfItsBarsHeightAndATooltip) {
         {"desktop", kDesktopBar, 24},
         {"calendar", kCalendarBar, 20},
         {"notes", kNotesBar, 20},
+        {"world view", kWorldBar, 20},
     };
     for (const BarTable& bar : bars)
         for (const BarItem& item : bar.items) {
