@@ -143,6 +143,8 @@ private:
     // Kills the timers and hands the widget to Qt for deletion.
     void ReleaseWidget();
     void ResizeSurface(int w, int h);
+    // Puts a changed part of the surface on the screen now; false when Qt must repaint it.
+    bool ShowAtOnce(const Rect& r);
     void OnQtTimer(int qtId);
 
     Window* parent_;
@@ -157,6 +159,7 @@ private:
     bool invalid_ = false;
     bool eraseOnPaint_ = false;
     bool destroying_ = false;
+    bool painting_ = false;
     std::map<int, int> timers_;  // our id -> Qt timer id
     WindowHandle handle_;
 

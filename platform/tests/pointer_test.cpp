@@ -1,9 +1,10 @@
 // Headless: the confinement in force as the layer keeps it, the cursor a capture shows, and
-// drawing on a window that repaints no more of it than was drawn.
+// drawing on a window that reaches the screen at once, without a repaint.
 
 #include <memory>
 
 #include <QEvent>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QRegion>
@@ -89,22 +90,36 @@ private:
     QWidget* widget_;
 };
 
-TEST_F(PointerTest, DrawingOnAWindowRepaintsOnlyTheCellDrawn) {
+TEST_F(PointerTest, DrawingOnAWindowReachesTheScreenAtOnceWithoutARepaint) {
     wl::Bitmap cell(15, 15);
     {
         wl::MemoryDC dc(cell);
         dc.FillRect({0, 0, 15, 15}, wl::Brush{wl::Rgb(200, 10, 10)});
     }
+    // A child window is left alone where the drawing passes under it.
+    auto* child = new wl::Window(client);
+    child->SetPlacement(50, 30, 20, 20);
+    child->Create();
+    SettleEvents();
     PaintedRegion painted(client->Widget());
     {
         wl::ClientDC window(*client);
         wl::MemoryDC source(cell);
         window.BitBlt(40, 30, 15, 15, source, 0, 0);
     }
-    // The pixels are there at once; the screen gets that cell and nothing else.
     EXPECT_EQ(client->Surface().pixel(40, 30), qRgb(200, 10, 10));
+    // What the window system shows of the frame holds the cell already, and no more of it.
+    QWidget* top = client->Widget()->window();
+    QPaintDevice* device = top->backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const QImage& shown = *static_cast<QImage*>(device);
+    const QPoint at = client->Widget()->mapTo(top, QPoint(40, 30));
+    EXPECT_EQ(shown.pixel(at) | 0xff000000, qRgb(200, 10, 10));
+    EXPECT_EQ(shown.pixel(at + QPoint(9, 14)) | 0xff000000, qRgb(200, 10, 10));
+    EXPECT_NE(shown.pixel(at + QPoint(10, 0)) | 0xff000000, qRgb(200, 10, 10));  // under the child
+    EXPECT_NE(shown.pixel(at + QPoint(0, 15)) | 0xff000000, qRgb(200, 10, 10));
     SettleEvents();
-    EXPECT_EQ(painted.region, QRegion(40, 30, 15, 15));
+    EXPECT_TRUE(painted.region.isEmpty());
 }
 
 }  // namespace
