@@ -65,6 +65,11 @@ protected:
     void changeEvent(QEvent* e) override {
         FrameWindow* frame_ = Frame();
         if (frame_ && e->type() == QEvent::ActivationChange) frame_->OnActivationChanged(isActiveWindow());
+        // A window manager may maximise any window it can resize (openbox does): a frame
+        // without a maximise box goes straight back.
+        if (frame_ && e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) &&
+            !(frame_->Style() & WS_MAXIMIZEBOX))
+            QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); });
         SurfaceWidget::changeEvent(e);
     }
 

@@ -1,8 +1,10 @@
 #include "platform/qt_services.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTextBrowser>
 
 #include "platform/resources.h"
@@ -46,14 +48,30 @@ std::string HelpResourceFor(const std::string& helpFile) {
     return ":/help/" + base + ".html";
 }
 
+namespace {
+
+// The help viewer's client size, and the room a window manager's decorations may take around
+// it (openbox: a pixel at each side, a 20-pixel title and a 5-pixel handle below).
+constexpr QSize kHelpSize(560, 400);
+constexpr QSize kDecorations(2, 25);
+
+}  // namespace
+
 void QtServices::HelpFinder(Window*, const std::string& helpFile) {
     if (!help_) {
         auto* browser = new QTextBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
-        browser->setWindowTitle(QString::fromLatin1(kHelpTitle));
         browser->setOpenExternalLinks(false);
         browser->setHtml(QString::fromStdString(LoadTextResource(HelpResourceFor(helpFile))));
-        browser->resize(560, 520);
+        // The title is the help text's own.
+        const QString title = browser->documentTitle();
+        browser->setWindowTitle(title.isEmpty() ? QString::fromStdString(helpFile) : title);
+        // Whole on the smallest screen, decorations included, and in its middle.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
+        browser->resize(size);
+        browser->move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
+                      screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2);
         help_ = browser;
     }
     help_->show();

@@ -3,10 +3,10 @@
 // and the file-open dialog.
 
 #include <QPointer>
+#include <QWidget>
 
 #include "platform/services.h"
 
-class QWidget;
 
 namespace wl {
 
@@ -22,7 +22,8 @@ public:
     void HelpQuit(const std::string& helpFile) override;
     std::optional<std::string> OpenFileDialog(Window* owner, const FileDialogRequest& request) override;
 
-    static constexpr const char* kHelpTitle = "Velmora Software Desktop Help";
+    // The help viewer, while it is open (tests).
+    QWidget* HelpWindow() const { return help_; }
 
 private:
     QPointer<QWidget> help_;

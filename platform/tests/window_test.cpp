@@ -104,6 +104,28 @@ TEST_F(WindowTest, FrameGivesItsClientTheAreaAClassicFrameImplies) {
     EXPECT_EQ(frame.GetWindowRect(), (wl::Rect{0, 0, 200, 60}));
 }
 
+TEST_F(WindowTest, OnlyAFrameWithAMaximiseBoxStaysMaximised) {
+    const struct {
+        const char* what;
+        unsigned removed;
+        bool staysMaximised;
+    } cases[] = {
+        {"every box", 0, true},
+        {"sizing border without maximise box", wl::WS_MAXIMIZEBOX, false},
+        {"fixed size", wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME, false},
+    };
+    for (const auto& c : cases) {
+        wl::FrameWindow frame(nullptr, "Maximise", new DerivedWin(nullptr));
+        frame.SetInitialPlacement(10, 10, 200, 150);
+        frame.ModifyStyle(c.removed, 0);
+        frame.Create();
+        // As a window manager would.
+        frame.Widget()->setWindowState(Qt::WindowMaximized);
+        SettleEvents();
+        EXPECT_EQ(frame.Widget()->isMaximized(), c.staysMaximised) << c.what;
+    }
+}
+
 TEST_F(WindowTest, TimersArriveByTheirOwnIdsAndPostedMessagesCrossThreads) {
     DerivedWin w(nullptr);
     w.Create();

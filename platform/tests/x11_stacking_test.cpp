@@ -1,6 +1,7 @@
 // On a real X server without a window manager: windows found by title in the order the server
 // stacks them, minimised ones included; owned frames kept above their owner whatever raises
-// it; and a frame still being mapped held to the order asked for meanwhile.
+// it; a frame still being mapped held to the order asked for meanwhile; and what frames tell a
+// window manager about maximising.
 
 #include <cstring>
 #include <string>
@@ -202,6 +203,46 @@ TEST_F(X11Test, AFrameStillBeingMappedStaysUnderWhatWasRaisedAfterIt) {
     xcb_configure_window(Connection(), late->Widget()->internalWinId(), XCB_CONFIG_WINDOW_STACK_MODE, &above);
     Settle();
     EXPECT_LT(StackPosition(*late), StackPosition(*o.first));
+}
+
+TEST_F(X11Test, FramesWithoutAMaximiseBoxTellTheWindowManagerSo) {
+    constexpr std::uint32_t kFunctionsFlag = 1, kFuncMaximize = 1 << 4, kDecorMaximize = 1 << 6;
+    constexpr std::uint32_t kMinSizeFlag = 1 << 4, kMaxSizeFlag = 1 << 5;
+    const struct {
+        const char* what;
+        unsigned removed;
+        bool fixed;
+        bool maximisable;
+    } cases[] = {
+        {"every box", 0, false, true},
+        {"sizing border without maximise box", wl::WS_MAXIMIZEBOX, false, false},
+        {"fixed size", wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wl::FrameWindow frame(nullptr, "Hints", new wl::Window(nullptr));
+        frame.SetInitialPlacement(10, 10, 140, 85);
+        frame.ModifyStyle(c.removed, 0);
+        frame.Create();
+        Settle();
+        const xcb_window_t id = frame.Widget()->internalWinId();
+        const xcb_atom_t motif = Atom("_MOTIF_WM_HINTS");
+        auto* m = xcb_get_property_reply(Connection(), xcb_get_property(Connection(), 0, id, motif, motif, 0, 5), nullptr);
+        ASSERT_TRUE(m && xcb_get_property_value_length(m) >= 12);
+        const auto* mwm = static_cast<const std::uint32_t*>(xcb_get_property_value(m));
+        EXPECT_TRUE(mwm[0] & kFunctionsFlag);
+        EXPECT_EQ((mwm[1] & kFuncMaximize) != 0, c.maximisable);
+        EXPECT_EQ((mwm[2] & kDecorMaximize) != 0, c.maximisable);
+        free(m);
+        auto* n = xcb_get_property_reply(
+            Connection(), xcb_get_property(Connection(), 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+        ASSERT_TRUE(n && xcb_get_property_value_length(n) >= 72);
+        const auto* size = static_cast<const std::uint32_t*>(xcb_get_property_value(n));
+        // flags, x, y, w, h, min w, min h, max w, max h
+        const bool fixed = (size[0] & kMinSizeFlag) && (size[0] & kMaxSizeFlag) && size[5] == size[7] && size[6] == size[8];
+        EXPECT_EQ(fixed, c.fixed);
+        free(n);
+    }
 }
 
 }  // namespace
