@@ -26,6 +26,8 @@ std::unordered_map<WindowHandle, Window*>& Registry() {
     return registry;
 }
 WindowHandle nextHandle = 1;
+// How many windows are inside their Paint.
+int paintsRunning = 0;
 
 const char* const kOwnerProperty = "wlWindowHandle";
 
@@ -313,17 +315,20 @@ void Window::RunPaint() {
     eraseOnPaint_ = false;
     const Rect r = GetClientRect();
     if (erase) surface_.fill(QColor(background_.R(), background_.G(), background_.B()));
-    PaintDC dc(*this);
-    painting_ = true;
-    Paint(dc, erase, r);
-    painting_ = false;
+    ++paintsRunning;
+    {
+        PaintDC dc(*this);
+        Paint(dc, erase, r);
+    }
+    --paintsRunning;
 }
 
 void Window::SurfaceChanged(const Rect& r) {
     if (!widget_) return;
     // Drawing outside a paint goes to the screen at once, at the cost of its own pixels; inside
-    // a paint, or where the window cannot be reached that way, Qt repaints it from the surface.
-    if (painting_ || !ShowAtOnce(r)) widget_->update(r.left, r.top, r.Width(), r.Height());
+    // a paint (any window's: Qt may be painting the same backing store), or where the window
+    // cannot be reached that way, Qt repaints it from the surface.
+    if (paintsRunning > 0 || !ShowAtOnce(r)) widget_->update(r.left, r.top, r.Width(), r.Height());
 }
 
 bool Window::ShowAtOnce(const Rect& r) {

@@ -90,7 +90,7 @@ public:
     const QImage& Surface() const { return surface_; }
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
-    // Called by device contexts after drawing on the surface.
+    // Called by device contexts when they are done with the surface, with the area they drew.
     void SurfaceChanged(const Rect& r);
 
     // Window timers, by the window's own ids.
@@ -159,7 +159,6 @@ private:
     bool invalid_ = false;
     bool eraseOnPaint_ = false;
     bool destroying_ = false;
-    bool painting_ = false;
     std::map<int, int> timers_;  // our id -> Qt timer id
     WindowHandle handle_;
 

@@ -348,7 +348,9 @@ TEST_F(DesktopTest, TheWorldViewOpensOnceAtItsPlaceWithItsBarAndRedrawsOnTimerFi
     for (const auto& g : bar->Gadgets()) {
         if (g.kind == wl::GadgetKind::Separator) ++seen.back().separators;
         else seen.push_back({g.id, g.bitmapSize.cx, g.kind, 0});
-        if (g.kind != wl::GadgetKind::Separator) EXPECT_TRUE(g.enabled) << g.id;
+        if (g.kind != wl::GadgetKind::Separator) {
+            EXPECT_TRUE(g.enabled) << g.id;
+        }
     }
     ASSERT_EQ(seen.size(), std::size(expected));
     for (size_t i = 0; i < seen.size(); ++i) {
