@@ -1,5 +1,6 @@
 #include "world/world_window.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "desktop/shared/program_values.h"
@@ -238,7 +239,12 @@ void TWorldWin::DrawHomeMarker(wl::DC& back) {
     wl::Bitmap* picture = Picture(kHomePicture);
     wl::Bitmap* mask = Picture(kHomeMask);
     if (!picture || !mask) return;
-    const wl::Point at = MarkerOrigin(home_.x, home_.y);
+    // A damaged file may hold any position: a house that would not touch the picture is not
+    // drawn, and its place is worked out where it cannot overflow.
+    const std::int64_t left = std::int64_t{home_.x} + kMapLeft;
+    if (left <= -kMarkerSize || left >= kBackBufferSize.cx || home_.y <= -kMarkerSize || home_.y >= kBackBufferSize.cy)
+        return;
+    const wl::Point at{static_cast<int>(left), home_.y};
     wl::MemoryDC scratch(*scratch_);
     wl::MemoryDC maskDC(*mask);
     wl::MemoryDC pictureDC(*picture);

@@ -28,14 +28,18 @@ QImage Picture(int id) { return wl::Bitmap::FromResource(id).Image().convertToFo
 
 bool IsBlack(QRgb p) { return (p & 0xffffff) == 0; }
 
-// Whether the house stands with its top-left at a window point: every pixel of its shape
-// shows the house's picture.
+// Whether the house stands with its top-left at a window point: every pixel of its shape that
+// lies on the window shows the house's picture.
 bool HouseAt(const QImage& surface, wl::Point at) {
     const QImage picture = Picture(72), mask = Picture(73);
+    int shown = 0;
     for (int y = 0; y < mask.height(); ++y)
-        for (int x = 0; x < mask.width(); ++x)
-            if (IsBlack(mask.pixel(x, y)) && surface.pixel(at.x + x, at.y + y) != picture.pixel(x, y)) return false;
-    return true;
+        for (int x = 0; x < mask.width(); ++x) {
+            if (!IsBlack(mask.pixel(x, y)) || !surface.valid(at.x + x, at.y + y)) continue;
+            if (surface.pixel(at.x + x, at.y + y) != picture.pixel(x, y)) return false;
+            ++shown;
+        }
+    return shown > 0;
 }
 
 // Whether a sprite's cell on the window shows the back buffer with the picture laid over it
@@ -144,6 +148,23 @@ TEST_F(WorldWindowTest, TheStoredHomeDrawsTheHouseThereAtTheFirstPaint) {
     EXPECT_TRUE(HouseAt(Surface(), {275, 250}));
     EXPECT_FALSE(HouseAt(Surface(), {225, 200}));  // where home starts before the file is read
     EXPECT_TRUE(world->PlaneTimerRunning());
+}
+
+TEST_F(WorldWindowTest, AHomeFromADamagedFileIsUsedAsItIsWithoutFault) {
+    const struct {
+        int x, y;
+        bool houseShown;
+    } homes[] = {{2147483647, -2147483647 - 1, false}, {-2147483647 - 1, 2147483647, false}, {-10, -10, true}};
+    for (const auto& home : homes) {
+        SCOPED_TRACE(std::to_string(home.x) + "," + std::to_string(home.y));
+        StoreHome(home.x, home.y);
+        world->RedrawWorld();
+        EXPECT_EQ(world->Home(), (wl::Point{home.x, home.y}));
+        // Partly off the picture, the part that is on it shows.
+        if (home.houseShown) {
+            EXPECT_TRUE(HouseAt(Surface(), {home.x + 25, home.y}));
+        }
+    }
 }
 
 TEST_F(WorldWindowTest, AClickAfterSetHomeStoresItWithEveryOtherByteAsItWas) {
