@@ -20,6 +20,8 @@
 #include "puzzle/puzzle_commands.h"
 #include "puzzle/puzzle_window.h"
 #include "support/date.h"
+#include "world/world_commands.h"
+#include "world/world_window.h"
 
 namespace {
 
@@ -169,7 +171,21 @@ void TMainWin::CmClock() {
     PlaceAndCreateCompanion(*frame, kClockLayout);
 }
 
-void TMainWin::CmWorld() {}
+void TMainWin::CmWorld() {
+    ProgramValues& p = Program();
+    if (p.worldOpen == kOpen) {
+        BringToTop(kWorldCaption);
+        return;
+    }
+    auto* world = new TWorldWin(this);
+    world->opener = this;
+    p.world = world->Handle();
+    auto* frame = new VelmoraFrame(this, kWorldLayout.caption, world);
+    auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
+    InsertBarItems(*bar, kWorldBar);
+    frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
+    PlaceAndCreateCompanion(*frame, kWorldLayout);
+}
 
 void TMainWin::CmNotes() {
     ProgramValues& p = Program();
@@ -268,8 +284,8 @@ void TMainWin::EvTimer(int timerId) {
     if (timerId == kClockTickTimer && p.clockOpen == kOpen) {
         if (auto* clock = wl::WindowOf<TBaseTime>(p.clock)) clock->UpdateClock();
     }
-    if (timerId == kWorldRefreshTimer && p.worldOpen == kOpen && p.world) {
-        // The world view's redraw joins here once the world window exists.
+    if (timerId == kWorldRefreshTimer && p.worldOpen == kOpen) {
+        if (auto* world = wl::WindowOf<TBaseWorld>(p.world)) world->RedrawWorld();
     }
     if (timerId == kClockTickTimer && p.shrunkFlag == 1) KeepShrunkFrameHeight();
 }

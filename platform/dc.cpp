@@ -17,7 +17,11 @@ inline Color FromQRgb(QRgb v) { return Rgb(qRed(v), qGreen(v), qBlue(v)); }
 
 }  // namespace
 
-DC::~DC() = default;
+// What a context drew on a window reaches the screen when the context is released: one push
+// for all of it.
+DC::~DC() {
+    if (window_ && !changed_.IsEmpty()) window_->SurfaceChanged(changed_);
+}
 
 void DC::SetTarget(QImage* target, Window* window) {
     if (target && target->format() != QImage::Format_RGB32 && !target->isNull())
@@ -35,9 +39,14 @@ WindowDC::WindowDC(Window& w) { SetTarget(&w.Surface(), &w); }
 PaintDC::PaintDC(Window& w) { SetTarget(&w.Surface(), &w); }
 
 void DC::Changed(const Rect& r) {
-    if (!window_) return;
-    if (showAtOnce_) window_->ShowSurfaceNow(r);
-    else window_->SurfaceChanged(r);
+    if (!window_ || r.IsEmpty()) return;
+    if (showAtOnce_) {
+        window_->ShowSurfaceNow(r);
+        return;
+    }
+    changed_ = changed_.IsEmpty() ? r
+                                  : Rect{std::min(changed_.left, r.left), std::min(changed_.top, r.top),
+                                         std::max(changed_.right, r.right), std::max(changed_.bottom, r.bottom)};
 }
 
 const Font* DC::SelectFont(const Font* font) {

@@ -65,6 +65,7 @@ private:
 
     QImage* target_ = nullptr;
     Window* window_ = nullptr;
+    Rect changed_{};  // on the window, since the context was made
     const Font* font_ = nullptr;
     // The font text is measured and drawn with: the selected one, else the interface font.
     const QFont& CurrentFont() const;

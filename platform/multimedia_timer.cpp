@@ -1,5 +1,7 @@
 #include "platform/multimedia_timer.h"
 
+#include <system_error>
+
 namespace wl {
 
 TimerCaps GetTimerCaps() { return {1, 1000000}; }
@@ -18,17 +20,22 @@ bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& ti
     if (Running() || periodMs < caps.minPeriodMs || periodMs > caps.maxPeriodMs) return false;
     stop_ = false;
     dropped_ = 0;
-    thread_ = std::thread([this, period = std::chrono::milliseconds(periodMs), target, tick] {
-        auto waiting = std::make_shared<std::atomic<bool>>(false);
-        auto due = std::chrono::steady_clock::now() + period;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            if (wake_.wait_until(lock, due, [this] { return stop_; })) return;
-            const TickStep step = NextTick(due, std::chrono::steady_clock::now(), period, waiting->load());
-            if (!step.post || !PostMessageOnce(target, tick, waiting)) ++dropped_;
-            due = step.next;
-        }
-    });
+    // A thread the system will not give is a timer that cannot be made, not an error to throw.
+    try {
+        thread_ = std::thread([this, period = std::chrono::milliseconds(periodMs), target, tick] {
+            auto waiting = std::make_shared<std::atomic<bool>>(false);
+            auto due = std::chrono::steady_clock::now() + period;
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                if (wake_.wait_until(lock, due, [this] { return stop_; })) return;
+                const TickStep step = NextTick(due, std::chrono::steady_clock::now(), period, waiting->load());
+                if (!step.post || !PostMessageOnce(target, tick, waiting)) ++dropped_;
+                due = step.next;
+            }
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
     return true;
 }
 

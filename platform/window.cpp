@@ -1,15 +1,20 @@
 #include "platform/window.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
+#include "platform/cursor_clip.h"
 #include "platform/dc.h"
 #include "platform/frame.h"
 #include "platform/resources.h"
+#include "platform/screen_put.h"
 #include "platform/surface_widget.h"
 
 namespace wl {
@@ -21,6 +26,8 @@ std::unordered_map<WindowHandle, Window*>& Registry() {
     return registry;
 }
 WindowHandle nextHandle = 1;
+// How many windows are inside their Paint.
+int paintsRunning = 0;
 
 const char* const kOwnerProperty = "wlWindowHandle";
 
@@ -60,6 +67,28 @@ PostOffice* ThePostOffice() {
         return o;
     }();
     return office;
+}
+
+// Copies the parts of an opaque surface into a paint device at an offset; row by row when the
+// device is an image of the same pixels.
+void CopyInto(QPaintDevice& device, const QImage& surface, const QRegion& parts, QPoint offset) {
+    if (device.devType() == QInternal::Image) {
+        auto& image = static_cast<QImage&>(device);
+        const bool samePixels = image.format() == QImage::Format_RGB32 ||
+                                image.format() == QImage::Format_ARGB32_Premultiplied;
+        if (samePixels && surface.format() == QImage::Format_RGB32) {
+            for (const QRect& part : parts) {
+                const QRect to = part.translated(offset) & image.rect();
+                const QRect from = to.translated(-offset) & surface.rect();
+                for (int y = 0; y < from.height(); ++y)
+                    std::memcpy(image.scanLine(to.top() + y) + to.left() * 4,
+                                surface.constScanLine(from.top() + y) + from.left() * 4, from.width() * 4);
+            }
+            return;
+        }
+    }
+    QPainter p(&device);
+    for (const QRect& part : parts) p.drawImage(part.translated(offset), surface, part);
 }
 
 }  // namespace
@@ -286,14 +315,50 @@ void Window::RunPaint() {
     eraseOnPaint_ = false;
     const Rect r = GetClientRect();
     if (erase) EraseBackground();
-    PaintDC dc(*this);
-    Paint(dc, erase, r);
+    ++paintsRunning;
+    {
+        PaintDC dc(*this);
+        Paint(dc, erase, r);
+    }
+    --paintsRunning;
 }
 
 void Window::EraseBackground() { surface_.fill(QColor(background_.R(), background_.G(), background_.B())); }
 
 void Window::SurfaceChanged(const Rect& r) {
-    if (widget_) widget_->update(r.left, r.top, r.Width(), r.Height());
+    if (!widget_) return;
+    // Drawing outside a paint goes to the screen at once, at the cost of its own pixels; inside
+    // a paint (any window's: Qt may be painting the same backing store), or where the window
+    // cannot be reached that way, Qt repaints it from the surface.
+    if (paintsRunning > 0 || !ShowAtOnce(r)) widget_->update(r.left, r.top, r.Width(), r.Height());
+}
+
+bool Window::ShowAtOnce(const Rect& r) {
+    QWidget* top = widget_->window();
+    QWindow* native = top->windowHandle();
+    if (!widget_->isVisible() || !native || !native->isExposed() || top->devicePixelRatio() != 1) return false;
+    QBackingStore* store = top->backingStore();
+    if (!store) return false;
+    // Only what shows of the window: its children and its parent's edges are left alone.
+    QRegion shown = widget_->visibleRegion() & QRect(r.left, r.top, r.Width(), r.Height());
+    for (const QObject* o : widget_->children())
+        if (o->isWidgetType()) {
+            const auto* child = static_cast<const QWidget*>(o);
+            if (child->isVisible() && !child->isWindow()) shown -= child->geometry();
+        }
+    if (shown.isEmpty()) return true;
+    const QPoint offset = widget_->mapTo(top, QPoint(0, 0));
+    const QRegion onTop = shown.translated(offset);
+    // The pixels go into the top-level window's backing store, which stays what Qt shows when
+    // the window is uncovered, and to the screen: a small change straight, a larger one through
+    // the backing store's own flush.
+    store->beginPaint(onTop);
+    if (QPaintDevice* device = store->paintDevice()) CopyInto(*device, surface_, shown, offset);
+    store->endPaint();
+    bool put = true;
+    for (const QRect& part : shown) put = put && PutOnScreen(native, surface_, part, part.topLeft() + offset);
+    if (!put) store->flush(onTop, native);
+    return true;
 }
 
 void Window::ShowSurfaceNow(const Rect& r) {
@@ -329,11 +394,21 @@ void Window::OnQtTimer(int qtId) {
 }
 
 void Window::SetCapture() {
-    if (widget_) widget_->grabMouse();
+    if (!widget_) return;
+    widget_->grabMouse();
+    CursorCaptureChanged();
+}
+
+void Window::SetCapture(SystemCursor cursor) {
+    if (!widget_) return;
+    widget_->grabMouse(QCursor(cursor == SystemCursor::Cross ? Qt::CrossCursor : Qt::ArrowCursor));
+    CursorCaptureChanged();
 }
 
 void Window::ReleaseCapture() {
-    if (widget_) widget_->releaseMouse();
+    if (!widget_) return;
+    widget_->releaseMouse();
+    CursorCaptureChanged();
 }
 
 void Window::SetCursor(int cursorId) {

@@ -29,6 +29,9 @@ class FrameWindow;
 // A number that names a window and can travel to other threads; it never names a later window.
 using WindowHandle = std::uint32_t;
 
+// The desktop's own cursors.
+enum class SystemCursor { Arrow, Cross };
+
 class Window {
 public:
     explicit Window(Window* parent, std::string title = {});
@@ -87,7 +90,7 @@ public:
     const QImage& Surface() const { return surface_; }
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
-    // Called by device contexts after drawing on the surface.
+    // Called by device contexts when they are done with the surface, with the area they drew.
     void SurfaceChanged(const Rect& r);
     // Shows that part of the surface on the screen before returning, as drawing made step by
     // step inside one handler needs.
@@ -98,8 +101,10 @@ public:
     void KillTimer(int id);
     bool HasTimer(int id) const { return timers_.count(id) != 0; }
 
-    // Mouse capture: mouse messages come here wherever the mouse is.
+    // Mouse capture: mouse messages come here wherever the mouse is. The cursor, when given,
+    // is shown wherever the mouse is until the capture ends.
     void SetCapture();
+    void SetCapture(SystemCursor cursor);
     void ReleaseCapture();
 
     // The cursor shown over the window: a cursor resource by number, or 0 for the arrow.
@@ -143,6 +148,8 @@ private:
     // Kills the timers and hands the widget to Qt for deletion.
     void ReleaseWidget();
     void ResizeSurface(int w, int h);
+    // Puts a changed part of the surface on the screen now; false when Qt must repaint it.
+    bool ShowAtOnce(const Rect& r);
     void OnQtTimer(int qtId);
 
     Window* parent_;

@@ -4,7 +4,7 @@
 set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
        xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth)
 bench_extra=(xvfb xauth libbenchmark-dev)

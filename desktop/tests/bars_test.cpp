@@ -12,6 +12,7 @@
 #include "desktop/desktop_commands.h"
 #include "notes/notes_commands.h"
 #include "puzzle/puzzle_commands.h"
+#include "world/world_commands.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 
@@ -30,6 +31,7 @@ TEST(Bars, EveryButtonHasABitmapOfItsBarsHeightAndATooltip) {
         {"calendar", kCalendarBar, 20},
         {"notes", kNotesBar, 20},
         {"puzzle", kPuzzleBar, kPuzzleButtonHeight, kPuzzleButtonWidth},
+        {"world view", kWorldBar, 20},
     };
     for (const BarTable& bar : bars)
         for (const BarItem& item : bar.items) {

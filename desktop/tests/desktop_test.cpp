@@ -22,6 +22,7 @@
 #include "platform/dc.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
+#include "world/world_window.h"
 
 namespace {
 
@@ -291,11 +292,13 @@ TEST_F(DesktopTest, TileOpensTheClosedWindowsAtTheirTiledPlacesThenMovesThemWhen
     EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(495, 397, 140, 85));
     EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(260, 330, 545, 280));
     EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(90, 100, 507, 461));
+    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(20, 220, 620, 400));
     Command(CM_TILE);
     EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 60, 620, 416));
     EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(500, 70, 140, 85));
     EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(150, 280, 545, 280));
     EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(100, 180, 507, 461));
+    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(35, 110, 620, 400));
     for (const auto& p : placements) {
         if (p.title != "VELMORA SOFTWARE - Desktop") {
             EXPECT_TRUE(p.flags & wl::SWP_NOACTIVATE) << p.title;
@@ -343,12 +346,90 @@ TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
     EXPECT_EQ(puzzles, 1);
 }
 
+TEST_F(DesktopTest, TheWorldViewOpensOnceAtItsPlaceWithItsBarAndRedrawsOnTimerFive) {
+    Command(CM_WORLD);
+    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(10, 70, 620, 400));
+    auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel("World Time View").own));
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
+    EXPECT_EQ(frame->IconResource(), 2);
+    EXPECT_STREQ(frame->Client()->GetClassName(), "Velmora_A");
+    EXPECT_EQ(Program().worldOpen, kOpen);
+
+    // Button, picture width, kind and the separators after it, left to right.
+    struct Expected {
+        int id;
+        int width;
+        wl::GadgetKind kind;
+        int separators;
+    };
+    constexpr auto cmd = wl::GadgetKind::Command, excl = wl::GadgetKind::Exclusive;
+    const Expected expected[] = {
+        {148, 26, cmd, 2}, {251, 20, cmd, 1}, {255, 20, cmd, 4}, {161, 20, excl, 0}, {128, 20, excl, 2},
+        {4, 25, excl, 0}, {5, 25, excl, 2}, {25, 25, cmd, 1}, {26, 25, cmd, 3}, {3, 24, cmd, 19}, {254, 40, cmd, 0},
+    };
+    auto* bar = dynamic_cast<VelmoraControlBar*>(frame->Decorations().at(0).first);
+    ASSERT_TRUE(bar);
+    std::vector<Expected> seen;
+    for (const auto& g : bar->Gadgets()) {
+        if (g.kind == wl::GadgetKind::Separator) ++seen.back().separators;
+        else seen.push_back({g.id, g.bitmapSize.cx, g.kind, 0});
+        if (g.kind != wl::GadgetKind::Separator) {
+            EXPECT_TRUE(g.enabled) << g.id;
+        }
+    }
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(seen[i].id, expected[i].id);
+        EXPECT_EQ(seen[i].width, expected[i].width);
+        EXPECT_EQ(seen[i].kind, expected[i].kind);
+        EXPECT_EQ(seen[i].separators, expected[i].separators);
+    }
+    for (int id : bar->ButtonIds()) EXPECT_FALSE(bar->IsDown(id)) << id;
+    for (auto [press, other] : {std::pair{161, 128}, {128, 161}, {5, 4}, {4, 5}}) {
+        bar->Press(press);
+        SettleEvents();
+        EXPECT_TRUE(bar->IsDown(press)) << press;
+        EXPECT_FALSE(bar->IsDown(other)) << other;
+    }
+
+    // A second press brings the open view up; no second view is built.
+    const wl::WindowHandle first = Program().world;
+    placements.clear();
+    Command(CM_WORLD);
+    EXPECT_EQ(Program().world, first);
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"World Time View"}));
+
+    // The refresh timer recomposes the view: a home stored meanwhile moves the marker.
+    auto* world = wl::WindowOf<TWorldWin>(Program().world);
+    ASSERT_TRUE(world);
+    param::Record record{};
+    ASSERT_EQ(param::ReadModifyWrite(record, [](param::Record& r) {
+        param::SetInt(r, param::kHomeX, 100);
+        param::SetInt(r, param::kHomeY, 60);
+    }), param::ReadStatus::Ok);
+    Tick(kClockTickTimer);
+    EXPECT_EQ(world->Home(), (wl::Point{250, 250}));
+    Tick(kWorldRefreshTimer);
+    EXPECT_EQ(world->Home(), (wl::Point{100, 60}));
+
+    // Closing it raises the desktop.
+    placements.clear();
+    frame->CloseWindow();
+    SettleEvents();
+    EXPECT_EQ(Program().worldOpen, kClosed);
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"VELMORA SOFTWARE - Desktop"}));
+    EXPECT_FALSE(wl::FindTopLevel("World Time View"));
+    Tick(kWorldRefreshTimer);
+}
+
 TEST_F(DesktopTest, CyclingRaisesTheOpenWindowsStepByStep) {
-    Command(CM_CYCLE);  // tiles: opens the calendar, the clock, the notes window and the puzzle
+    Command(CM_CYCLE);  // tiles: opens the calendar, the clock, the world view, the notes window and the puzzle
     placements.clear();
     for (int i = 0; i < 4; ++i) Tick(kCycleTimer);
-    // Step 2 (world view) finds nothing; the clock is raised on every tick.
-    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Puzzle", "Time", "Time", "Notes for a Date", "Time",
+    // Step 1 raises the puzzle and step 2 the world view; the clock is raised on every tick.
+    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Puzzle", "Time", "World Time View", "Time", "Notes for a Date", "Time",
                                                         "Calendar - click on a month", "Time"}));
 }
 

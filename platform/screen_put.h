@@ -1,0 +1,17 @@
+#pragma once
+// Puts a few pixels straight onto a window on the screen, for changes too small to be worth a
+// round of the toolkit's own flushing (which, through shared memory, costs an answer from the
+// display for every flush).
+
+#include <QImage>
+#include <QRect>
+
+class QWindow;
+
+namespace wl {
+
+// Copies `part` of `image` (32-bit RGB) to `at` in the native window; false where that cannot
+// be done (no X server, a window of another depth or pixel layout), and nothing is drawn.
+bool PutOnScreen(QWindow* window, const QImage& image, const QRect& part, QPoint at);
+
+}  // namespace wl

@@ -1,0 +1,113 @@
+#pragma once
+// The world time view's window: it composes the map, the day part, the hour labels, the day
+// names, the home time and the home marker into a back buffer and copies it to the screen;
+// lays the city labels and the time grid over it on request; lets the user pick home with a
+// click and stores it in the Parameter file; and flies the plane and sails the boat straight
+// onto the window, over the back buffer's pixels. The desktop redraws it every 30 seconds.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "desktop/shared/parameter_file.h"
+#include "platform/gdi.h"
+#include "platform/multimedia_timer.h"
+#include "platform/window.h"
+#include "world/boat.h"
+#include "world/plane.h"
+#include "world/world_time.h"
+
+class TBaseWorld : public wl::Window {
+public:
+    using wl::Window::Window;
+    const char* GetClassName() const override { return "Velmora_A"; }
+    // A full recomposition, copied to the screen.
+    virtual void RedrawWorld() {}
+    // The multimedia timer's tick, handed over on the GUI thread.
+    virtual void PlaneTick() {}
+    // One step of the plane.
+    virtual void StepPlane() {}
+    // The window that opened this one.
+    wl::Window* opener = nullptr;
+};
+
+// The message the plane's timer posts to the window, every 20 ms.
+inline constexpr int kPlaneTickMessage = 1;
+inline constexpr int kPlaneTickMs = 20;
+
+class TWorldWin : public TBaseWorld {
+public:
+    // The plane's north-west turns draw from `random`; without one, from a generator seeded
+    // with the clock at set-up.
+    explicit TWorldWin(wl::Window* parent, PlaneRandom random = {});
+    ~TWorldWin() override;
+
+    void SetupWindow() override;
+    bool CanClose() override;
+    void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
+    const wl::ResponseTableBase* Responses() const override;
+
+    void RedrawWorld() override;
+    void PlaneTick() override;
+    void StepPlane() override;
+    void StepBoat();
+    // Writes the city labels into the back buffer and copies each label's box to the screen.
+    void DrawCityLabels();
+    // Draws the time grid into the back buffer and on the screen.
+    void DrawTimeGrid();
+
+    static constexpr wl::Size kBackBufferSize{640, 380};
+    static constexpr wl::Size kScratchSize{50, 40};
+
+    // What the window holds, for tests and benchmarks.
+    const wl::Bitmap* BackBuffer() const { return backBuffer_.get(); }
+    wl::Point Home() const { return home_; }
+    const PlaneState& Plane() const { return plane_; }
+    const BoatState& Boat() const { return boat_; }
+    bool PlaneTimerRunning() const { return planeTimer_.Running(); }
+
+private:
+    void CmClose();
+    void CmStartPlane();
+    void CmStopPlane();
+    void CmShowCities();
+    void CmHideCities();
+    void CmHideGrid();
+    void CmShowGrid();
+    void CmStartBoat();
+    void CmStopBoat();
+    void CmInfo();
+    void CmSetHome();
+    void EvLButtonDown(wl::Point) {}
+    void EvLButtonUp(wl::Point p);
+    void EvTimer(int timerId);
+    void EvPlaneTick(const wl::Message&);
+
+    void StartPlaneTimer();
+    void StopPlaneTimer();
+    void LoadPictures();
+    void ReleaseBitmaps();
+    wl::Bitmap* Picture(int id) const;
+    void DrawHomeMarker(wl::DC& back);
+    // Shows a cell of the back buffer on the window, with the step's picture laid over it.
+    void DrawSpriteCell(const SpriteCell& cell);
+
+    param::Record record_ = param::NewRecord();
+    wl::Point home_{kHomeStartX, kHomeStartY};
+    PlaneState plane_;
+    BoatState boat_;
+    PlaneRandom random_;
+    wl::MultimediaTimer planeTimer_;
+    int clickPending_ = 0;  // 77 while the click that sets home is awaited
+    wl::Rect savedClip_{};
+    int paintCount_ = 0;
+    int citiesShown_ = 0;  // 99 shown
+    int gridShown_ = 0;    // 1 shown
+    int sunriseLine_ = 0;
+    bool closed_ = false;
+    unsigned char tooltipFlag_ = 0;
+
+    std::unique_ptr<wl::Bitmap> backBuffer_;
+    std::unique_ptr<wl::Bitmap> scratch_;
+    std::map<int, std::unique_ptr<wl::Bitmap>> pictures_;  // maps, marker and sprites by number
+};
