@@ -40,6 +40,7 @@ PaintDC::PaintDC(Window& w) { SetTarget(&w.Surface(), &w); }
 
 void DC::Changed(const Rect& r) {
     if (!window_ || r.IsEmpty()) return;
+    // Drawing made step by step inside one handler shows each step before the next.
     if (showAtOnce_) {
         window_->ShowSurfaceNow(r);
         return;
