@@ -21,7 +21,7 @@ struct Grab {
 Grab GrabAt(const PuzzleBoard& board, int x, int y);
 
 // The screen rectangle the cursor is confined to while dragging, right and bottom edges
-// included: from the window's top-left to 5 pixels short of the picture's right edge and 8
+// excluded: from the window's top-left to 5 pixels short of the picture's right edge and 8
 // short of its bottom edge.
 struct ScreenBox {
     int left = 0;

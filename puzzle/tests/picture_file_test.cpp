@@ -18,12 +18,6 @@ using bmpcorpus::Bytes;
 using bmpcorpus::Shape;
 using puzzle::BmpVerdict;
 
-constexpr const char* kSomethingIncorrect =
-    "Sorry - SOMETHING IS INCORRECT with the windows bitmap file you are trying to load.  Check 1.  That it is "
-    "a .bmp file saved in 256 color mode or less.  Check 2.  It's size is no more than 440 x 440 pixels.  THE "
-    "STANDARD DEFAULT picture will be loaded.  Please review the .bmp picture you wish to load and then try "
-    "again.";
-
 QByteArray ToQt(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
 
 // Every pixel of the decoded picture has the colour the file gave it.

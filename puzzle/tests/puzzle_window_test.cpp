@@ -32,11 +32,6 @@ using bmpcorpus::Shape;
 
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 
-constexpr const char* kSomethingIncorrect =
-    "Sorry - SOMETHING IS INCORRECT with the windows bitmap file you are trying to load.  Check 1.  That it is "
-    "a .bmp file saved in 256 color mode or less.  Check 2.  It's size is no more than 440 x 440 pixels.  THE "
-    "STANDARD DEFAULT picture will be loaded.  Please review the .bmp picture you wish to load and then try "
-    "again.";
 constexpr const char* kGuidelines =
     "The file you nominate needs to be a Windows bitmap file (.bmp) AND it needs to be 256 colors or less.  "
     "Ideally you should make it a size of 440 x 440 pixels.  This can be easily done with some readily available "
