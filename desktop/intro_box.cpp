@@ -94,6 +94,12 @@ void IntroBox::EvTimer(int) {
     }
     WriteIntro(work);
     intro::FinishTick(intro::Intro(), work);
+    StopTicksOnceShown();
+}
+
+void IntroBox::StopTicksOnceShown() {
+    // Once the intro is shown a tick has nothing left to do: no 1 ms wake-ups while it stays up.
+    if (intro::Intro().IntroStage == intro::kIntroShown) KillTimer(kIntroTimer);
 }
 
 void IntroBox::FlyOn() {
@@ -113,6 +119,7 @@ void IntroBox::FlyOn() {
     WriteIntro(firstTick_);
     intro::FinishTick(intro::Intro(), firstTick_);
     EnableInput(true);
+    StopTicksOnceShown();
 }
 
 void IntroBox::WriteIntro(const intro::TickWork& work) {

@@ -50,6 +50,7 @@ private:
 
     void FlyOn();
     void WriteIntro(const intro::TickWork& work);
+    void StopTicksOnceShown();
     void EndBox();
     void CleanUp();
 

@@ -177,6 +177,7 @@ TEST_F(IntroBoxTest, FlightTakesNoInputThenLeavesThePileGreetingAndLines) {
     EXPECT_GT(ticks, 3500);
     EXPECT_LE(ticks, 3566);
     EXPECT_FALSE(box.Flying());
+    EXPECT_FALSE(box.HasTimer(kIntroTimer));
 
     const QImage& shown = box.Surface();
     for (size_t leg = 0; leg < std::size(kRestingCorners); ++leg) {
