@@ -1,7 +1,6 @@
-// The greeting box's timer ticks, its RUN answer and the places of dialog 601.
+// The greeting box's timer ticks and its RUN answer.
 
 #include "desktop/intro_state.h"
-#include "desktop/intro_template.h"
 
 #include <gtest/gtest.h>
 
