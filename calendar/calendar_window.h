@@ -19,7 +19,7 @@ public:
     using wl::Window::Window;
     const char* GetClassName() const override { return "Velmora_A"; }
     // The window that opened this one.
-    wl::Window* opener = nullptr;
+    wl::WindowHandle opener = 0;
 };
 
 class TBaseCAL : public TBaseWindow {

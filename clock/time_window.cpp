@@ -1,18 +1,15 @@
 #include "clock/time_window.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "clock/clock_text.h"
 #include "desktop/shared/program_values.h"
 #include "desktop/shared/window_placement.h"
 #include "platform/dc.h"
 
 namespace {
 
-constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
 constexpr wl::Point kTimeAt{5, 5};
 constexpr wl::Point kDateAt{19, 42};
@@ -33,34 +30,14 @@ wl::FontRequest ClockFont(int height, int weight) {
 int DateLineHeight() {
     constexpr int kBlank = 3;
     std::vector<std::string> texts;
-    for (const char* weekday : kWeekdays)
-        for (const char* month : kMonths) texts.push_back(std::string(weekday) + " " + month + " 30");
+    for (const char* weekday : kClockWeekdays)
+        for (const char* month : kClockMonths) texts.push_back(std::string(weekday) + " " + month + " 30");
     std::vector<wl::TextRoom> rooms;
     for (const std::string& t : texts) rooms.push_back({t, kYearAt.x - kBlank - kDateAt.x});
     return wl::Font::Fitting(ClockFont(kDateHeight, kDateWeight), rooms, kDateHeight - 3).Request().height;
 }
 
 }  // namespace
-
-std::string ClockDateText(const wl::LocalTime& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s %s %02d", kWeekdays[(t.weekday % 7 + 7) % 7], kMonths[(t.month + 11) % 12], t.day);
-    return buf;
-}
-
-std::string ClockYearText(const wl::LocalTime& t) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d", t.year);
-    return buf;
-}
-
-std::string ClockTimeText(const wl::LocalTime& t) {
-    char buf[32];
-    int n = std::snprintf(buf, sizeof buf, "%2d:", t.hour);
-    n += std::snprintf(buf + n, sizeof buf - n, t.minute < 10 ? "0%1d:" : "%2d:", t.minute);
-    std::snprintf(buf + n, sizeof buf - n, t.second < 10 ? "0%1d" : "%2d", t.second);
-    return buf;
-}
 
 TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 

@@ -21,7 +21,7 @@ public:
     using TBaseTWindow::TBaseTWindow;
     virtual void UpdateClock() {}
     // The window that opened the clock.
-    wl::Window* opener = nullptr;
+    wl::WindowHandle opener = 0;
 };
 
 class TimeWindow : public TBaseTime {
@@ -41,8 +41,3 @@ public:
 private:
     std::unique_ptr<wl::Bitmap> picture_;
 };
-
-// The clock's two lines for a moment: "Tue Dec 01" and "1998", and " 9:05:07".
-std::string ClockDateText(const wl::LocalTime& t);
-std::string ClockYearText(const wl::LocalTime& t);
-std::string ClockTimeText(const wl::LocalTime& t);

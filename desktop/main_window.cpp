@@ -153,7 +153,7 @@ void TMainWin::CmCalendar() {
     }
     p.calendarOpen = kOpen;
     auto* calendar = new TCalenderWindow(this);
-    calendar->opener = this;
+    calendar->opener = Handle();
     auto* frame = new VelmoraFrame(this, kCalendarLayout.caption, calendar);
     auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     InsertBarItems(*bar, kCalendarBar);
@@ -165,7 +165,7 @@ void TMainWin::CmClock() {
     ProgramValues& p = Program();
     if (p.clockOpen == kOpen) return;
     auto* clock = new TimeWindow(this);
-    clock->opener = this;
+    clock->opener = Handle();
     p.clock = clock->Handle();
     auto* frame = new wl::FrameWindow(this, kClockLayout.caption, clock);
     PlaceAndCreateCompanion(*frame, kClockLayout);
@@ -178,7 +178,7 @@ void TMainWin::CmWorld() {
         return;
     }
     auto* world = new TWorldWin(this);
-    world->opener = this;
+    world->opener = Handle();
     p.world = world->Handle();
     auto* frame = new VelmoraFrame(this, kWorldLayout.caption, world);
     auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());

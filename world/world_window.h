@@ -28,7 +28,7 @@ public:
     // One step of the plane.
     virtual void StepPlane() {}
     // The window that opened this one.
-    wl::Window* opener = nullptr;
+    wl::WindowHandle opener = 0;
 };
 
 // The message the plane's timer posts to the window, every 20 ms.

@@ -33,10 +33,18 @@ struct Bar {
     std::vector<Button> buttons;
 };
 
-// The bars of the windows still to come, in their order, with the size of each button's
-// bitmap; the bars of the built windows are checked against their own tables.
+// Every bar of the suite, in its order, with the size of each button's bitmap.
 const std::vector<Bar>& Bars() {
     static const std::vector<Bar> bars = {
+        {"desktop",
+         {{147, 26, 24}, {80, 24, 24}, {81, 24, 24}, {50, 24, 24}, {256, 24, 24}, {53, 24, 24},
+          {54, 24, 24}, {111, 25, 24}, {108, 24, 24}, {109, 24, 24}, {58, 24, 24}, {88, 49, 24},
+          {208, 28, 24}}},
+        {"calendar", {{148, 26, 20}, {30, 25, 20}, {31, 25, 20}, {1, 25, 20}, {3, 24, 20}}},
+        {"notes",
+         {{148, 26, 20}, {94, 35, 20}, {90, 25, 20}, {91, 25, 20}, {92, 25, 20}, {95, 25, 20},
+          {96, 25, 20}, {97, 25, 20}, {98, 25, 20}, {103, 25, 20}, {102, 25, 20}, {99, 25, 20},
+          {101, 25, 20}, {104, 25, 20}}},
         {"world view",
          {{148, 26, 20}, {251, 20, 20}, {255, 20, 20}, {161, 20, 20}, {128, 20, 20}, {4, 25, 20},
           {5, 25, 20}, {25, 25, 20}, {26, 25, 20}, {3, 24, 20}, {254, 40, 20}}},
