@@ -1,6 +1,7 @@
 // Deleting or destroying created windows: the widgets of such a window live on until the event
 // loop takes them down, and whatever reaches them meanwhile (paint, mouse, keys, timers,
-// tooltips, close, activation) finds no window and touches nothing of it. Run under the
+// tooltips, close, activation) finds no window and touches nothing of it; dialogs and their
+// owner-drawn buttons as much as frames. Run under the
 // sanitizers, a call into a deleted window is a use after free.
 
 #include <functional>
@@ -20,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/control_bar.h"
+#include "platform/dialog.h"
 #include "platform/frame.h"
+#include "platform/owner_draw_button.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -64,6 +67,42 @@ public:
     bool CanClose() override {
         NoteCall(this);
         return true;
+    }
+};
+
+class ProbeButton : public wl::OwnerDrawButton {
+public:
+    ProbeButton(wl::Window* dialog, int id) : wl::OwnerDrawButton(dialog, id) { liveWindows.insert(this); }
+    ~ProbeButton() override { liveWindows.erase(this); }
+    bool PreProcessMsg(const wl::Message&) override {
+        NoteCall(this);
+        return false;
+    }
+    void ODADrawEntire(wl::DrawItem&) override { NoteCall(this); }
+    void ODASelect(wl::DrawItem&) override { NoteCall(this); }
+    void ODAFocus(wl::DrawItem&) override { NoteCall(this); }
+};
+
+class ProbeDialog : public wl::Dialog {
+public:
+    explicit ProbeDialog(wl::Window* parent)
+        : wl::Dialog(parent,
+                     {{10, 10, 200, 100}, "Dialog", wl::WS_POPUP | wl::WS_CAPTION | wl::WS_VISIBLE | wl::DS_MODALFRAME,
+                      {{11, {10, 50, 60, 30}, wl::BS_OWNERDRAW}, {12, {120, 50, 60, 30}, wl::BS_OWNERDRAW}}},
+                     {6, 13}) {
+        liveWindows.insert(this);
+        new ProbeButton(this, 11);
+        new ProbeButton(this, 12);
+    }
+    ~ProbeDialog() override { liveWindows.erase(this); }
+    void SetupWindow() override { SetTimer(1, 1000); }
+    bool PreProcessMsg(const wl::Message& m) override {
+        NoteCall(this);
+        return wl::Dialog::PreProcessMsg(m);
+    }
+    void CmCancel() override {
+        NoteCall(this);
+        wl::Dialog::CmCancel();
     }
 };
 
@@ -120,6 +159,18 @@ const Kind kKinds[] = {
          ProbeFrame* owned = NewFrame(owner->Client(), "Owned", true);
          owned->Create();
          return Built{std::unique_ptr<wl::Window>(owner), owned, owned->Widget()};
+     }},
+    {"DialogWithOwnerDrawnButtons", [] {
+         auto* d = new ProbeDialog(nullptr);
+         d->Create();
+         return Built{nullptr, d, d->Widget()};
+     }},
+    {"OwnedDialog", [] {
+         ProbeFrame* owner = NewFrame(nullptr, "Owner", true);
+         owner->Create();
+         auto* d = new ProbeDialog(owner->Client());
+         d->Create();
+         return Built{std::unique_ptr<wl::Window>(owner), d, d->Widget()};
      }},
     {"OwnerWithAnOwnedFrameOpen", [] {
          ProbeFrame* owner = NewFrame(nullptr, "Owner", true);
