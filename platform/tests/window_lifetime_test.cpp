@@ -1,8 +1,8 @@
 // Deleting or destroying created windows: the widgets of such a window live on until the event
 // loop takes them down, and whatever reaches them meanwhile (paint, mouse, keys, timers,
 // tooltips, close, activation) finds no window and touches nothing of it; dialogs and their
-// owner-drawn buttons as much as frames. Run under the
-// sanitizers, a call into a deleted window is a use after free.
+// owner-drawn buttons as much as frames. Run under the sanitizers, a call into a deleted window
+// is a use after free.
 
 #include <functional>
 #include <memory>
