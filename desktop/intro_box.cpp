@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "desktop/intro_button.h"
-#include "desktop/intro_template.h"
 #include "desktop/shared/program_values.h"
 #include "platform/dc.h"
 #include "platform/services.h"
@@ -29,26 +28,26 @@ wl::FontRequest TextFont() {
     return r;
 }
 
-// Dialog 601 as the window layer builds it. It is system-modal in its template; the layer's
-// dialogs are modeless, so the desktop stays usable while the box is up.
+// Dialog 601, the greeting box, in dialog units of its 8-point "MS Sans Serif", whose base
+// units are 6 x 13 pixels: 1.5 pixels across and 1.625 down a unit. The caption bar has no
+// system menu; the box clips its children so its own drawing leaves its buttons alone. It is
+// system-modal in its template; the layer's dialogs are modeless, so the desktop stays usable
+// while the box is up.
+constexpr wl::BaseUnits kIntroBaseUnits{6, 13};
+
 wl::DialogTemplate IntroTemplate() {
-    const intro::DialogTemplate& t = intro::kIntroTemplate;
-    unsigned style = wl::WS_POPUP | wl::WS_VISIBLE | wl::WS_CLIPSIBLINGS | wl::WS_CAPTION | wl::DS_MODALFRAME |
-                     wl::DS_3DLOOK | wl::DS_SYSMODAL | wl::DS_SETFONT;
-    if (t.systemMenu) style |= wl::WS_SYSMENU;
-    if (t.absoluteAlignment) style |= wl::DS_ABSALIGN;
-    if (t.clipChildren) style |= wl::WS_CLIPCHILDREN;
-    wl::DialogTemplate d{{t.rect.x, t.rect.y, t.rect.cx, t.rect.cy}, t.caption, style, {}};
-    for (const intro::DialogControl& c : t.controls)
-        d.controls.push_back({c.id, {c.rect.x, c.rect.y, c.rect.cx, c.rect.cy},
-                              c.ownerDrawnPushButton ? wl::BS_OWNERDRAW : wl::BS_PUSHBUTTON});
-    return d;
+    return {{12, 48, 376, 225},
+            "VELMORA SOFTWARE",
+            wl::WS_POPUP | wl::WS_VISIBLE | wl::WS_CLIPSIBLINGS | wl::WS_CLIPCHILDREN | wl::WS_CAPTION |
+                wl::DS_MODALFRAME | wl::DS_3DLOOK | wl::DS_SYSMODAL | wl::DS_SETFONT | wl::DS_ABSALIGN,
+            {{intro::IDC_RUN, {262, 159, 84, 52}, wl::BS_OWNERDRAW},
+             {intro::IDC_EXIT, {23, 159, 84, 52}, wl::BS_OWNERDRAW}}};
 }
 
 }  // namespace
 
 IntroBox::IntroBox(wl::Window* parent)
-    : wl::Dialog(parent, IntroTemplate(), {intro::kIntroTemplate.baseUnits.cx, intro::kIntroTemplate.baseUnits.cy}),
+    : wl::Dialog(parent, IntroTemplate(), kIntroBaseUnits),
       RunButton(new TButton_I_DRAWIT(this, intro::IDC_RUN)),
       ExitButton(new TButton_I_DRAWIT(this, intro::IDC_EXIT)) {}
 
