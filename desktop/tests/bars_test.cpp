@@ -1,6 +1,6 @@
 // Every bar the desktop builds, checked against the pictures and strings present: each button
-// has a bitmap of its bar's height (and width, where a bar has one) and a tooltip that starts
-// with a blank and a line break.
+// has a bitmap of its bar's height and of its own width, and a tooltip that starts with a blank
+// and a line break.
 
 #include <span>
 #include <string>
@@ -22,31 +22,33 @@ struct BarTable {
     const char* name;
     std::span<const BarItem> items;
     int height;
-    int width = 0;  // 0: each button as wide as its picture needs
+    std::vector<int> widths;  // each button's picture, left to right or top to bottom
 };
 
 TEST(Bars, EveryButtonHasABitmapOfItsBarsHeightAndATooltip) {
     const BarTable bars[] = {
-        {"desktop", kDesktopBar, 24},
-        {"calendar", kCalendarBar, 20},
-        {"notes", kNotesBar, 20},
-        {"puzzle", kPuzzleBar, kPuzzleButtonHeight, kPuzzleButtonWidth},
-        {"world view", kWorldBar, 20},
+        {"desktop", kDesktopBar, 24, {26, 24, 24, 24, 24, 24, 24, 25, 24, 24, 24, 49, 28}},
+        {"calendar", kCalendarBar, 20, {26, 25, 25, 25, 24}},
+        {"notes", kNotesBar, 20, {26, 35, 25, 25, 25, 25, 25, 25, 25, 25, 25, 25, 25, 25}},
+        {"puzzle", kPuzzleBar, kPuzzleButtonHeight, std::vector<int>(12, kPuzzleButtonWidth)},
+        {"world view", kWorldBar, 20, {26, 20, 20, 20, 20, 25, 25, 25, 25, 24, 40}},
     };
-    for (const BarTable& bar : bars)
+    for (const BarTable& bar : bars) {
+        size_t button = 0;
         for (const BarItem& item : bar.items) {
             if (item.kind == wl::GadgetKind::Separator) continue;
             SCOPED_TRACE(std::string(bar.name) + " button " + std::to_string(item.id));
+            ASSERT_LT(button, bar.widths.size());
             const wl::Bitmap picture = wl::Bitmap::FromResource(item.id);
             EXPECT_FALSE(picture.Image().isNull());
             EXPECT_EQ(picture.Image().height(), bar.height);
-            if (bar.width != 0) {
-                EXPECT_EQ(picture.Image().width(), bar.width);
-            }
+            EXPECT_EQ(picture.Image().width(), bar.widths[button++]);
             const std::string tooltip = wl::LoadString(item.id);
             EXPECT_EQ(tooltip.rfind(" \n", 0), 0u);
             EXPECT_FALSE(wl::TooltipHint(tooltip).empty());
         }
+        EXPECT_EQ(button, bar.widths.size()) << bar.name;
+    }
 }
 
 }  // namespace

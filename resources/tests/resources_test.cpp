@@ -22,39 +22,6 @@ const std::map<int, std::string>& EmbeddedStrings() {
 }
 
 
-struct Button {
-    int id;
-    int width;
-    int height;
-};
-
-struct Bar {
-    const char* name;
-    std::vector<Button> buttons;
-};
-
-// Every bar of the suite, in its order, with the size of each button's bitmap.
-const std::vector<Bar>& Bars() {
-    static const std::vector<Bar> bars = {
-        {"desktop",
-         {{147, 26, 24}, {80, 24, 24}, {81, 24, 24}, {50, 24, 24}, {256, 24, 24}, {53, 24, 24},
-          {54, 24, 24}, {111, 25, 24}, {108, 24, 24}, {109, 24, 24}, {58, 24, 24}, {88, 49, 24},
-          {208, 28, 24}}},
-        {"calendar", {{148, 26, 20}, {30, 25, 20}, {31, 25, 20}, {1, 25, 20}, {3, 24, 20}}},
-        {"notes",
-         {{148, 26, 20}, {94, 35, 20}, {90, 25, 20}, {91, 25, 20}, {92, 25, 20}, {95, 25, 20},
-          {96, 25, 20}, {97, 25, 20}, {98, 25, 20}, {103, 25, 20}, {102, 25, 20}, {99, 25, 20},
-          {101, 25, 20}, {104, 25, 20}}},
-        {"world view",
-         {{148, 26, 20}, {251, 20, 20}, {255, 20, 20}, {161, 20, 20}, {128, 20, 20}, {4, 25, 20},
-          {5, 25, 20}, {25, 25, 20}, {26, 25, 20}, {3, 24, 20}, {254, 40, 20}}},
-        {"puzzle",
-         {{156, 55, 17}, {121, 55, 17}, {122, 55, 17}, {189, 55, 17}, {146, 55, 17}, {123, 55, 17},
-          {2, 55, 17}, {157, 55, 17}, {158, 55, 17}, {162, 55, 17}, {193, 55, 17}, {124, 55, 17}}},
-    };
-    return bars;
-}
-
 QImage Load(int id) { return QImage(BitmapPath(id)); }
 
 std::string ReadAll(const QString& path) {
@@ -87,22 +54,6 @@ TEST(Resources, KnownTooltips) {
         ASSERT_EQ(strings.count(id), 1u) << id;
         EXPECT_EQ(strings.at(id), text) << id;
     }
-}
-
-TEST(Resources, EveryButtonHasItsBitmapAndTooltip) {
-    const auto& strings = EmbeddedStrings();
-    for (const Bar& bar : Bars())
-        for (const Button& b : bar.buttons) {
-            SCOPED_TRACE(std::string(bar.name) + " button " + std::to_string(b.id));
-            const QImage image = Load(b.id);
-            ASSERT_FALSE(image.isNull());
-            EXPECT_EQ(image.width(), b.width);
-            EXPECT_EQ(image.height(), b.height);
-            const auto entry = strings.find(b.id);
-            ASSERT_NE(entry, strings.end());
-            EXPECT_EQ(entry->second.rfind(" \n", 0), 0u) << "a tooltip starts with a blank and a line break";
-            EXPECT_FALSE(wl::TooltipHint(entry->second).empty());
-        }
 }
 
 TEST(Resources, MaskedFlagsFitTheMaskAndMatchTheOpaqueFlags) {
