@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "desktop/shared/parameter_file.h"
-#include "desktop/shared/program_values.h"
-#include "desktop/shared/velmora_frames.h"
+#include "shared/parameter_file.h"
+#include "shared/program_values.h"
+#include "shared/velmora_frames.h"
 #include "puzzle/puzzle_commands.h"
 #include "puzzle/puzzle_window.h"
 #include "tests/fake_services.h"

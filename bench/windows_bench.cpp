@@ -13,7 +13,7 @@
 
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
-#include "desktop/shared/program_values.h"
+#include "shared/program_values.h"
 #include "platform/frame.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"

@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include "desktop/shared/parameter_file.h"
-#include "desktop/shared/program_values.h"
+#include "shared/parameter_file.h"
+#include "shared/program_values.h"
 #include "platform/frame.h"
 #include "tests/fake_services.h"
 #include "world/world_commands.h"

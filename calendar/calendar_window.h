@@ -9,7 +9,7 @@
 
 #include "calendar/calendar_layout.h"
 #include "calendar/month_drawing.h"
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 #include "notes/notes_file.h"
 #include "platform/gdi.h"
 #include "platform/window.h"

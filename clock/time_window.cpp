@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "clock/clock_text.h"
-#include "desktop/shared/program_values.h"
-#include "desktop/shared/window_placement.h"
+#include "shared/program_values.h"
+#include "shared/window_placement.h"
 #include "platform/dc.h"
 
 namespace {

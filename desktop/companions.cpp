@@ -1,6 +1,6 @@
 #include "desktop/companions.h"
 
-#include "desktop/shared/program_values.h"
+#include "shared/program_values.h"
 
 void PlaceAndCreateCompanion(wl::FrameWindow& frame, const CompanionLayout& layout) {
     const wl::Point at = Program().tileFlag == kOpen ? layout.tiled : layout.normal;

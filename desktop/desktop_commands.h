@@ -2,7 +2,7 @@
 // Command numbers of the desktop bar. Each is also the number of the button's bitmap and of its
 // tooltip string.
 
-#include "desktop/shared/velmora_frames.h"
+#include "shared/velmora_frames.h"
 
 enum DesktopCommand : int {
     CM_CLOSEDOWN = 147,

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "desktop/shared/base_main.h"
-#include "desktop/shared/parameter_file.h"
+#include "shared/base_main.h"
+#include "shared/parameter_file.h"
 #include "platform/gdi.h"
 
 class TMainWin : public TBaseMain {

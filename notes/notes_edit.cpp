@@ -1,6 +1,6 @@
 #include "notes/notes_edit.h"
 
-#include "desktop/shared/program_values.h"
+#include "shared/program_values.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 #include "platform/edit.h"
 
 class TEditWindow;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 
 namespace note {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/shared/program_values.h"
-#include "desktop/shared/tooltip_step.h"
-#include "desktop/shared/window_placement.h"
+#include "shared/program_values.h"
+#include "shared/tooltip_step.h"
+#include "shared/window_placement.h"
 #include "notes/day_paging.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_edit.h"

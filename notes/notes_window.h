@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 #include "puzzle/draw_steps.h"
 
 namespace puzzle {

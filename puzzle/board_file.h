@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 #include "puzzle/board.h"
 
 namespace puzzle {

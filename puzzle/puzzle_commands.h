@@ -1,7 +1,7 @@
 #pragma once
 // Command numbers of the puzzle bar; each is also its button's bitmap and tooltip string.
 
-#include "desktop/shared/velmora_frames.h"
+#include "shared/velmora_frames.h"
 
 enum PuzzleCommand : int {
     CM_PUZZLE_EXIT = 156,

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "desktop/shared/program_values.h"
+#include "shared/program_values.h"
 #include "platform/services.h"
 #include "puzzle/board_file.h"
 #include "puzzle/picture_file.h"

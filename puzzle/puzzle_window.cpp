@@ -1,7 +1,7 @@
 #include "puzzle/puzzle_window.h"
 
-#include "desktop/shared/program_values.h"
-#include "desktop/shared/tooltip_step.h"
+#include "shared/program_values.h"
+#include "shared/tooltip_step.h"
 #include "platform/cursor_clip.h"
 #include "platform/services.h"
 #include "puzzle/board_file.h"

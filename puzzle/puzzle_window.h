@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"
 #include "platform/dib.h"

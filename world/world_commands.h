@@ -1,7 +1,7 @@
 #pragma once
 // Command numbers of the world view's bar; each is also its button's bitmap and tooltip string.
 
-#include "desktop/shared/velmora_frames.h"
+#include "shared/velmora_frames.h"
 
 enum WorldCommand : int {
     CM_WORLD_CLOSE = 148,

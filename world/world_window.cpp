@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "desktop/shared/program_values.h"
-#include "desktop/shared/tooltip_step.h"
-#include "desktop/shared/window_placement.h"
+#include "shared/program_values.h"
+#include "shared/tooltip_step.h"
+#include "shared/window_placement.h"
 #include "platform/cursor_clip.h"
 #include "platform/dc.h"
 #include "platform/services.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 #include "platform/gdi.h"
 #include "platform/multimedia_timer.h"
 #include "platform/window.h"

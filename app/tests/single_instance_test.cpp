@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/velmora_app.h"
-#include "desktop/shared/program_values.h"
+#include "shared/program_values.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
 

@@ -12,9 +12,9 @@
 
 #include "calendar/calendar_commands.h"
 #include "calendar/calendar_window.h"
-#include "desktop/shared/base_main.h"
-#include "desktop/shared/parameter_file.h"
-#include "desktop/shared/program_values.h"
+#include "shared/base_main.h"
+#include "shared/parameter_file.h"
+#include "shared/program_values.h"
 #include "notes/notes_file.h"
 #include "platform/frame.h"
 #include "platform/toplevel.h"

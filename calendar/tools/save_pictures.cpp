@@ -10,8 +10,8 @@
 
 #include "calendar/calendar_window.h"
 #include "calendar/calendar_layout.h"
-#include "desktop/shared/parameter_file.h"
-#include "desktop/shared/program_values.h"
+#include "shared/parameter_file.h"
+#include "shared/program_values.h"
 #include "notes/notes_file.h"
 #include "platform/frame.h"
 #include "tests/fake_services.h"

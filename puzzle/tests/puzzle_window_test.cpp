@@ -14,9 +14,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "desktop/shared/parameter_file.h"
-#include "desktop/shared/program_values.h"
-#include "desktop/shared/velmora_frames.h"
+#include "shared/parameter_file.h"
+#include "shared/program_values.h"
+#include "shared/velmora_frames.h"
 #include "platform/cursor.h"
 #include "platform/cursor_clip.h"
 #include "platform/dib.h"

@@ -14,8 +14,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "desktop/shared/parameter_file.h"
-#include "desktop/shared/program_values.h"
+#include "shared/parameter_file.h"
+#include "shared/program_values.h"
 #include "platform/cursor_clip.h"
 #include "platform/frame.h"
 #include "tests/fake_services.h"

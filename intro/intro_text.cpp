@@ -1,4 +1,4 @@
-#include "desktop/intro_text.h"
+#include "intro/intro_text.h"
 
 namespace intro {
 

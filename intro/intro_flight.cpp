@@ -1,4 +1,4 @@
-#include "desktop/intro_flight.h"
+#include "intro/intro_flight.h"
 
 namespace intro {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "desktop/intro_state.h"
+#include "intro/intro_state.h"
 
 namespace intro {
 

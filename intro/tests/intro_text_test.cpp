@@ -1,6 +1,6 @@
 // The greeting box's greeting by the hour it was opened.
 
-#include "desktop/intro_text.h"
+#include "intro/intro_text.h"
 
 #include <gtest/gtest.h>
 

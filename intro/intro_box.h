@@ -13,9 +13,9 @@
 #include <array>
 #include <memory>
 
-#include "desktop/intro_flight.h"
-#include "desktop/intro_state.h"
-#include "desktop/intro_text.h"
+#include "intro/intro_flight.h"
+#include "intro/intro_state.h"
+#include "intro/intro_text.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 

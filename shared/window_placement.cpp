@@ -1,4 +1,4 @@
-#include "desktop/shared/window_placement.h"
+#include "shared/window_placement.h"
 
 #include "platform/frame.h"
 #include "platform/toplevel.h"

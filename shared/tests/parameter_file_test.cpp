@@ -1,4 +1,4 @@
-#include "desktop/shared/parameter_file.h"
+#include "shared/parameter_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/intro_button.h"
+#include "intro/intro_button.h"
 
 #include <algorithm>
 

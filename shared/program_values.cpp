@@ -1,4 +1,4 @@
-#include "desktop/shared/program_values.h"
+#include "shared/program_values.h"
 
 ProgramValues& Program() {
     static ProgramValues values;

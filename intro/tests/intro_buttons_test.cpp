@@ -1,6 +1,6 @@
 // What the greeting box's picture buttons draw.
 
-#include "desktop/intro_buttons.h"
+#include "intro/intro_buttons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "desktop/shared/velmora_frames.h"
+#include "shared/velmora_frames.h"
 
-#include "desktop/shared/program_values.h"
+#include "shared/program_values.h"
 #include "platform/dc.h"
 #include "platform/toplevel.h"
 

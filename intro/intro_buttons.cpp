@@ -1,4 +1,4 @@
-#include "desktop/intro_buttons.h"
+#include "intro/intro_buttons.h"
 
 namespace intro {
 namespace {

@@ -1,6 +1,6 @@
 // The greeting box's flight, step by step.
 
-#include "desktop/intro_flight.h"
+#include "intro/intro_flight.h"
 
 #include <gtest/gtest.h>
 

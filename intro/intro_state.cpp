@@ -1,4 +1,4 @@
-#include "desktop/intro_state.h"
+#include "intro/intro_state.h"
 
 namespace intro {
 

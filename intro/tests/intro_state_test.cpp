@@ -1,6 +1,6 @@
 // The greeting box's timer ticks and its RUN answer.
 
-#include "desktop/intro_state.h"
+#include "intro/intro_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/shared/tooltip_step.h"
+#include "shared/tooltip_step.h"
 
 #include "platform/application.h"
 #include "platform/control_bar.h"

@@ -1,9 +1,9 @@
-#include "desktop/intro_box.h"
+#include "intro/intro_box.h"
 
 #include <optional>
 
-#include "desktop/intro_button.h"
-#include "desktop/shared/program_values.h"
+#include "intro/intro_button.h"
+#include "shared/program_values.h"
 #include "platform/dc.h"
 #include "platform/services.h"
 

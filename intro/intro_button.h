@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "desktop/intro_buttons.h"
+#include "intro/intro_buttons.h"
 #include "platform/gdi.h"
 #include "platform/owner_draw_button.h"
 
