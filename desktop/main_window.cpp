@@ -1,5 +1,7 @@
 #include "desktop/main_window.h"
 
+#include <QWidget>
+
 #include "calendar/calendar_commands.h"
 #include "calendar/calendar_window.h"
 #include "clock/time_window.h"
@@ -93,7 +95,10 @@ void TMainWin::SetupWindow() {
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
     RenderDesktopPicture();
-    p.mainFrame = wl::FindTopLevel(kDesktopCaption);
+    // The desktop's own frame holds it: no need to ask the display for a window of that title.
+    QWidget* frame = Widget() ? Widget()->window() : nullptr;
+    if (frame && frame->windowTitle() == QLatin1String(kDesktopCaption)) p.mainFrame = wl::TopLevel{frame, 0};
+    else p.mainFrame = wl::FindTopLevel(kDesktopCaption);
     TooltipStep(tooltipFlag_);
 }
 
