@@ -4,11 +4,12 @@
 set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
-# xdotool moves the real pointer in the X tests of the held pointer.
+# xdotool moves the real pointer in the X tests of the held pointer; the start-up benchmark runs
+# the program under openbox and watches its first paint through the X damage extension.
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
        xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth xdotool)
-bench_extra=(xvfb xauth libbenchmark-dev)
+bench_extra=(xvfb xauth libbenchmark-dev openbox xdotool libxcb-damage0-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${test_extra[@]}") ;;
