@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include <QApplication>
@@ -47,33 +50,30 @@ constexpr FaceMapping kFaces[] = {
 };
 constexpr int kDefaultCellHeight = 16;
 
-// The bitmap strikes: one file each, at the pixel size it was drawn for. Fontconfig is set to
-// hide bitmap fonts from programs, so the files are added to the program's own list.
+// The bitmap strikes: one file each, at the pixel size it was drawn for, with the cell height
+// (ascent plus descent) that size has. Fontconfig is set to hide bitmap fonts from programs, so
+// the files are added to the program's own list: each when a request first needs it, since
+// reading and registering all of them costs more than the window that asks for one.
 #define WL_X_FONTS "/usr/share/fonts/X11/"
 struct StrikeFile {
     const char* path;
     int pixelSize;
     bool bold;
+    int cellHeight;
 };
 constexpr StrikeFile kStrikeFiles[] = {
-    {WL_X_FONTS "misc/4x6.pcf.gz", 6, false},
-    {WL_X_FONTS "misc/5x7.pcf.gz", 7, false},
-    {WL_X_FONTS "misc/5x8.pcf.gz", 8, false},
-    {WL_X_FONTS "75dpi/helvR08.pcf.gz", 8, false},
-    {WL_X_FONTS "75dpi/helvR10.pcf.gz", 10, false},
-    {WL_X_FONTS "75dpi/helvR12.pcf.gz", 12, false},
-    {WL_X_FONTS "75dpi/helvB08.pcf.gz", 8, true},
-    {WL_X_FONTS "75dpi/helvB10.pcf.gz", 10, true},
-    {WL_X_FONTS "75dpi/helvB12.pcf.gz", 12, true},
+    {WL_X_FONTS "misc/4x6.pcf.gz", 6, false, 6},
+    {WL_X_FONTS "misc/5x7.pcf.gz", 7, false, 7},
+    {WL_X_FONTS "misc/5x8.pcf.gz", 8, false, 8},
+    {WL_X_FONTS "75dpi/helvR08.pcf.gz", 8, false, 10},
+    {WL_X_FONTS "75dpi/helvR10.pcf.gz", 10, false, 12},
+    {WL_X_FONTS "75dpi/helvR12.pcf.gz", 12, false, 14},
+    {WL_X_FONTS "75dpi/helvB08.pcf.gz", 8, true, 10},
+    {WL_X_FONTS "75dpi/helvB10.pcf.gz", 10, true, 12},
+    {WL_X_FONTS "75dpi/helvB12.pcf.gz", 12, true, 14},
 };
 #undef WL_X_FONTS
-
-struct Strike {
-    QString family;
-    int pixelSize;
-    bool bold;
-    int cellHeight;  // ascent plus descent
-};
+constexpr std::size_t kStrikeCount = std::size(kStrikeFiles);
 
 QFont BinaryFont() {
     QFont f;
@@ -91,40 +91,68 @@ QFont StrikeFont(const QString& family, int pixelSize, bool bold) {
     return f;
 }
 
-// The strikes that loaded and that the font matcher really hands out, by cell height.
-const std::vector<Strike>& LoadedStrikes() {
-    static const std::vector<Strike> strikes = [] {
-        std::vector<Strike> found;
-        for (const StrikeFile& file : kStrikeFiles) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (families.isEmpty()) continue;
-            const QFont f = StrikeFont(families.front(), file.pixelSize, file.bold);
-            const QFontInfo info(f);
-            if (info.family() != families.front() || info.pixelSize() != file.pixelSize || info.bold() != file.bold)
-                continue;
-            const QFontMetrics fm(f);
-            found.push_back({families.front(), file.pixelSize, file.bold, fm.ascent() + fm.descent()});
-        }
-        std::stable_sort(found.begin(), found.end(),
-                         [](const Strike& a, const Strike& b) { return a.cellHeight < b.cellHeight; });
-        return found;
-    }();
-    return strikes;
+// What became of each strike file: not tried yet, loaded (with its family), or unusable.
+struct StrikeState {
+    enum { Untried, Loaded, Unusable } state = Untried;
+    QString family;
+};
+std::array<StrikeState, kStrikeCount>& StrikeStates() {
+    static std::array<StrikeState, kStrikeCount> states;
+    return states;
+}
+int& StrikesLoaded() {
+    static int loaded = 0;
+    return loaded;
+}
+
+// Loads strike i once: usable when its file loads and the font matcher really hands it out
+// at the cell height it was drawn with.
+bool Usable(std::size_t i) {
+    StrikeState& st = StrikeStates()[i];
+    if (st.state != StrikeState::Untried) return st.state == StrikeState::Loaded;
+    const StrikeFile& file = kStrikeFiles[i];
+    st.state = StrikeState::Unusable;
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) return false;
+    ++StrikesLoaded();
+    const QFont f = StrikeFont(families.front(), file.pixelSize, file.bold);
+    const QFontInfo info(f);
+    if (info.family() != families.front() || info.pixelSize() != file.pixelSize || info.bold() != file.bold)
+        return false;
+    const QFontMetrics fm(f);
+    if (fm.ascent() + fm.descent() != file.cellHeight) return false;
+    st.state = StrikeState::Loaded;
+    st.family = families.front();
+    return true;
 }
 
 // The strike for a request height: for a cell height, the largest whose ascent and descent fit
 // in it; for a character height, the largest not taller; the smallest when none is small enough.
-const Strike* ChooseStrike(int height, bool bold) {
-    const Strike* best = nullptr;
-    const Strike* smallest = nullptr;
+// Only the strike chosen is loaded; one that proves unusable is passed over for the next best.
+struct ChosenStrike {
+    QString family;
+    int pixelSize;
+    bool bold;
+};
+std::optional<ChosenStrike> ChooseStrike(int height, bool bold) {
     const int cell = height == 0 ? kDefaultCellHeight : height;
-    for (const Strike& s : LoadedStrikes()) {
-        if (s.bold != bold) continue;
-        if (!smallest) smallest = &s;
-        if (cell > 0 ? s.cellHeight <= cell : s.pixelSize <= -cell) best = &s;
+    for (;;) {
+        std::optional<std::size_t> best, smallest;
+        for (std::size_t i = 0; i < kStrikeCount; ++i) {
+            const StrikeFile& s = kStrikeFiles[i];
+            if (s.bold != bold || StrikeStates()[i].state == StrikeState::Unusable) continue;
+            if (!smallest || s.cellHeight < kStrikeFiles[*smallest].cellHeight) smallest = i;
+            const bool fits = cell > 0 ? s.cellHeight <= cell : s.pixelSize <= -cell;
+            if (fits && (!best || s.cellHeight >= kStrikeFiles[*best].cellHeight)) best = i;
+        }
+        const std::optional<std::size_t> pick = best ? best : smallest;
+        if (!pick) return std::nullopt;
+        if (Usable(*pick)) {
+            const StrikeFile& s = kStrikeFiles[*pick];
+            return ChosenStrike{StrikeStates()[*pick].family, s.pixelSize, s.bold};
+        }
     }
-    return best ? best : smallest;
 }
 
 const FaceMapping* MappingOf(const std::string& face) {
@@ -172,7 +200,7 @@ Font::Font(const FontRequest& request) : request_(request) {
     const bool bold = (mapping && mapping->bold) || request.weight >= 600;
     const int size = request.height == 0 ? kDefaultCellHeight : std::abs(request.height);
     if (mapping && size <= mapping->bitmapUpTo) {
-        if (const Strike* strike = ChooseStrike(request.height, bold)) {
+        if (const std::optional<ChosenStrike> strike = ChooseStrike(request.height, bold)) {
             font_.setFamily(strike->family);
             font_.setWeight(strike->bold ? QFont::Bold : QFont::Normal);
             font_.setPixelSize(strike->pixelSize);
@@ -217,6 +245,8 @@ Font Font::Fitting(FontRequest request, const std::vector<TextRoom>& rooms, int 
         request.height = NextSmallerHeight(request.height);
     }
 }
+
+int Font::BitmapFaceFilesLoaded() { return StrikesLoaded(); }
 
 Font Font::GuiFont(int points) {
     Font f;

@@ -1,6 +1,8 @@
 // Fonts: the bitmap faces that stand in for the classic small faces, inside the cell heights
 // asked for, and the step-down that keeps texts inside their rooms.
 
+#include <cstdlib>
+
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
@@ -54,6 +56,38 @@ TEST(Fonts, SmallClassicFacesAreDrawnWithBitmapFacesMadeForTheirSize) {
             EXPECT_LE(fm.ascent() + fm.descent(), c.height);
         }
     }
+}
+
+// Each face file is read when a font first needs it, not all of them for the first one. Run in
+// a process of its own, where no other test has read any yet; exits 0 when every step read
+// the files it should.
+[[noreturn]] void ReadFacesStepByStep() {
+    const int before = wl::Font::BitmapFaceFilesLoaded();
+    const struct {
+        const char* face;
+        int height;
+        int weight;
+        int newFiles;
+    } steps[] = {
+        {"small fonts", 9, 200, 1},   // 5 x 8
+        {"Small Fonts", 9, 400, 0},   // the same file again
+        {"Small Fonts", 11, 200, 1},  // Helvetica 8
+        {"MS Sans Serif", 10, 0, 0},  // also Helvetica 8
+        {"System", 0, 0, 1},          // bold Helvetica 12
+        {"Arial", 9, 400, 0},         // an outline face
+    };
+    int loaded = before;
+    for (const auto& step : steps) {
+        (void)Make(step.face, step.height, step.weight);
+        if (wl::Font::BitmapFaceFilesLoaded() != loaded + step.newFiles) std::exit(1);
+        loaded = wl::Font::BitmapFaceFilesLoaded();
+    }
+    std::exit(before == 0 ? 0 : 2);
+}
+
+TEST(FontsDeathTest, BitmapFaceFilesAreReadOneAtATimeAsFontsNeedThem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadFacesStepByStep(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Fonts, FittingStepsDownUntilEveryTextKeepsWithinItsRoom) {
