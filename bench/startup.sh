@@ -35,3 +35,63 @@ echo "== start-up: fork to a viewable window, and to its first paint (openbox on
 for clients in 0 20; do
   "$timer" --rounds "$rounds" --clients "$clients" --cwd "$work/data" -- "$floor" -- "$desktop"
 done
+
+# ---- CPU and memory of the running program, everything open ----------------------------------
+seconds=${CPU_SECONDS:-60}
+# Run time of every thread of a process, in nanoseconds.
+cputime() {
+  local s=0 t f
+  for f in /proc/"$1"/task/*/schedstat; do read -r t _ <"$f" 2>/dev/null && s=$((s + t)); done
+  echo "$s"
+}
+# Percent of one core the process used over $seconds.
+cpu_percent() {
+  local a b
+  a=$(cputime "$1"); sleep "$seconds"; b=$(cputime "$1")
+  awk -v d=$((b - a)) -v s="$seconds" 'BEGIN { printf "%.3f", d / (s * 1e9) * 100 }'
+}
+rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
+window_of() { xdotool search --sync --limit 1 --name "^$1\$" 2>/dev/null | head -1; }
+client_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'; }
+# A click at client position (x, y) of the window titled $1.
+click() {
+  local id xy
+  id=$(window_of "$1")
+  read -r -a xy <<<"$(client_origin "$id")"
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  xdotool mousemove $((xy[0] + $2)) $((xy[1] + $3)) click 1 mousemove 0 0
+}
+
+"$floor" >/dev/null 2>&1 &
+floor_pid=$!
+pids+=("$floor_pid")
+window_of Floor >/dev/null
+sleep 2
+floor_rss=$(rss_kb "$floor_pid")
+floor_cpu=$(cpu_percent "$floor_pid")
+kill "$floor_pid"
+
+(cd "$work/data" && exec "$desktop") >/dev/null 2>&1 &
+desktop_pid=$!
+pids+=("$desktop_pid")
+window_of "VELMORA SOFTWARE - Desktop" >/dev/null
+sleep 1
+# Where the desktop's tile button (58) and the world view's plane (251) and boat (25) start
+# buttons lie in their bars.
+click "VELMORA SOFTWARE - Desktop" 368 17
+window_of "World Time View" >/dev/null
+sleep 3
+all_rss=$(rss_kb "$desktop_pid")
+still_cpu=$(cpu_percent "$desktop_pid")
+click "World Time View" 58 15
+click "World Time View" 281 15
+sleep 1
+moving_cpu=$(cpu_percent "$desktop_pid")
+moving_rss=$(rss_kb "$desktop_pid")
+kill "$desktop_pid"
+
+echo "== CPU over ${seconds} s and memory, every window open (openbox on Xvfb)"
+printf 'floor (bare Qt window)        CPU %s %% of a core   RSS %s kB\n' "$floor_cpu" "$floor_rss"
+printf 'desktop, nothing moving       CPU %s %% of a core   RSS %s kB (%.2fx the floor)\n' "$still_cpu" "$all_rss" \
+  "$(awk -v a="$all_rss" -v b="$floor_rss" 'BEGIN { print a / b }')"
+printf 'desktop, plane and boat moving CPU %s %% of a core   RSS %s kB\n' "$moving_cpu" "$moving_rss"
