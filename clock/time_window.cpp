@@ -6,6 +6,7 @@
 #include "clock/clock_text.h"
 #include "shared/program_values.h"
 #include "shared/window_placement.h"
+#include "platform/accessibility.h"
 #include "platform/dc.h"
 
 namespace {
@@ -44,6 +45,8 @@ TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 void TimeWindow::SetupWindow() {
     TBaseTime::SetupWindow();
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    // The figures are a picture: a screen reader is told them as text.
+    wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
     Program().clockOpen = kOpen;
     UpdateClock();
 }
@@ -70,6 +73,7 @@ void TimeWindow::UpdateClock() {
     dc.SelectFont(nullptr);
 
     window.BitBlt(0, 0, kShownWidth, kShownHeight, dc, 0, 0);
+    SetAccessibleName(ClockSpokenText(now));
 }
 
 void TimeWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {

@@ -7,7 +7,9 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "platform/accessibility.h"
 #include "platform/frame.h"
+#include "platform/pixel_scale.h"
 
 namespace wl {
 
@@ -93,10 +95,13 @@ QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setProperty("wlCommand", g.id);
         const Bitmap picture = Bitmap::FromResource(g.id);
-        b->setIcon(QIcon(QPixmap::fromImage(picture.Image())));
+        b->setIcon(WholePixelIcon(picture.Image()));
         b->setIconSize(QSize(g.bitmapSize.cx, g.bitmapSize.cy));
         b->setEnabled(g.enabled);
         b->installEventFilter(w);
+        // A screen reader names the button by its hint, as the tooltip does.
+        b->setAccessibleName(QString::fromStdString(TooltipOf(g.id)));
+        SetAccessibleRole(b, g.kind == GadgetKind::Exclusive ? AccessibleRole::RadioButton : AccessibleRole::PushButton);
         if (g.kind == GadgetKind::Exclusive) {
             b->setCheckable(true);
             if (!group) {

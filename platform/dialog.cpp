@@ -142,6 +142,7 @@ void Dialog::AfterCreateWidget() {
         if (!control) control = new OwnerDrawButton(this, c.id);
         const Rect r = DialogUnitsToPixels(c.rect, baseUnits_);
         control->SetPlacement(r.left, r.top, r.Width(), r.Height());
+        control->SetAccessibleName(c.text);
     }
 }
 
