@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include <QApplication>
@@ -68,17 +69,33 @@ private:
     QImage picture_;
 };
 
+// A factor rounded to the nearest whole one, at least 1; text that is no factor stays as it is,
+// for Qt to ignore as before.
+std::string RoundedFactor(const std::string& text) {
+    char* end = nullptr;
+    const double factor = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end || !std::isfinite(factor) || factor <= 0) return text;
+    return std::to_string(std::max(1L, std::lround(factor)));
+}
+
 }  // namespace
 
 void UseWholeScaleFactors() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    const char* asked = std::getenv("QT_SCALE_FACTOR");
-    if (!asked || !*asked) return;
-    char* end = nullptr;
-    const double factor = std::strtod(asked, &end);
-    if (end == asked || !std::isfinite(factor) || factor <= 0) return;  // Qt ignores it too
-    const double whole = std::max(1.0, std::round(factor));
-    if (whole != factor) setenv("QT_SCALE_FACTOR", std::to_string(static_cast<int>(whole)).c_str(), 1);
+    // Factors the user gives Qt directly are taken as given, so those are rounded here: one for
+    // every screen, or one a screen as "factor;factor" or "name=factor;name=factor".
+    if (const char* asked = std::getenv("QT_SCALE_FACTOR"); asked && *asked)
+        setenv("QT_SCALE_FACTOR", RoundedFactor(asked).c_str(), 1);
+    if (const char* asked = std::getenv("QT_SCREEN_SCALE_FACTORS"); asked && *asked) {
+        std::string rounded;
+        std::stringstream items(asked);
+        for (std::string item; std::getline(items, item, ';');) {
+            const size_t value = item.rfind('=') == std::string::npos ? 0 : item.rfind('=') + 1;
+            if (!rounded.empty()) rounded += ';';
+            rounded += item.substr(0, value) + RoundedFactor(item.substr(value));
+        }
+        setenv("QT_SCREEN_SCALE_FACTORS", rounded.c_str(), 1);
+    }
 }
 
 QIcon WholePixelIcon(const QImage& picture) { return QIcon(new WholePixelEngine(picture)); }

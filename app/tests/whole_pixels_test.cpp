@@ -1,5 +1,5 @@
-// The suite on an X screen that scales every window by two (QT_SCALE_FACTOR=2, or a fractional
-// factor that rounds to two): what the X server holds shows each pixel of a
+// The suite on an X screen that scales every window by two (QT_SCALE_FACTOR=2, or a factor of
+// 1.5 or 1.6 that is rounded to two): what the X server holds shows each pixel of a
 // window's drawing and of every bar button's picture as an exact 2 x 2 block, in the picture's
 // own colours.
 
