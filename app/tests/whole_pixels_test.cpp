@@ -4,6 +4,7 @@
 // own colours.
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,8 +19,8 @@
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
 #include "platform/control_bar.h"
-#include "platform/frame.h"
 #include "platform/gdi.h"
+#include "platform/surface_widget.h"
 #include "shared/program_values.h"
 #include "tests/fake_services.h"
 
@@ -27,16 +28,18 @@ namespace {
 
 constexpr int kScale = 2;
 
-wl::FrameWindow* FrameTitled(const std::string& title) {
+QWidget* TopLevelTitled(const std::string& title) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(w)); f && f->Title() == title) return f;
+        if (w->isVisible() && w->windowTitle().toStdString() == title) return w;
     return nullptr;
 }
 
-// What the screen shows of a frame, in screen pixels.
-QImage OnScreen(wl::FrameWindow& frame) {
-    QWidget* w = frame.Widget();
-    return w->screen()->grabWindow(w->winId(), 0, 0, w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);
+// What the screen shows of a top-level window, in screen pixels. It is brought up to date
+// first: the greeting box's flight draws on every tick of its timer.
+QImage OnScreen(QWidget* top) {
+    top->repaint();
+    return top->screen()->grabWindow(top->winId(), 0, 0, top->width(), top->height()).toImage().convertToFormat(
+        QImage::Format_RGB32);
 }
 
 // Where `source` shows as kScale x kScale blocks in `screen` with its top-left within `slack`
@@ -45,8 +48,7 @@ std::optional<QPoint> FindBlocks(const QImage& screen, const QImage& source, QPo
     for (int dy = -slack; dy <= slack; ++dy)
         for (int dx = -slack; dx <= slack; ++dx) {
             const QPoint at = near + QPoint(dx, dy);
-            bool all = QRect(at, source.size() * kScale).intersects(screen.rect()) &&
-                       screen.rect().contains(QRect(at, source.size() * kScale));
+            bool all = screen.rect().contains(QRect(at, source.size() * kScale));
             for (int y = 0; all && y < source.height(); ++y)
                 for (int x = 0; all && x < source.width(); ++x)
                     for (int j = 0; all && j < kScale; ++j)
@@ -57,47 +59,70 @@ std::optional<QPoint> FindBlocks(const QImage& screen, const QImage& source, QPo
     return std::nullopt;
 }
 
-// Every button of every bar of the frame shows its picture whole; the desktop's exclusive
-// buttons wait for the idle-time enabling, and a disabled button is greyed by the style.
-void ExpectBarsInWholePixels(wl::FrameWindow& frame, const QImage& screen) {
-    for (const auto& [decoration, left] : frame.Decorations()) {
-        auto* bar = dynamic_cast<wl::ControlBar*>(decoration);
-        ASSERT_NE(bar, nullptr);
-        for (int id : bar->ButtonIds()) {
-            SCOPED_TRACE(frame.Title() + ", button " + std::to_string(id));
-            QAbstractButton* b = bar->Button(id);
-            if (!b->isEnabled()) continue;
-            const QImage picture = wl::Bitmap::FromResource(id).Image().convertToFormat(QImage::Format_RGB32);
-            const QRect on = QRect(b->mapTo(frame.Widget(), QPoint(0, 0)), b->size());
-            const QPoint centred = on.topLeft() * kScale + QPoint(on.width() * kScale - picture.width() * kScale,
-                                                                  on.height() * kScale - picture.height() * kScale) / 2;
-            EXPECT_TRUE(FindBlocks(screen, picture, centred, 2 * kScale)) << "the picture is not shown in whole blocks";
-            std::set<QRgb> colours, foreign;
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
-            const QRect area(centred, picture.size() * kScale);
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    if (!colours.count(screen.pixel(x, y))) foreign.insert(screen.pixel(x, y));
-            EXPECT_EQ(foreign.size(), 0u) << "colours on screen that the picture does not have";
-        }
+// Every button of the bar shows its picture whole and in its own colours. A disabled button
+// (the desktop's exclusive ones wait for the idle-time enabling) is greyed by the style.
+void ExpectBarInWholePixels(const wl::ControlBar& bar, QWidget* top, const QImage& screen) {
+    for (int id : bar.ButtonIds()) {
+        SCOPED_TRACE("button " + std::to_string(id));
+        QAbstractButton* b = bar.Button(id);
+        if (!b->isEnabled()) continue;
+        const QImage picture = wl::Bitmap::FromResource(id).Image().convertToFormat(QImage::Format_RGB32);
+        const QRect on = QRect(b->mapTo(top, QPoint(0, 0)), b->size());
+        const QPoint centred = on.topLeft() * kScale + QPoint(on.width() * kScale - picture.width() * kScale,
+                                                              on.height() * kScale - picture.height() * kScale) / 2;
+        EXPECT_TRUE(FindBlocks(screen, picture, centred, 2 * kScale)) << "the picture is not shown in whole blocks";
+        std::set<QRgb> colours, foreign;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+        const QRect area(centred, picture.size() * kScale);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (!colours.count(screen.pixel(x, y))) foreign.insert(screen.pixel(x, y));
+        EXPECT_EQ(foreign.size(), 0u) << "colours on screen that the picture does not have";
     }
 }
 
-// The client's drawing, as the window keeps it, is what the screen shows in whole blocks.
-void ExpectClientInWholePixels(wl::FrameWindow& frame, const QImage& screen) {
-    wl::Window* client = frame.Client();
-    ASSERT_NE(client, nullptr);
-    const QImage& surface = client->Surface();
-    const QPoint at = client->Widget()->mapTo(frame.Widget(), QPoint(0, 0)) * kScale;
-    const int w = client->Widget()->width(), h = client->Widget()->height();
+// The window's drawing, as the window keeps it, is what the screen shows in whole blocks
+// wherever no child covers it.
+void ExpectSurfaceInWholePixels(const wl::Window& window, QWidget* top, const QImage& screen) {
+    const QWidget* w = window.Widget();
+    QRegion shown(w->rect());
+    for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow()) shown -= child->geometry();
+    const QPoint at = w->mapTo(top, QPoint(0, 0)) * kScale;
+    const QImage& surface = window.Surface();
     int wrong = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int j = 0; j < kScale; ++j)
-                for (int i = 0; i < kScale; ++i)
-                    if (screen.pixel(at.x() + x * kScale + i, at.y() + y * kScale + j) != surface.pixel(x, y)) ++wrong;
-    EXPECT_EQ(wrong, 0) << frame.Title() << ": screen pixels that are not their window pixel's";
+    for (const QRect& part : shown)
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                for (int j = 0; j < kScale; ++j)
+                    for (int i = 0; i < kScale; ++i)
+                        if (screen.pixel(at.x() + x * kScale + i, at.y() + y * kScale + j) != surface.pixel(x, y)) ++wrong;
+    EXPECT_EQ(wrong, 0) << "screen pixels that are not their window pixel's";
+}
+
+// Every window of the layer in the top-level window: bars by their pictures, the windows that
+// draw themselves by their drawing.
+void ExpectInWholePixels(const std::string& title) {
+    SCOPED_TRACE(title);
+    QWidget* top = TopLevelTitled(title);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->devicePixelRatio(), kScale);
+    const QImage screen = OnScreen(top);
+    ASSERT_EQ(screen.size(), top->size() * kScale);
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    int windows = 0;
+    for (QWidget* w : widgets) {
+        const wl::Window* window = wl::Window::FromWidget(w);
+        if (!window || window->Widget() != w || !w->isVisible()) continue;
+        ++windows;
+        SCOPED_TRACE(window->GetClassName());
+        if (auto* bar = dynamic_cast<const wl::ControlBar*>(window)) ExpectBarInWholePixels(*bar, top, screen);
+        else if (dynamic_cast<const wl::SurfaceWidget*>(w)) ExpectSurfaceInWholePixels(*window, top, screen);
+        // (The edit control is Qt's own and draws its text at the screen's scale.)
+    }
+    EXPECT_GE(windows, 2);
 }
 
 class WholePixels : public ::testing::Test {
@@ -115,31 +140,23 @@ protected:
         app->GetMainWindow()->RouteCommand(id);
         SettleEvents();
     }
-    void ExpectFrameInWholePixels(const char* title) {
-        wl::FrameWindow* frame = FrameTitled(title);
-        ASSERT_NE(frame, nullptr) << title;
-        ASSERT_EQ(frame->Widget()->devicePixelRatio(), kScale);
-        const QImage screen = OnScreen(*frame);
-        ASSERT_EQ(screen.size(), frame->Widget()->size() * kScale) << title;
-        ExpectBarsInWholePixels(*frame, screen);
-        ExpectClientInWholePixels(*frame, screen);
-    }
-
     TempDirectory dir;
     FakeServices services;
     std::unique_ptr<VelmoraApp> app;
 };
 
-TEST_F(WholePixels, TheDesktopItsBarAndItsPanel) { ExpectFrameInWholePixels(kDesktopCaption); }
+TEST_F(WholePixels, TheDesktopItsBarAndItsPanel) { ExpectInWholePixels(kDesktopCaption); }
 
-TEST_F(WholePixels, TheWorldViewsMapAndItsBar) {
-    Command(CM_WORLD);
-    ExpectFrameInWholePixels(kWorldCaption);
-}
-
-TEST_F(WholePixels, ThePuzzlesPiecesAndItsUprightBar) {
-    Command(CM_PUZZLE);
-    ExpectFrameInWholePixels(kPuzzleCaption);
+// Each companion, and the greeting box with its picture buttons.
+TEST_F(WholePixels, EveryWindowTheDesktopOpens) {
+    const std::pair<int, const char*> windows[] = {
+        {CM_CALENDAR, kCalendarCaption}, {CM_CLOCK, kClockCaption}, {CM_WORLD, kWorldCaption},
+        {CM_NOTES, kNotesCaption},       {CM_PUZZLE, kPuzzleCaption}, {CM_ABOUT, "VELMORA SOFTWARE"},
+    };
+    for (const auto& [command, title] : windows) {
+        Command(command);
+        ExpectInWholePixels(title);
+    }
 }
 
 }  // namespace
