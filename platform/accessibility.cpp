@@ -28,12 +28,13 @@ public:
     }
 
     QStringList actionNames() const override {
-        if (role_ == AccessibleRole::StaticText || !widget()->isEnabled()) return QAccessibleWidget::actionNames();
+        const bool button = role_ == AccessibleRole::PushButton || role_ == AccessibleRole::RadioButton;
+        if (!button || !widget()->isEnabled()) return QAccessibleWidget::actionNames();
         return QStringList(pressAction()) + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& name) override {
-        if (name != pressAction() || !widget()->isEnabled()) return QAccessibleWidget::doAction(name);
+        if (name != pressAction() || !actionNames().contains(name)) return QAccessibleWidget::doAction(name);
         if (auto* b = qobject_cast<QAbstractButton*>(widget())) {
             b->click();
             return;
@@ -48,6 +49,8 @@ public:
 private:
     static QAccessible::Role QtRole(AccessibleRole role) {
         switch (role) {
+            case AccessibleRole::Window: return QAccessible::Window;
+            case AccessibleRole::Dialog: return QAccessible::Dialog;
             case AccessibleRole::PushButton: return QAccessible::PushButton;
             case AccessibleRole::RadioButton: return QAccessible::RadioButton;
             case AccessibleRole::StaticText: return QAccessible::StaticText;

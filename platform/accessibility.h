@@ -8,12 +8,17 @@ class QWidget;
 namespace wl {
 
 enum class AccessibleRole {
+    Window,       // a frame, named by its title
+    Dialog,       // a dialog box, named by its title
     PushButton,   // pressed through its press action as by a click
     RadioButton,  // one of a group of which one stays down; checkable
     StaticText,   // text shown as a picture, told by the name
 };
 
-// Gives the widget that role from now on; its name is the widget's accessible name.
+// Gives the widget that role from now on; its name is the widget's accessible name. Only a
+// widget of a class of its own (with its own meta-object) can be given a role, as Qt answers
+// for its own classes first, and only before anything has asked what the widget is (setting its
+// accessible name asks).
 void SetAccessibleRole(QWidget* widget, AccessibleRole role);
 
 // Tells assistive technologies that the widget's name changed, when any are listening.

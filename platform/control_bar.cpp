@@ -20,6 +20,14 @@ QStyle* ClassicStyle() {
 }
 }  // namespace
 
+// A bar's button: a class of its own, so that a screen reader hears of it from the layer.
+class BarButton final : public QToolButton {
+    Q_OBJECT
+
+public:
+    using QToolButton::QToolButton;
+};
+
 class BarWidget final : public QWidget {
 public:
     BarWidget(ControlBar* bar, QWidget* parent) : QWidget(parent), bar_(bar->Handle()) {
@@ -89,7 +97,8 @@ QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
             group = nullptr;
             continue;
         }
-        auto* b = new QToolButton(w);
+        auto* b = new BarButton(w);
+        SetAccessibleRole(b, g.kind == GadgetKind::Exclusive ? AccessibleRole::RadioButton : AccessibleRole::PushButton);
         b->setStyle(ClassicStyle());
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -101,7 +110,6 @@ QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
         b->installEventFilter(w);
         // A screen reader names the button by its hint, as the tooltip does.
         b->setAccessibleName(QString::fromStdString(TooltipOf(g.id)));
-        SetAccessibleRole(b, g.kind == GadgetKind::Exclusive ? AccessibleRole::RadioButton : AccessibleRole::PushButton);
         if (g.kind == GadgetKind::Exclusive) {
             b->setCheckable(true);
             if (!group) {
@@ -188,3 +196,5 @@ void ControlBar::Press(int id) {
 }
 
 }  // namespace wl
+
+#include "control_bar.moc"
