@@ -6,10 +6,13 @@
 #include "clock/clock_text.h"
 #include "shared/program_values.h"
 #include "shared/window_placement.h"
+#include "platform/accelerators.h"
 #include "platform/accessibility.h"
 #include "platform/dc.h"
 
 namespace {
+
+constexpr wl::Accelerator kClockKeys[] = {{"Ctrl+W", wl::SC_CLOSE}};
 
 constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
 constexpr wl::Point kTimeAt{5, 5};
@@ -44,6 +47,8 @@ TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 
 void TimeWindow::SetupWindow() {
     TBaseTime::SetupWindow();
+    // No bar, but the key that closes every companion.
+    if (const wl::FrameWindow* frame = ClientOf()) wl::SetAccelerators(*frame, kClockKeys);
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
     // The figures are a picture: a screen reader is told them as text.
     wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);

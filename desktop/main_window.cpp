@@ -13,6 +13,7 @@
 #include "notes/notes_commands.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
+#include "platform/accelerators.h"
 #include "platform/dc.h"
 #include "platform/frame.h"
 #include "platform/services.h"
@@ -94,6 +95,7 @@ void TMainWin::SetupWindow() {
     CreateSampleNotes(day, month, year);
     RenderDesktopPicture();
     p.mainFrame = wl::FindTopLevel(kDesktopCaption);
+    if (const wl::FrameWindow* frame = ClientOf()) wl::SetProgramAccelerators(*frame, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 
