@@ -54,6 +54,7 @@ private:
             case AccessibleRole::PushButton: return QAccessible::PushButton;
             case AccessibleRole::RadioButton: return QAccessible::RadioButton;
             case AccessibleRole::StaticText: return QAccessible::StaticText;
+            case AccessibleRole::ToolBar: return QAccessible::ToolBar;
         }
         return QAccessible::Client;
     }

@@ -13,6 +13,7 @@ enum class AccessibleRole {
     PushButton,   // pressed through its press action as by a click
     RadioButton,  // one of a group of which one stays down; checkable
     StaticText,   // text shown as a picture, told by the name
+    ToolBar,      // a bar of buttons
 };
 
 // Gives the widget that role from now on; its name is the widget's accessible name. Only a

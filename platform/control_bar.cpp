@@ -20,7 +20,8 @@ QStyle* ClassicStyle() {
 }
 }  // namespace
 
-// A bar's button: a class of its own, so that a screen reader hears of it from the layer.
+// A bar and its buttons are classes of their own, so that a screen reader hears of them from the
+// layer.
 class BarButton final : public QToolButton {
     Q_OBJECT
 
@@ -29,8 +30,11 @@ public:
 };
 
 class BarWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     BarWidget(ControlBar* bar, QWidget* parent) : QWidget(parent), bar_(bar->Handle()) {
+        SetAccessibleRole(this, AccessibleRole::ToolBar);
         setAutoFillBackground(true);
     }
 

@@ -10,10 +10,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/velmora_app.h"
@@ -34,9 +37,15 @@ QWidget* TopLevelTitled(const std::string& title) {
     return nullptr;
 }
 
-// What the screen shows of a top-level window, in screen pixels. It is brought up to date
-// first: the greeting box's flight draws on every tick of its timer.
+// What the screen shows of a top-level window, in screen pixels: once the X server has mapped
+// it, and brought up to date (the greeting box's flight draws on every tick of its timer).
 QImage OnScreen(QWidget* top) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!(top->windowHandle() && top->windowHandle()->isExposed()) && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
     top->repaint();
     return top->screen()->grabWindow(top->winId(), 0, 0, top->width(), top->height()).toImage().convertToFormat(
         QImage::Format_RGB32);
