@@ -5,8 +5,8 @@
 
 #include "clock/clock_text.h"
 #include "shared/program_values.h"
+#include "shared/velmora_frames.h"
 #include "shared/window_placement.h"
-#include "platform/accelerators.h"
 #include "platform/accessibility.h"
 #include "platform/dc.h"
 
@@ -48,7 +48,7 @@ TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 void TimeWindow::SetupWindow() {
     TBaseTime::SetupWindow();
     // No bar, but the key that closes every companion.
-    if (const wl::FrameWindow* frame = ClientOf()) wl::SetAccelerators(*frame, kClockKeys);
+    UseKeys(*this, kClockKeys);
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
     // The figures are a picture: a screen reader is told them as text.
     wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);

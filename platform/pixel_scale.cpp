@@ -82,20 +82,20 @@ std::string RoundedFactor(const std::string& text) {
 
 void UseWholeScaleFactors() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    // Factors the user gives Qt directly are taken as given, so those are rounded here: one for
-    // every screen, or one a screen as "factor;factor" or "name=factor;name=factor".
-    if (const char* asked = std::getenv("QT_SCALE_FACTOR"); asked && *asked)
-        setenv("QT_SCALE_FACTOR", RoundedFactor(asked).c_str(), 1);
-    if (const char* asked = std::getenv("QT_SCREEN_SCALE_FACTORS"); asked && *asked) {
-        std::string rounded;
-        std::stringstream items(asked);
-        for (std::string item; std::getline(items, item, ';');) {
-            const size_t value = item.rfind('=') == std::string::npos ? 0 : item.rfind('=') + 1;
-            if (!rounded.empty()) rounded += ';';
-            rounded += item.substr(0, value) + RoundedFactor(item.substr(value));
-        }
-        setenv("QT_SCREEN_SCALE_FACTORS", rounded.c_str(), 1);
+    // Factors the user gives Qt directly are taken as given, so those are rounded here.
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
+        if (const char* asked = std::getenv(name); asked && *asked) setenv(name, WholeScreenFactors(asked).c_str(), 1);
+}
+
+std::string WholeScreenFactors(const std::string& asked) {
+    std::string rounded;
+    std::stringstream items(asked);
+    for (std::string item; std::getline(items, item, ';');) {
+        const size_t value = item.rfind('=') == std::string::npos ? 0 : item.rfind('=') + 1;
+        if (!rounded.empty()) rounded += ';';
+        rounded += item.substr(0, value) + RoundedFactor(item.substr(value));
     }
+    return rounded;
 }
 
 QIcon WholePixelIcon(const QImage& picture) { return QIcon(new WholePixelEngine(picture)); }
