@@ -61,7 +61,7 @@ protected:
     // The window titled so is named by its title, and each of its bar buttons, reached through
     // the window's accessible tree, by its hint, with its role; a button that takes clicks can
     // be pressed.
-    void ExpectWindowAndBarsNamed(const char* title) {
+    void ExpectWindowAndBarsNamed(const char* title, int barButtons) {
         SCOPED_TRACE(title);
         QWidget* top = TopLevelTitled(title);
         ASSERT_NE(top, nullptr);
@@ -88,7 +88,7 @@ protected:
                 EXPECT_EQ(pressable, bar->Button(g.id)->isEnabled());
             }
         }
-        EXPECT_EQ(buttons, static_cast<int>(ExpectedButtons(title)));
+        EXPECT_EQ(buttons, barButtons);
     }
     static QList<wl::ControlBar*> Bars(QWidget* top) {
         QList<wl::ControlBar*> bars;
@@ -97,25 +97,23 @@ protected:
                 bars.append(bar);
         return bars;
     }
-    static size_t ExpectedButtons(const std::string& title) {
-        if (title == kDesktopCaption) return 13;
-        if (title == kCalendarCaption) return 5;
-        if (title == kNotesCaption) return 14;
-        if (title == kWorldCaption) return 11;
-        if (title == kPuzzleCaption) return 12;
-        return 0;
-    }
-
     TempDirectory dir;
     FakeServices services;
     std::unique_ptr<VelmoraApp> app;
 };
 
 TEST_F(Accessibility, EveryWindowGoesByItsTitleAndEveryBarButtonByItsHint) {
-    ExpectWindowAndBarsNamed(kDesktopCaption);
-    for (int open : {CM_CALENDAR, CM_NOTES, CM_WORLD, CM_PUZZLE, CM_CLOCK}) Command(open);
-    for (const char* title : {kCalendarCaption, kNotesCaption, kWorldCaption, kPuzzleCaption, kClockCaption})
-        ExpectWindowAndBarsNamed(title);
+    ExpectWindowAndBarsNamed(kDesktopCaption, 13);
+    const struct {
+        int open;
+        const char* title;
+        int barButtons;
+    } companions[] = {
+        {CM_CALENDAR, kCalendarCaption, 5}, {CM_NOTES, kNotesCaption, 14}, {CM_WORLD, kWorldCaption, 11},
+        {CM_PUZZLE, kPuzzleCaption, 12},    {CM_CLOCK, kClockCaption, 0},
+    };
+    for (const auto& c : companions) Command(c.open);
+    for (const auto& c : companions) ExpectWindowAndBarsNamed(c.title, c.barButtons);
 }
 
 TEST_F(Accessibility, PressingABarButtonRunsItsCommandAndAnExclusiveOneTellsItIsDown) {
