@@ -47,7 +47,7 @@ def outer(program):
         os.mkdir(run, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=run, XDG_DATA_HOME=os.path.join(top, "data"))
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        return subprocess.call(["xvfb-run", "-a", "-n", "170", "-s", "-screen 0 1024x768x24",
+        return subprocess.call(["xvfb-run", "-a", "-n", "176", "-s", "-screen 0 1024x768x24",
                                 "dbus-run-session", "--", sys.executable, __file__, "--inner", program, top],
                                env=env, timeout=120)
 

@@ -1,8 +1,9 @@
-// The suite on an X screen that scales every window by two (QT_SCALE_FACTOR=2, or a factor of
-// 1.5 or 1.6 that is rounded to two): what the X server holds shows each pixel of a
-// window's drawing and of every bar button's picture as an exact 2 x 2 block, in the picture's
-// own colours.
+// The suite on an X screen that scales every window by a whole factor (QT_SCALE_FACTOR=2 or 3,
+// or a factor of 1.5 or 1.6 that is rounded to two): what the X server holds shows each pixel of
+// a window's drawing and of every bar button's picture as an exact block of n x n, in the
+// picture's own colours.
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,7 +30,11 @@
 
 namespace {
 
-constexpr int kScale = 2;
+// The scale the screen is expected to have: 2 unless WHOLE_PIXELS_SCALE says otherwise.
+const int kScale = [] {
+    const char* asked = std::getenv("WHOLE_PIXELS_SCALE");
+    return asked ? std::atoi(asked) : 2;
+}();
 
 QWidget* TopLevelTitled(const std::string& title) {
     for (QWidget* w : QApplication::topLevelWidgets())
