@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -11,6 +13,8 @@ namespace {
 
 const char* const kRoleProperty = "wlAccessibleRole";
 
+// A widget of the layer as assistive technologies see it: the role it was given, the state of a
+// button, and for a button the press action, which presses it as a user would.
 class LayerAccessible final : public QAccessibleWidget {
 public:
     LayerAccessible(QWidget* w, AccessibleRole role) : QAccessibleWidget(w, QtRole(role)), role_(role) {}
