@@ -25,6 +25,7 @@
 #include "puzzle/tests/bmp_corpus.h"
 #include "puzzle/tests/picture_messages.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_work_dir.h"
 
 namespace {
 
@@ -221,6 +222,18 @@ TEST_F(PuzzleWindowTest, SaveOnlyWhileInPlayAndItsErrorBoxes) {
         EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONERROR);
         EXPECT_EQ(ReadFileBytes(param::kFileName).size(), c.keepFile ? 100u : 0u);
     }
+
+    // A record that cannot be written back says why.
+    services.boxes.clear();
+    std::filesystem::remove(param::kFileName);
+    param::Record fresh;
+    ASSERT_TRUE(param::CreateAtStartup(fresh));
+    {
+        testdir::FileSizeLimit full(1024);
+        Command(CM_PUZZLE_SAVE);
+    }
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, ErrorText("pz104") + "  The system says: cannot write velds0.set: File too large.");
 }
 
 TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyFile) {

@@ -1,11 +1,9 @@
 #include "shared/parameter_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -226,32 +224,13 @@ TEST_F(ParameterFile, ALinkedParameterFileIsWrittenWhereItLiesAndStaysALink) {
     }
 }
 
-// Writes past `limit` bytes of any file fail while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit reduced{limit, saved_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(ParameterFile, AFailedWriteIsReportedWithTheSystemsReasonAndANewFileIsWholeOrAbsent) {
     const auto bytes = Pattern(1500);
     WriteBytes(param::kFileName, bytes);
     Record copy{};
     bool written = true;
     {
-        FileSizeLimit full(1024);
+        testdir::FileSizeLimit full(1024);
         EXPECT_EQ(param::ReadModifyWrite(copy, SetHome), ReadStatus::WriteFailed);
         EXPECT_EQ(param::LastFailure(), "cannot write velds0.set: File too large");
         EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::WriteFailed);
