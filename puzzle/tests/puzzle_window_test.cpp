@@ -514,7 +514,13 @@ TEST_F(PuzzleWindowTest, HostilePicturesAreRefusedAtOnceBoltedInOrRemembered) {
         ASSERT_EQ(param::ReadModifyWrite(record, [](param::Record& r) { param::SetPicturePath(r, ""); }),
                   param::ReadStatus::Ok);
     }
+#ifndef __SANITIZE_ADDRESS__
+    // Measured as built: the address sanitizer keeps freed memory aside, and every window
+    // opened and closed here makes its figure climb whatever the pictures are.
     EXPECT_LT(PeakMemoryKiB(), 2 * before);
+#else
+    (void)before;
+#endif
 }
 
 TEST_F(PuzzleWindowTest, ShutDownInTheMiddleOfADragFreesThePointerAndThePalette) {
