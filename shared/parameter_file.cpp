@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,11 +39,15 @@ bool ReadWhole(int fd, Record& into, std::size_t& got) {
 }
 
 // One write of the whole record at offset 0, flushed to the disk, then the file closed, so
-// that a failure to write, to sync or at the close is reported.
-bool WriteWholeAndClose(fileio::Fd fd, const Record& record) {
+// that a failure to write, to sync or at the close is reported. A write that fails part-way
+// puts back the `held` bytes the file held before, so that a failure never leaves it worse.
+bool WriteWholeAndClose(fileio::Fd fd, const Record& record, const Record& before, std::size_t held) {
     fileio::Step(kFileName, "write");
     if (!fileio::WriteAt(fd.Get(), 0, record.data(), kRecordSize)) {
         Failure() = SystemReason("cannot write", errno);
+        if (fileio::WriteAt(fd.Get(), 0, before.data(), held) && held < kRecordSize) {
+            (void)::ftruncate(fd.Get(), static_cast<off_t>(held));
+        }
         return false;
     }
     fileio::Step(kFileName, "sync");
@@ -117,7 +122,7 @@ ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& cha
     if (!ReadWhole(file.fd.Get(), read, got)) return Fail(ReadStatus::ShortRead, "velds0.set holds no whole record");
     copy = read;
     if (change) change(copy);
-    return WriteWholeAndClose(std::move(file.fd), copy) ? ReadStatus::Ok : ReadStatus::WriteFailed;
+    return WriteWholeAndClose(std::move(file.fd), copy, read, kRecordSize) ? ReadStatus::Ok : ReadStatus::WriteFailed;
 }
 
 ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& change, bool writeEvenIfShort,
@@ -145,6 +150,7 @@ ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& chan
     Record read = copy;
     std::size_t got = 0;
     const bool whole = ReadWhole(file.fd.Get(), read, got);
+    const Record before = read;
     if (whole) copy = read;
     const ReadStatus status = whole ? ReadStatus::Ok : ReadStatus::ShortRead;
     if (!whole) Failure() = "velds0.set holds no whole record";
@@ -153,7 +159,7 @@ ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& chan
         // A short record keeps every byte it holds; only the missing end comes from the copy.
         if (!whole) std::copy_n(read.begin(), got, copy.begin());
         change(copy);
-        const bool ok = WriteWholeAndClose(std::move(file.fd), copy);
+        const bool ok = WriteWholeAndClose(std::move(file.fd), copy, before, got);
         if (written) *written = ok;
         if (!ok && whole) return ReadStatus::WriteFailed;
     }
@@ -193,7 +199,7 @@ bool ClearNotesChangedIfSet(Record& copy) {
     if (GetInt(copy, kNotesChanged) == 0) return false;
     SetInt(copy, kNotesChanged, 0);
     // The caller reloads even if the write-back fails: the flag only ever asks for a reload.
-    WriteWholeAndClose(std::move(file.fd), copy);
+    WriteWholeAndClose(std::move(file.fd), copy, read, kRecordSize);
     return true;
 }
 

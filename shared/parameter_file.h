@@ -4,7 +4,8 @@
 // of the whole record, with the file opened and closed inside the call. Only a regular file is
 // used (a FIFO or a device named velds0.set counts as a file that cannot be opened, and nothing
 // waits on it); a record is written back in place with one write of all 1500 bytes, flushed to
-// the disk, so a linked velds0.set stays a link; a new file appears whole or not at all.
+// the disk, so a linked velds0.set stays a link, and a write that fails part-way puts back what
+// the file held; a new file appears whole or not at all.
 
 #include <array>
 #include <cstddef>

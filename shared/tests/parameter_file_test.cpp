@@ -235,6 +235,12 @@ TEST_F(ParameterFile, AFailedWriteIsReportedWithTheSystemsReasonAndANewFileIsWho
         EXPECT_EQ(param::LastFailure(), "cannot write velds0.set: File too large");
         EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::WriteFailed);
         EXPECT_FALSE(written);
+        // What the failed writes had written is put back.
+        EXPECT_EQ(ReadBytes(param::kFileName), bytes);
+        WriteBytes(param::kFileName, Pattern(1000));
+        EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::ShortRead);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadBytes(param::kFileName), Pattern(1000));
 
         // No file at all rather than part of one.
         std::filesystem::remove(param::kFileName);
