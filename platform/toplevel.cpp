@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -166,6 +169,28 @@ Rect GetTopLevelRect(const TopLevel& t) {
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, t.foreign, root, 0, 0), nullptr), &free);
     const int x = tr ? tr->dst_x : g->x, y = tr ? tr->dst_y : g->y;
     return Rect::FromXYWH(x, y, g->width, g->height);
+}
+
+Point ScreenOrigin(const TopLevel& t) {
+    if (!t) return {};
+    const Rect r = GetTopLevelRect(t);
+    const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const QScreen* screen = QGuiApplication::screenAt(middle);
+    if (!screen) {
+        // A window dragged off every screen belongs to the one it is closest to.
+        long nearest = std::numeric_limits<long>::max();
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QRect g = s->geometry();
+            const long dx = std::max({0, g.left() - middle.x(), middle.x() - g.right()});
+            const long dy = std::max({0, g.top() - middle.y(), middle.y() - g.bottom()});
+            if (dx * dx + dy * dy < nearest) {
+                nearest = dx * dx + dy * dy;
+                screen = s;
+            }
+        }
+    }
+    if (!screen) return {};
+    return {screen->geometry().x(), screen->geometry().y()};
 }
 
 namespace {
