@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kWaylandOnly =
     "Velmora Software Desktop is running on Wayland without X: its windows open where the compositor puts "
     "them, cannot be raised or kept on top by the desktop, other programs' windows cannot be found by title, "
-    "and the pointer cannot be held inside the world map while home is set. Start it with an X display "
+    "and the pointer can be neither held inside the world map while home is set nor moved onto a puzzle "
+    "piece as it is picked up. Start it with an X display "
     "(XWayland, DISPLAY set) to have all of these.\n";
 
 }  // namespace
@@ -28,7 +29,10 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) std::fputs(kWaylandOnly, stderr);
+    if (wl::OnWayland()) {
+        std::fputs(kWaylandOnly, stderr);
+        wl::QuietWaylandPointerWarnings();
+    }
     UseClassicLook();
     wl::QtServices services;
     wl::SetServices(&services);

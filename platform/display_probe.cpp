@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QString>
 #include <xcb/xcb.h>
@@ -76,6 +77,15 @@ bool WaylandPluginInstalled() {
     return false;
 }
 
+QtMessageHandler passOn = nullptr;
+
+void DropPointerWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin supports grabbing the mouse only for popup windows")) ||
+        message.startsWith(QLatin1String("Setting cursor position is not possible on wayland")))
+        return;
+    passOn(type, context, message);
+}
+
 }  // namespace
 
 DisplayChoice ChooseDisplay(const DisplayFacts& f) {
@@ -124,6 +134,12 @@ DisplayChoice PrepareDisplay() {
     DisplayChoice choice = ChooseDisplay(ReadDisplayFacts());
     if (choice && !choice.platform.empty()) setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
     return choice;
+}
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void QuietWaylandPointerWarnings() {
+    if (!passOn) passOn = qInstallMessageHandler(DropPointerWarnings);
 }
 
 }  // namespace wl

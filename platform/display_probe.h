@@ -35,4 +35,10 @@ DisplayFacts ReadDisplayFacts();
 // Reads, chooses and, when a platform was chosen, sets QT_QPA_PLATFORM for the GUI made next.
 DisplayChoice PrepareDisplay();
 
+// Whether the GUI, once made, runs on Wayland.
+bool OnWayland();
+// Drops Qt's warnings that a Wayland compositor refused to move or grab the pointer, which come
+// at every drag: the caller says once what cannot work there.
+void QuietWaylandPointerWarnings();
+
 }  // namespace wl
