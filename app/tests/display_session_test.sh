@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The desktop started the way a user's session starts it: on Wayland alone under a headless
-# compositor, in a Wayland session that also has an X server, and with displays that are gone.
-# Run under xvfb-run, whose X server stands in for XWayland.   display_session_test.sh PROGRAM
+# The desktop started the way a user's session starts it: on Wayland alone, in a Wayland session
+# that also has an X server, and with displays that are gone. Run under xvfb-run, whose X server
+# stands in for XWayland, and tests/with_weston.sh.   display_session_test.sh PROGRAM
 set -u
 program=$1
 x_display=${DISPLAY:?run under xvfb-run}
-command -v weston >/dev/null || { echo "weston is not installed"; exit 77; }
+wayland=${WAYLAND_DISPLAY:?run under with_weston.sh}
 
 work=$(mktemp -d)
 pids=()
@@ -14,8 +14,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
@@ -27,14 +25,6 @@ wait_for() {
   for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-
-weston --backend=headless-backend.so --use-pixman --socket=velmora-test --idle-time=0 >"$work/weston.log" 2>&1 &
-pids+=($!)
-if ! wait_for test -S "$XDG_RUNTIME_DIR/velmora-test"; then
-  cat "$work/weston.log"
-  echo "weston cannot run here"
-  exit 77
-fi
 
 # A child that has ended stays listed, as a zombie, until it is waited for.
 alive() { [[ -e /proc/$1/status ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
@@ -56,7 +46,7 @@ desktop_on_x() { DISPLAY=$x_display xdotool search --name "^VELMORA SOFTWARE - D
 notices() { grep -c "running on Wayland without X" "$work/$1.err"; }
 
 # Wayland alone: it starts, stays up and says once what cannot work there.
-start wayland-alone WAYLAND_DISPLAY=velmora-test
+start wayland-alone WAYLAND_DISPLAY="$wayland"
 sleep 1
 alive "$started" || fail "on Wayland alone the program ended: $(cat "$work/wayland-alone.err")"
 [[ $(notices wayland-alone) == 1 ]] || fail "on Wayland alone the notice was not said once: $(cat "$work/wayland-alone.err")"
@@ -64,13 +54,13 @@ desktop_on_x && fail "on Wayland alone a window appeared on the X display"
 kill "$started"
 
 # A Wayland session with X beside it: the program goes to X, where its windows can be placed.
-start wayland-session XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=velmora-test DISPLAY="$x_display"
+start wayland-session XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" DISPLAY="$x_display"
 wait_for desktop_on_x || fail "in a Wayland session with X the desktop did not open on X"
 [[ $(notices wayland-session) == 0 ]] || fail "in a Wayland session with X the Wayland notice was said"
 kill "$started"
 
 # A platform the user names is kept.
-start named-wayland QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=velmora-test DISPLAY="$x_display"
+start named-wayland QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$wayland" DISPLAY="$x_display"
 sleep 1
 [[ $(notices named-wayland) == 1 ]] || fail "QT_QPA_PLATFORM=wayland was not kept: $(cat "$work/named-wayland.err")"
 desktop_on_x && fail "QT_QPA_PLATFORM=wayland opened the desktop on X"
@@ -85,11 +75,11 @@ while IFS='|' read -r name settings told; do
   [[ $rc == 2 ]] || fail "$name: exit status $rc, not 2"
   grep -qF "needs a graphical desktop session: $told" "$work/$name.err" ||
     fail "$name: told $(cat "$work/$name.err")"
-done <<'EOF'
+done <<EOF
 stale-x|DISPLAY=:64998|the X display named by DISPLAY (:64998) cannot be reached
 stale-wayland|WAYLAND_DISPLAY=gone|the Wayland display named by WAYLAND_DISPLAY (gone) cannot be reached
 stale-both|DISPLAY=:64998 WAYLAND_DISPLAY=gone|the X display named by DISPLAY (:64998) cannot be reached, and the Wayland display named by WAYLAND_DISPLAY (gone) cannot be reached
-named-x-stale|QT_QPA_PLATFORM=xcb DISPLAY=:64998 WAYLAND_DISPLAY=velmora-test|QT_QPA_PLATFORM=xcb was asked for, but the X display
+named-x-stale|QT_QPA_PLATFORM=xcb DISPLAY=:64998 WAYLAND_DISPLAY=$wayland|QT_QPA_PLATFORM=xcb was asked for, but the X display
 EOF
 
 ((failures == 0)) && echo "all display sessions behaved"
