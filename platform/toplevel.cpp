@@ -171,26 +171,40 @@ Rect GetTopLevelRect(const TopLevel& t) {
     return Rect::FromXYWH(x, y, g->width, g->height);
 }
 
-Point ScreenOrigin(const TopLevel& t) {
-    if (!t) return {};
+namespace {
+
+const QScreen* ScreenHolding(const TopLevel& t) {
+    if (!t) return nullptr;
     const Rect r = GetTopLevelRect(t);
     const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    const QScreen* screen = QGuiApplication::screenAt(middle);
-    if (!screen) {
-        // A window dragged off every screen belongs to the one it is closest to.
-        long nearest = std::numeric_limits<long>::max();
-        for (const QScreen* s : QGuiApplication::screens()) {
-            const QRect g = s->geometry();
-            const long dx = std::max({0, g.left() - middle.x(), middle.x() - g.right()});
-            const long dy = std::max({0, g.top() - middle.y(), middle.y() - g.bottom()});
-            if (dx * dx + dy * dy < nearest) {
-                nearest = dx * dx + dy * dy;
-                screen = s;
-            }
+    if (const QScreen* screen = QGuiApplication::screenAt(middle)) return screen;
+    // A window dragged off every screen belongs to the one it is closest to.
+    const QScreen* nearest = nullptr;
+    long best = std::numeric_limits<long>::max();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const long dx = std::max({0, g.left() - middle.x(), middle.x() - g.right()});
+        const long dy = std::max({0, g.top() - middle.y(), middle.y() - g.bottom()});
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = s;
         }
     }
-    if (!screen) return {};
-    return {screen->geometry().x(), screen->geometry().y()};
+    return nearest;
+}
+
+Rect FromQRect(const QRect& r) { return Rect::FromXYWH(r.x(), r.y(), r.width(), r.height()); }
+
+}  // namespace
+
+Point ScreenOrigin(const TopLevel& t) {
+    const QScreen* screen = ScreenHolding(t);
+    return screen ? FromQRect(screen->geometry()).TopLeft() : Point{};
+}
+
+Rect ScreenWorkArea(const TopLevel& t) {
+    const QScreen* screen = t ? ScreenHolding(t) : QGuiApplication::primaryScreen();
+    return screen ? FromQRect(screen->availableGeometry()) : Rect{};
 }
 
 namespace {

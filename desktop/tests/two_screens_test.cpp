@@ -1,11 +1,13 @@
-// The desktop on the second of two screens: every companion opens, tiles and the desktop shrinks
-// on the desktop's own screen. Runs twice: on Qt's offscreen platform with two screens, and on an
+// The desktop on the second of two screens: every companion opens and tiles, the desktop
+// shrinks, and the greeting box and the help open on the desktop's own screen. Runs twice: on Qt's offscreen platform with two screens, and on an
 // X server split into two monitors; both give the screens below.
 
 #include <memory>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include "app/velmora_app.h"
@@ -13,6 +15,7 @@
 #include "desktop/main_window.h"
 #include "shared/program_values.h"
 #include "shared/window_placement.h"
+#include "platform/qt_services.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
 
@@ -119,6 +122,27 @@ TEST_F(TwoScreens, ShrinkAndBackgroundKeepTheDesktopOnItsScreen) {
     EXPECT_EQ(wl::GetTopLevelRect(Program().mainFrame), wl::Rect::FromXYWH(kSecond.x, kSecond.y, 560, 60));
     Command(CM_BACKGROUND);
     EXPECT_EQ(wl::GetTopLevelRect(Program().mainFrame), wl::Rect::FromXYWH(kSecond.x, kSecond.y, 640, 480));
+}
+
+TEST_F(TwoScreens, TheGreetingBoxAndTheHelpOpenOnTheDesktopsScreen) {
+    MoveDesktopTo(On(kSecond, 200, 150));
+    Command(CM_ABOUT);
+    const wl::TopLevel box = wl::FindTopLevel("VELMORA SOFTWARE");
+    ASSERT_TRUE(box.own);
+    // Its template puts its client area 12 x 48 dialog units, 18 x 78 pixels, from the screen's corner.
+    EXPECT_EQ(box.own->geometry().topLeft(), QPoint(kSecond.x + 18, kSecond.y + 78));
+
+    wl::QtServices real;
+    wl::SetServices(&real);
+    Command(CM_HELP);
+    QWidget* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QTextBrowser*>(w) && w->isVisible()) help = w;
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(QRect(kSecond.x, kSecond.y, 1280, 1024).contains(help->frameGeometry())) << "help not on the second screen";
+    real.HelpQuit("velhp.hlp");
+    SettleEvents();
+    wl::SetServices(&services);
 }
 
 }  // namespace
