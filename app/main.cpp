@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     if (const wl::DisplayChoice display = wl::PrepareDisplay(); !display) {
         std::fprintf(stderr, "Velmora Software Desktop needs a graphical desktop session: %s.\n", display.problem.c_str());
         return 2;
+    } else if (!display.note.empty()) {
+        std::fprintf(stderr, "Velmora Software Desktop: %s.\n", display.note.c_str());
     }
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));

@@ -105,15 +105,15 @@ DisplayChoice ChooseDisplay(const DisplayFacts& f) {
             }
         }
         if (problems.empty()) return {};
-        return {"", "QT_QPA_PLATFORM=" + f.platform + " was asked for, but " + problems};
+        return {"", "QT_QPA_PLATFORM=" + f.platform + " was asked for, but " + problems, ""};
     }
-    if (XUsable(f)) return {"xcb", ""};
-    if (!f.wayland.empty() && WaylandUsable(f)) return {"wayland", ""};
-    if (f.x11.empty() && f.wayland.empty()) return {"", "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"};
+    if (XUsable(f)) return {"xcb", "", ""};
+    if (!f.wayland.empty() && WaylandUsable(f)) return {"wayland", "", f.x11.empty() ? "" : XProblem(f)};
+    if (f.x11.empty() && f.wayland.empty()) return {"", "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)", ""};
     std::string problems;
     if (!f.x11.empty()) Append(problems, XProblem(f));
     if (!f.wayland.empty()) Append(problems, WaylandProblem(f));
-    return {"", problems};
+    return {"", problems, ""};
 }
 
 DisplayFacts ReadDisplayFacts() {

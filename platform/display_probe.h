@@ -24,6 +24,7 @@ struct DisplayFacts {
 struct DisplayChoice {
     std::string platform;  // the Qt platform to ask for; empty: leave the user's choice to Qt
     std::string problem;   // why no display can be used, as a clause; empty when one can
+    std::string note;      // why X was passed over for Wayland, as a clause, when it was named
     explicit operator bool() const { return problem.empty(); }
 };
 

@@ -53,6 +53,14 @@ alive "$started" || fail "on Wayland alone the program ended: $(cat "$work/wayla
 desktop_on_x && fail "on Wayland alone a window appeared on the X display"
 kill "$started"
 
+# Wayland with an X display that is gone: it starts on Wayland and says why X was passed over.
+start wayland-stale-x WAYLAND_DISPLAY="$wayland" DISPLAY=:64998
+alive "$started" || fail "on Wayland with a stale DISPLAY the program ended: $(cat "$work/wayland-stale-x.err")"
+grep -qF "the X display named by DISPLAY (:64998) cannot be reached" "$work/wayland-stale-x.err" ||
+  fail "on Wayland with a stale DISPLAY nothing was said of it: $(cat "$work/wayland-stale-x.err")"
+[[ $(notices wayland-stale-x) == 1 ]] || fail "on Wayland with a stale DISPLAY the notice was not said once"
+kill "$started"
+
 # A Wayland session with X beside it: the program goes to X, where its windows can be placed.
 start wayland-session XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" DISPLAY="$x_display"
 wait_for desktop_on_x || fail "in a Wayland session with X the desktop did not open on X"

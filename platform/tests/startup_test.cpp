@@ -58,11 +58,13 @@ TEST(DisplayChoice, XWheneverItAnswersWaylandAloneOtherwiseTheUsersPlatformKept)
         wl::DisplayFacts facts;
         const char* platform;  // chosen
         const char* problem;   // a part of the problem told, or "" for none
+        const char* note = "";
     } cases[] = {
         {"an X session", Facts("", ":0", true, "", false), "xcb", ""},
         {"a Wayland session with XWayland", Facts("", ":0", true, "wayland-0", true), "xcb", ""},
         {"Wayland alone", Facts("", "", false, "wayland-0", true), "wayland", ""},
-        {"Wayland with a stale DISPLAY", Facts("", ":9", false, "wayland-0", true), "wayland", ""},
+        {"Wayland with a stale DISPLAY", Facts("", ":9", false, "wayland-0", true), "wayland", "",
+         "the X display named by DISPLAY (:9) cannot be reached"},
         {"nothing named", Facts("", "", false, "", false), "", "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"},
         {"a stale DISPLAY", Facts("", ":9", false, "", false), "", "the X display named by DISPLAY (:9) cannot be reached"},
         {"a stale WAYLAND_DISPLAY", Facts("", "", false, "gone", false), "",
@@ -86,6 +88,7 @@ TEST(DisplayChoice, XWheneverItAnswersWaylandAloneOtherwiseTheUsersPlatformKept)
         if (*c.problem) EXPECT_NE(choice.problem.find(c.problem), std::string::npos) << c.what << ": " << choice.problem;
         else EXPECT_EQ(choice.problem, "") << c.what;
         EXPECT_EQ(static_cast<bool>(choice), !*c.problem) << c.what;
+        EXPECT_EQ(choice.note, c.note) << c.what;
     }
 }
 
