@@ -14,10 +14,9 @@ namespace {
 // What the suite loses when the compositor keeps windows to itself; said once at start-up.
 constexpr const char* kWaylandOnly =
     "Velmora Software Desktop is running on Wayland without X: its windows open where the compositor puts "
-    "them, cannot be raised or kept on top by the desktop, other programs' windows cannot be found by title, "
-    "and the pointer can be neither held inside the world map while home is set nor moved onto a puzzle "
-    "piece as it is picked up. Start it with an X display "
-    "(XWayland, DISPLAY set) to have all of these.\n";
+    "them and cannot be raised or kept on top by the desktop, other programs' windows cannot be found by "
+    "title, and the pointer is neither held inside the world map while home is set nor kept on the puzzle's "
+    "board during a drag. Start it with an X display (XWayland, DISPLAY set) to have all of these.\n";
 
 }  // namespace
 
