@@ -40,10 +40,24 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
+// An X server whose last client leaves resets, and a client that connects meanwhile is refused:
+// Qt would then end the program after all. So the look's connection stays open for the life of
+// the program, and Qt's is never the only one.
+struct HeldConnection {
+    xcb_connection_t* c = nullptr;
+    ~HeldConnection() { Drop(); }
+    void Drop() {
+        if (c) xcb_disconnect(c);
+        c = nullptr;
+    }
+};
+
 bool XAnswers(const std::string& display) {
-    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-    const bool answers = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
+    static HeldConnection held;
+    held.Drop();
+    held.c = xcb_connect(display.c_str(), nullptr);
+    const bool answers = !xcb_connection_has_error(held.c);
+    if (!answers) held.Drop();
     return answers;
 }
 

@@ -63,7 +63,7 @@ kill "$started"
 
 # A Wayland session with X beside it: the program goes to X, where its windows can be placed.
 start wayland-session XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" DISPLAY="$x_display"
-wait_for desktop_on_x || fail "in a Wayland session with X the desktop did not open on X"
+wait_for desktop_on_x || fail "in a Wayland session with X the desktop did not open on X: $(cat "$work/wayland-session.err")"
 [[ $(notices wayland-session) == 0 ]] || fail "in a Wayland session with X the Wayland notice was said"
 kill "$started"
 
