@@ -15,6 +15,7 @@
 #include "notes/notes_commands.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
+#include "platform/accelerators.h"
 #include "platform/dc.h"
 #include "platform/frame.h"
 #include "platform/services.h"
@@ -41,8 +42,10 @@ constexpr PanelLine kPanelLines[] = {
     {227, 103, "Version Date 22 February 1998"},
 };
 
+// At the top-left corner of the screen the desktop is on, not of the whole display.
 void PlaceMainFrame(wl::Size outer) {
-    wl::SetTopLevelPos(Program().mainFrame, false, 0, 0, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
+    const wl::Point at = OnDesktopScreen({0, 0});
+    wl::SetTopLevelPos(Program().mainFrame, false, at.x, at.y, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
 }  // namespace
@@ -99,6 +102,7 @@ void TMainWin::SetupWindow() {
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     if (frame && frame->windowTitle() == QLatin1String(kDesktopCaption)) p.mainFrame = wl::TopLevel{frame, 0};
     else p.mainFrame = wl::FindTopLevel(kDesktopCaption);
+    if (const wl::FrameWindow* own = ClientOf()) wl::SetProgramAccelerators(*own, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 
