@@ -100,6 +100,7 @@ TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
     EXPECT_TRUE(timer.Running());
     QCoreApplication::processEvents();  // a tick posted before it fell asleep
     const int asleep = w.ticks;
+    const int droppedAwake = timer.DroppedTicks();  // on a busy machine some may have been
     // A witness of the same period ticks many times meanwhile.
     TickCounter witness(nullptr);
     wl::MultimediaTimer other;
@@ -107,7 +108,7 @@ TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
     RunUntil([&] { return witness.ticks >= 10; });
     other.Stop();
     EXPECT_EQ(w.ticks, asleep);
-    EXPECT_EQ(timer.DroppedTicks(), 0);
+    EXPECT_EQ(timer.DroppedTicks(), droppedAwake);  // asleep, it neither posts nor drops
 
     timer.SetSleeping(false);
     RunUntil([&] { return w.ticks >= asleep + 3; });
