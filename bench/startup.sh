@@ -10,7 +10,7 @@ desktop=$build/app/velmora-desktop
 timer=$build/bench/startup_timer
 
 # A display number nobody uses.
-for n in $(seq 171 230); do
+for n in $(seq 271 330); do
   [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=$n; break; }
 done
 work=$(mktemp -d /tmp/velmora-startup-XXXXXX)

@@ -60,7 +60,7 @@ TEST(Fonts, SmallClassicFacesAreDrawnWithBitmapFacesMadeForTheirSize) {
 
 // Each face file is read when a font first needs it, not all of them for the first one. Run in
 // a process of its own, where no other test has read any yet; exits 0 when every step read
-// the files it should.
+// the files it should (at once: the font caches the toolkit keeps are no leak to report).
 [[noreturn]] void ReadFacesStepByStep() {
     const int before = wl::Font::BitmapFaceFilesLoaded();
     const struct {
@@ -79,10 +79,10 @@ TEST(Fonts, SmallClassicFacesAreDrawnWithBitmapFacesMadeForTheirSize) {
     int loaded = before;
     for (const auto& step : steps) {
         (void)Make(step.face, step.height, step.weight);
-        if (wl::Font::BitmapFaceFilesLoaded() != loaded + step.newFiles) std::exit(1);
+        if (wl::Font::BitmapFaceFilesLoaded() != loaded + step.newFiles) std::_Exit(1);
         loaded = wl::Font::BitmapFaceFilesLoaded();
     }
-    std::exit(before == 0 ? 0 : 2);
+    std::_Exit(before == 0 ? 0 : 2);
 }
 
 TEST(FontsDeathTest, BitmapFaceFilesAreReadOneAtATimeAsFontsNeedThem) {
