@@ -346,6 +346,27 @@ TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
     EXPECT_EQ(puzzles, 1);
 }
 
+TEST_F(DesktopTest, TheNotesBookOpensOnceAtItsPlaceWithItsBar) {
+    Command(CM_NOTES);
+    EXPECT_EQ(Program().notesState, kOpen);
+    auto* frame = dynamic_cast<VelmoraFrame*>(wl::Window::FromWidget(wl::FindTopLevel("Notes for a Date").own));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetWindowRect(), wl::Rect::FromXYWH(20, 60, 545, 280));
+    EXPECT_TRUE(frame->Style() & wl::WS_THICKFRAME);
+    EXPECT_FALSE(frame->Style() & wl::WS_MAXIMIZEBOX);
+    ASSERT_EQ(frame->Decorations().size(), 1u);
+    auto* bar = dynamic_cast<VelmoraControlBar*>(frame->Decorations()[0].first);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{148, 94, 90, 91, 92, 95, 96, 97, 98, 103, 102, 99, 101, 104}));
+    EXPECT_EQ(bar->Gadgets()[2].bitmapSize, (wl::Size{35, 20}));
+    EXPECT_EQ(bar->TooltipOf(94), "Save this days note and flag.");
+    EXPECT_EQ(bar->TooltipOf(104), "Remove this note and flag.");
+    // A second open brings this one up instead of building another.
+    TEditWindow* first = wl::WindowOf<TEditWindow>(Program().notes);
+    Command(CM_NOTES);
+    EXPECT_EQ(wl::WindowOf<TEditWindow>(Program().notes), first);
+}
+
 TEST_F(DesktopTest, TheWorldViewOpensOnceAtItsPlaceWithItsBarAndRedrawsOnTimerFive) {
     Command(CM_WORLD);
     EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(10, 70, 620, 400));

@@ -1,4 +1,5 @@
-// The notes window, headless, opened from the desktop as the user opens it.
+// The notes window, headless, in a frame of its own, with today fixed at 10 March 1998 and
+// the sample notes of that day.
 
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +16,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "app/velmora_app.h"
-#include "desktop/desktop_commands.h"
-#include "desktop/main_window.h"
+#include "shared/parameter_file.h"
 #include "shared/program_values.h"
-#include "shared/velmora_frames.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -35,21 +33,32 @@ const std::string kSampleStart = "This is a sample note automatically";
 class NotesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
+        // What the desktop's start-up leaves behind: both files, no date handed over.
+        param::Record record;
+        ASSERT_TRUE(param::CreateAtStartup(record));
+        ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
+        Program().handOff = {};
     }
     void TearDown() override {
         SetNotesSwitchHook(nullptr);
-        app.reset();
+        frame.reset();
         SettleEvents();
+        Program().notes = 0;
     }
+    // Builds the notes window in a frame, marked as being built, as the desktop's command does.
     void Open() {
-        app->GetMainWindow()->RouteCommand(CM_NOTES);
+        auto* notes = new TEditWindow(nullptr);
+        Program().notesState = kBuilding;
+        Program().notes = notes->Handle();
+        frame = std::make_unique<wl::DecoratedFrame>(nullptr, kNotesCaption, notes);
+        frame->SetInitialPlacement(20, 60, 545, 280);
+        ASSERT_TRUE(frame->Create());
         SettleEvents();
         ASSERT_EQ(Program().notesState, kOpen);
         Window().UpdateWindow();
     }
+    // A day handed over, as the calendar stores it and the desktop marks it.
+    void HandOver(int year, int month, int day) { Program().handOff = {kOpen, year, month, day}; }
     TEditWindow& Window() { return *wl::WindowOf<TEditWindow>(Program().notes); }
     wl::FrameWindow& Frame() { return *Window().ClientOf(); }
     void Command(int id) {
@@ -81,45 +90,27 @@ protected:
 
     TempDirectory dir;
     FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
+    std::unique_ptr<wl::DecoratedFrame> frame;
 };
 
-TEST_F(NotesWindowTest, OpensOnTodayWithItsBarAndTheSampleNote) {
+TEST_F(NotesWindowTest, OpensOnTodayWithTheSampleNote) {
     Open();
-    EXPECT_EQ(Frame().Title(), "Notes for a Date");
     EXPECT_STREQ(Window().GetClassName(), "Velmora_A");
-    EXPECT_EQ(Frame().GetWindowRect(), wl::Rect::FromXYWH(20, 60, 545, 280));
-    EXPECT_TRUE(Frame().Style() & wl::WS_THICKFRAME);
-    EXPECT_FALSE(Frame().Style() & wl::WS_MAXIMIZEBOX);
     EXPECT_EQ(Shown(), std::make_tuple(10, 3, 1998));
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
     EXPECT_EQ(Notes().flagColour_, 1);
     EXPECT_TRUE(ShowsFlag(1));
-    auto* bar = dynamic_cast<wl::ControlBar*>(Frame().Decorations().front().first);
-    ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{148, 94, 90, 91, 92, 95, 96, 97, 98, 103, 102, 99, 101, 104}));
-    EXPECT_EQ(bar->Gadgets()[2].bitmapSize, (wl::Size{35, 20}));
-    EXPECT_EQ(bar->TooltipOf(94), "Save this days note and flag.");
-    EXPECT_EQ(bar->TooltipOf(104), "Remove this note and flag.");
-    // A second open brings this one up instead of building another.
-    TEditWindow* first = &Window();
-    app->GetMainWindow()->RouteCommand(CM_NOTES);
-    SettleEvents();
-    EXPECT_EQ(&Window(), first);
 }
 
 TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
-    Program().handOff = {0, 1998, 6, 3};
-    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
-    SettleEvents();
-    Window().UpdateWindow();
+    HandOver(1998, 6, 3);
+    Open();
     EXPECT_EQ(Shown(), std::make_tuple(3, 6, 1998));
     EXPECT_EQ(Program().handOff.marker, 0);
     EXPECT_EQ(EditorText(), "");
     EXPECT_EQ(Notes().flagColour_, 99);
     // A later hand-off while the window is open is taken when the window comes to the front.
-    Program().handOff = {0, 1998, 4, 9};
-    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
+    HandOver(1998, 4, 9);
     wl::Message activate;
     activate.kind = wl::Msg::Activate;
     activate.id = 1;
@@ -261,10 +252,8 @@ TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
 TEST_F(NotesWindowTest, TheInfoBoxHoldsEveryTextAndPagingLeavesNothingBehind) {
     // From a long date with "Default Flag Set" to shorter ones (28 February 2027), and back to
     // the longest month and weekday (30 September 2026, a Wednesday).
-    Program().handOff = {0, 2026, 12, 22};
-    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
-    SettleEvents();
-    Window().UpdateWindow();
+    HandOver(2026, 12, 22);
+    Open();
     std::vector<int> steps = {CM_NOTES_SAVE, CM_FORWARD_MONTH, CM_FORWARD_MONTH};
     steps.insert(steps.end(), 6, CM_FORWARD_DAY);
     steps.insert(steps.end(), 5, CM_BACK_MONTH);
