@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "intro/intro_button.h"
+#include "shared/classic_colours.h"
 #include "shared/program_values.h"
 #include "platform/dc.h"
 #include "platform/services.h"
 
 namespace {
 
-constexpr wl::Color kLightGrey = wl::Rgb(192, 192, 192);
 constexpr wl::Color kBlack = wl::Rgb(0, 0, 0);
 
 // The text font's remaining request bytes: ANSI characters, TrueType output and clipping,
@@ -72,7 +72,7 @@ void IntroBox::SetupWindow() {
         Sprites[leg - 1] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(intro::kLegs[leg - 1].figure));
     wl::Dialog::SetupWindow();
     IntroBuffer = std::make_unique<wl::Bitmap>(intro::kBufferSize.cx, intro::kBufferSize.cy);
-    SetBackground(kLightGrey);
+    SetBackground(kClassicFace);
 }
 
 void IntroBox::EvTimer(int) {
@@ -127,9 +127,9 @@ void IntroBox::WriteIntro(const intro::TickWork& work) {
     const wl::Font font(TextFont());
     mem.SelectFont(&font);
     mem.SetTextColor(kBlack);
-    mem.SetBkColor(kLightGrey);
+    mem.SetBkColor(kClassicFace);
     if (work.writeGreeting) {
-        mem.FillRect({0, 0, intro::kBufferFill.cx, intro::kBufferFill.cy}, wl::Brush{kLightGrey});
+        mem.FillRect({0, 0, intro::kBufferFill.cx, intro::kBufferFill.cy}, wl::Brush{kClassicFace});
         mem.TextOut(intro::kGreetingAt.x, intro::kGreetingAt.y, intro::Greeting(OpenTime));
     }
     if (work.writeInformation) {
