@@ -31,19 +31,12 @@ constexpr PanelLine kPanelLines[] = {
 };
 
 void PlaceMainFrame(wl::Size outer) {
-    wl::SetTopLevelPos(Program().mainFrame, false, 0, 0, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
+    wl::SetTopLevelPos(wl::TopLevelOf(Program().mainFrame), false, 0, 0, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
 }  // namespace
 
 TMainWin::TMainWin() : TBaseMain(nullptr) {}
-
-TMainWin::~TMainWin() {
-    KillTimer(kClockTickTimer);
-    KillTimer(kWorldRefreshTimer);
-    KillTimer(kCycleTimer);
-    if (IsCreated()) Destroy();
-}
 
 const wl::ResponseTableBase* TMainWin::Responses() const {
     static const wl::ResponseTable<TMainWin> table(nullptr, {
@@ -61,7 +54,6 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
         wl::OnCommand(CM_ABOUT, &TMainWin::CmAbout),
         wl::OnCommand(CM_HELP, &TMainWin::CmHelp),
         wl::OnTimer(&TMainWin::EvTimer),
-        wl::OnMessage(wl::Msg::QueryNewPalette, &TMainWin::EvQueryNewPalette),
     });
     return &table;
 }
@@ -69,7 +61,7 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
 void TMainWin::SetupWindow() {
     TBaseMain::SetupWindow();
     ProgramValues& p = Program();
-    p.puzzlePalette = nullptr;
+    p.puzzlePalette.reset();
     p.shrunkFlag = 0;
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
     param::CreateAtStartup(record_);
@@ -84,7 +76,7 @@ void TMainWin::SetupWindow() {
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
     RenderDesktopPicture();
-    p.mainFrame = wl::FindTopLevel(kDesktopCaption);
+    p.mainFrame = wl::KeepTopLevel(wl::FindTopLevel(kDesktopCaption));
     TooltipStep(tooltipFlag_);
 }
 
@@ -109,7 +101,7 @@ void TMainWin::RenderDesktopPicture() {
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (!picture_) return;
-    const wl::Rect frame = wl::GetTopLevelRect(Program().mainFrame);
+    const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
     wl::MemoryDC mem(*picture_);
     dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
 }
@@ -193,8 +185,9 @@ void TMainWin::CycleStep() {
 }
 
 void TMainWin::KeepShrunkFrameHeight() {
-    const wl::Rect r = wl::GetTopLevelRect(Program().mainFrame);
-    wl::SetTopLevelPos(Program().mainFrame, true, r.left, r.top, r.Width(), kShrunkSize.cy, wl::SWP_NOACTIVATE);
+    const wl::TopLevel frame = wl::TopLevelOf(Program().mainFrame);
+    const wl::Rect r = wl::GetTopLevelRect(frame);
+    wl::SetTopLevelPos(frame, true, r.left, r.top, r.Width(), kShrunkSize.cy, wl::SWP_NOACTIVATE);
 }
 
 void TMainWin::EvTimer(int timerId) {

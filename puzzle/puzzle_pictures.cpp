@@ -50,8 +50,8 @@ void TPuzzleWin::AdoptPicture(wl::Dib dib) {
         values.loadFailed = kLoadFailed;
         return;
     }
-    palette_ = std::make_unique<wl::Palette>(std::move(*palette));
-    Program().puzzlePalette = palette_.get();
+    palette_ = std::make_shared<const wl::Palette>(std::move(*palette));
+    Program().puzzlePalette = palette_;
     pictureBitmap_ = std::make_unique<wl::Bitmap>(wl::DeviceBitmap(*pictureDib_));
     puzzle::SetPictureSize(values.board, pictureDib_->Width(), pictureDib_->Height());
     RealizePalette();
@@ -66,7 +66,7 @@ void TPuzzleWin::RealizePalette() {
 }
 
 void TPuzzleWin::ReleasePalette() {
-    if (Program().puzzlePalette == palette_.get()) Program().puzzlePalette = nullptr;
+    if (Program().puzzlePalette.lock() == palette_) Program().puzzlePalette.reset();
     palette_.reset();
 }
 

@@ -124,6 +124,6 @@ private:
     int lastY_ = 0;
     std::unique_ptr<wl::ClientDC> dragDC_;
     wl::Rect savedClip_{};
-    std::unique_ptr<wl::Palette> palette_;
+    std::shared_ptr<const wl::Palette> palette_;
     unsigned char tooltipFlag_ = 0;
 };

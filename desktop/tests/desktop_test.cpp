@@ -336,7 +336,7 @@ TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
     EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{156, 121, 122, 189, 146, 123, 2, 157, 158, 162, 193, 124}));
     EXPECT_EQ(bar->TooltipOf(146), "Set Puzzle to Vert Hard Mode");
     EXPECT_EQ(Program().puzzleOpen, kOpen);
-    EXPECT_NE(Program().puzzlePalette, nullptr);
+    EXPECT_NE(Program().puzzlePalette.lock(), nullptr);
 
     placements.clear();
     Command(CM_PUZZLE);
@@ -503,6 +503,41 @@ TEST_F(DesktopTest, ClosingTheMainFrameRunsTheCleanUpOnce) {
     SettleEvents();
     EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"quit velhp.hlp"}));
     EXPECT_FALSE(app->MainWindowAlive());
+}
+
+// A window under the desktop that counts its destroy hooks, as a companion window has them.
+int childHooks = 0;
+class HookCountingChild final : public wl::Window {
+public:
+    using wl::Window::Window;
+
+protected:
+    void BeforeDestroyWidget() override { ++childHooks; }
+    void Destroyed() override { ++childHooks; }
+};
+
+TEST_F(DesktopTest, CloseDownRunsTheCompanionsHooksAndDeletingTheDesktopRunsNone) {
+    const auto openChild = [this] {
+        auto* child = new HookCountingChild(&Desk());
+        child->SetPlacement(0, 0, 10, 10);
+        ASSERT_TRUE(child->Create());
+        childHooks = 0;
+    };
+    Command(CM_CALENDAR);
+    openChild();
+    Command(CM_CLOSEDOWN);
+    EXPECT_EQ(childHooks, 2);
+
+    app = std::make_unique<VelmoraApp>();
+    ASSERT_TRUE(app->Start());
+    Command(CM_CALENDAR);
+    Command(CM_PUZZLE);
+    openChild();
+    app.reset();
+    EXPECT_EQ(childHooks, 0);
+    // The program-wide values name nothing of what has gone.
+    EXPECT_EQ(Program().puzzlePalette.lock(), nullptr);
+    EXPECT_FALSE(wl::TopLevelOf(Program().mainFrame));
 }
 
 TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {

@@ -125,8 +125,8 @@ TEST_F(PuzzleWindowTest, OpensWithTheDefaultPictureWholeAndAPressOnItDoesNothing
     EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
     EXPECT_EQ(Board().inPlay_, 0);
     EXPECT_EQ(Board().pictureWidth_, 440);
-    ASSERT_NE(Program().puzzlePalette, nullptr);
-    EXPECT_EQ(Program().puzzlePalette->entries, wl::Dib::FromResource(kDefaultPicture).ColorTable());
+    ASSERT_NE(Program().puzzlePalette.lock(), nullptr);
+    EXPECT_EQ(Program().puzzlePalette.lock()->entries, wl::Dib::FromResource(kDefaultPicture).ColorTable());
     EXPECT_TRUE(services.boxes.empty());
 
     const wl::Point pointer = wl::GetCursorPos();
@@ -334,7 +334,7 @@ TEST_F(PuzzleWindowTest, BoltInTakesPicturesWithAColourTableAndRefusesOthers) {
             if (c.width < 436) {
                 EXPECT_EQ(puzzle->Surface().pixel(c.width, 0), kBlue);
             }
-            EXPECT_EQ(Program().puzzlePalette->entries.size(), static_cast<size_t>(c.shape.bits == 4 ? 16 : 256));
+            EXPECT_EQ(Program().puzzlePalette.lock()->entries.size(), static_cast<size_t>(c.shape.bits == 4 ? 16 : 256));
         } else {
             EXPECT_EQ(services.boxes[1].text, kSomethingIncorrect);
             EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
@@ -418,7 +418,7 @@ TEST_F(PuzzleWindowTest, ShutDownInTheMiddleOfADragFreesThePointerAndThePalette)
     ASSERT_TRUE(puzzle->Dragging());
     Command(CM_PUZZLE_EXIT);
     EXPECT_EQ(Program().puzzleOpen, kClosed);
-    EXPECT_EQ(Program().puzzlePalette, nullptr);
+    EXPECT_EQ(Program().puzzlePalette.lock(), nullptr);
     EXPECT_EQ(wl::GetClipCursor(), freeClip);
     EXPECT_TRUE(wl::GetCursor().IsArrow());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
