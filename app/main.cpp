@@ -4,7 +4,6 @@
 
 #include <QApplication>
 
-#include "app/classic_look.h"
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
 #include "platform/qt_services.h"
@@ -32,12 +31,12 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
-    UseClassicLook();
     wl::QtServices services;
     wl::SetServices(&services);
+    // Made before the guard, so that its message box has the suite's look too.
+    VelmoraApp app;
     wl::InstanceLock lock(kInstanceLockPrefix);
     if (!SingleInstanceGuard(lock)) return 0;
-    VelmoraApp app;
     const int rc = app.Run();
     wl::SetServices(nullptr);
     return rc;
