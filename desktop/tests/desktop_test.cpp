@@ -471,7 +471,7 @@ TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
     click(300, 100);  // its 3rd, a Wednesday
     ASSERT_EQ(Program().notesState, kOpen);
     wl::WindowOf<TEditWindow>(Program().notes)->UpdateWindow();
-    EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_, Notes().year_), std::make_tuple(3, 6, 1998));
+    EXPECT_EQ(std::make_tuple(Notes().day, Notes().month, Notes().year), std::make_tuple(3, 6, 1998));
     EXPECT_EQ(Program().handOff.marker, 0);
     // With the notes book open, another day is shown there as it comes to the front.
     click(255, 100);  // 2 June
@@ -480,8 +480,8 @@ TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
     activate.id = 1;
     wl::WindowOf<TEditWindow>(Program().notes)->Dispatch(activate);
     wl::WindowOf<TEditWindow>(Program().notes)->UpdateWindow();
-    EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_), std::make_tuple(2, 6));
-    EXPECT_EQ(Notes().flagColour_, 2);  // the sample note of 2 June 1998 is blue
+    EXPECT_EQ(std::make_tuple(Notes().day, Notes().month), std::make_tuple(2, 6));
+    EXPECT_EQ(Notes().flagColour, 2);  // the sample note of 2 June 1998 is blue
 }
 
 TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {

@@ -70,7 +70,7 @@ protected:
         QCoreApplication::processEvents();
     }
     std::string EditorText() { return Window().Editor().GetText(); }
-    std::tuple<int, int, int> Shown() { return {Notes().day_, Notes().month_, Notes().year_}; }
+    std::tuple<int, int, int> Shown() { return {Notes().day, Notes().month, Notes().year}; }
     // True when the info box shows the flag picture of that colour.
     bool ShowsFlag(int colour) {
         const wl::Bitmap flag = wl::Bitmap::FromResource(135 + colour);
@@ -98,7 +98,7 @@ TEST_F(NotesWindowTest, OpensOnTodayWithTheSampleNote) {
     EXPECT_STREQ(Window().GetClassName(), "Velmora_A");
     EXPECT_EQ(Shown(), std::make_tuple(10, 3, 1998));
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
-    EXPECT_EQ(Notes().flagColour_, 1);
+    EXPECT_EQ(Notes().flagColour, 1);
     EXPECT_TRUE(ShowsFlag(1));
 }
 
@@ -108,7 +108,7 @@ TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
     EXPECT_EQ(Shown(), std::make_tuple(3, 6, 1998));
     EXPECT_EQ(Program().handOff.marker, 0);
     EXPECT_EQ(EditorText(), "");
-    EXPECT_EQ(Notes().flagColour_, 99);
+    EXPECT_EQ(Notes().flagColour, 99);
     // A later hand-off while the window is open is taken when the window comes to the front.
     HandOver(1998, 4, 9);
     wl::Message activate;
@@ -117,7 +117,7 @@ TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
     Window().Dispatch(activate);
     Window().UpdateWindow();
     EXPECT_EQ(Shown(), std::make_tuple(9, 4, 1998));
-    EXPECT_EQ(Notes().flagColour_, 4);
+    EXPECT_EQ(Notes().flagColour, 4);
 }
 
 TEST_F(NotesWindowTest, DayAndMonthCommandsMoveTheShownDay) {
@@ -136,7 +136,7 @@ TEST_F(NotesWindowTest, DayAndMonthCommandsMoveTheShownDay) {
     }
     EXPECT_EQ(EditorText(), "");
     Command(CM_FORWARD_DAY);
-    EXPECT_EQ(Notes().flagColour_, 1);
+    EXPECT_EQ(Notes().flagColour, 1);
 }
 
 TEST_F(NotesWindowTest, UnsavedTypingAndFlagAreDiscardedOnADayChange) {
@@ -144,13 +144,13 @@ TEST_F(NotesWindowTest, UnsavedTypingAndFlagAreDiscardedOnADayChange) {
     FocusEditor();
     Window().Editor().Type("scribble");
     Command(CM_FLAG_GREEN);
-    EXPECT_EQ(Notes().flagColour_, 3);
+    EXPECT_EQ(Notes().flagColour, 3);
     EXPECT_TRUE(ShowsFlag(3));
     Command(CM_FORWARD_DAY);
     Command(CM_BACK_DAY);
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
     EXPECT_EQ(EditorText().find("scribble"), std::string::npos);
-    EXPECT_EQ(Notes().flagColour_, 1);
+    EXPECT_EQ(Notes().flagColour, 1);
 }
 
 TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
@@ -159,8 +159,8 @@ TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
     FocusEditor();
     Window().Editor().Type("Dentist at 9\nthen work");
     Command(CM_NOTES_SAVE);
-    EXPECT_EQ(Notes().flagColour_, 4);
-    EXPECT_EQ(Notes().defaultFlagSet_, 1);
+    EXPECT_EQ(Notes().flagColour, 4);
+    EXPECT_EQ(Notes().defaultFlagSet, 1);
     EXPECT_TRUE(ShowsFlag(4));
     EXPECT_EQ(EditorText(), "Dentist at 9\r\nthen work");
     // "Default Flag Set" is written in blue at (320, 120); it stays on days that have notes and
@@ -172,7 +172,7 @@ TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
     EXPECT_GT(DefaultFlagTextPixels(), 40);
     Command(CM_FORWARD_DAY);  // 12 March: none
     EXPECT_EQ(DefaultFlagTextPixels(), 0);
-    EXPECT_EQ(Notes().defaultFlagSet_, 0);
+    EXPECT_EQ(Notes().defaultFlagSet, 0);
     const std::string file = ReadFileBytes("velds0.tnf");
     ASSERT_EQ(file.size(), 22u * 550u);
     EXPECT_EQ(file.substr(21 * 550 + 40, 23), "Dentist at 9\r\nthen work");
@@ -215,7 +215,7 @@ TEST_F(NotesWindowTest, RemovingANoteEmptiesTheDayAndNeedsNoFocus) {
     Open();
     Command(CM_REMOVE_NOTE);
     EXPECT_EQ(EditorText(), "");
-    EXPECT_EQ(Notes().flagColour_, 99);
+    EXPECT_EQ(Notes().flagColour, 99);
     EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 20u * 550u);
     EXPECT_EQ(ReadFileBytes("velds.tmp").size(), 21u * 550u);
 }
@@ -235,7 +235,7 @@ TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
     EXPECT_EQ(services.boxes[0].text.rfind("This day's note could not be saved: ", 0), 0u);
     EXPECT_TRUE(services.boxes[0].flags & wl::MB_ICONERROR);
     EXPECT_EQ(EditorText(), "keep me");
-    EXPECT_EQ(Notes().flagColour_, 2);
+    EXPECT_EQ(Notes().flagColour, 2);
 }
 
 TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
@@ -265,7 +265,7 @@ TEST_F(NotesWindowTest, TheInfoBoxHoldsEveryTextAndPagingLeavesNothingBehind) {
             Window().Editor().Type("x");
         }
         Command(command);
-        SCOPED_TRACE(std::to_string(Notes().day_) + "/" + std::to_string(Notes().month_));
+        SCOPED_TRACE(std::to_string(Notes().day) + "/" + std::to_string(Notes().month));
         if (command == CM_NOTES_SAVE) {
             EXPECT_GT(DefaultFlagTextPixels(), 40);
         }
