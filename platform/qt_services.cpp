@@ -57,6 +57,13 @@ constexpr QSize kDecorations(2, 25);
 
 }  // namespace
 
+QRect HelpWindowPlace(const QRect& screen) {
+    const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
+    return {QPoint(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
+                   screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2),
+            size};
+}
+
 void QtServices::HelpFinder(Window*, const std::string& helpFile) {
     if (!help_) {
         auto* browser = new QTextBrowser;
@@ -66,12 +73,9 @@ void QtServices::HelpFinder(Window*, const std::string& helpFile) {
         // The title is the help text's own.
         const QString title = browser->documentTitle();
         browser->setWindowTitle(title.isEmpty() ? QString::fromStdString(helpFile) : title);
-        // Whole on the smallest screen, decorations included, and in its middle.
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
-        browser->resize(size);
-        browser->move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
-                      screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2);
+        const QRect place = HelpWindowPlace(QGuiApplication::primaryScreen()->availableGeometry());
+        browser->resize(place.size());
+        browser->move(place.topLeft());
         help_ = browser;
     }
     help_->show();

@@ -53,28 +53,28 @@ TEST(PuzzleBoard, PieceSizesAndCellsFollowModeAndPicture) {
         std::int32_t mode;
         int width, height;
         int pw, ph;
-        int cells;
+        int n, cells;
     } rows[] = {
-        {0, 440, 440, 110, 110, 16},
-        {1, 300, 200, 37, 25, 64},
-        {2, 440, 440, 44, 44, 100},
-        {7, 440, 440, 44, 44, 100},  // any other mode is very hard
-        {2, 9, 200, 0, 20, 100},     // narrower than n pixels: pieces of width 0
-        {0, 3, 3, 0, 0, 16},
-        {0, 1000, 600, 110, 110, 16},  // clamped to 440
+        {0, 440, 440, 110, 110, 4, 16},
+        {1, 300, 200, 37, 25, 8, 64},
+        {2, 440, 440, 44, 44, 10, 100},
+        {7, 440, 440, 44, 44, 10, 100},  // any other mode is very hard
+        {2, 9, 200, 0, 20, 10, 100},     // narrower than n pixels: pieces of width 0
+        {0, 3, 3, 0, 0, 4, 16},
+        {0, 1000, 600, 110, 110, 4, 16},  // clamped to 440
     };
     for (const Row& r : rows) {
         PuzzleBoard board = Board(r.mode, r.width, r.height);
         EXPECT_EQ(puzzle::PieceSizeOf(board), (puzzle::PieceSize{r.pw, r.ph})) << r.mode << " " << r.width;
-        const int n = puzzle::ModeFor(r.mode).n;
+        EXPECT_EQ(puzzle::ModeFor(r.mode).n, r.n);
         EXPECT_EQ(puzzle::ModeFor(r.mode).cells, r.cells);
         // Column by column: cell 1 lies below cell 0, cell n to its right.
         EXPECT_EQ(board.cellLeft[1], 0);
         EXPECT_EQ(board.cellTop[1], r.ph);
-        EXPECT_EQ(board.cellLeft[n], r.pw);
-        EXPECT_EQ(board.cellTop[n], 0);
-        EXPECT_EQ(board.cellLeft[r.cells - 1], (n - 1) * r.pw);
-        EXPECT_EQ(board.cellTop[r.cells - 1], (n - 1) * r.ph);
+        EXPECT_EQ(board.cellLeft[r.n], r.pw);
+        EXPECT_EQ(board.cellTop[r.n], 0);
+        EXPECT_EQ(board.cellLeft[r.cells - 1], (r.n - 1) * r.pw);
+        EXPECT_EQ(board.cellTop[r.cells - 1], (r.n - 1) * r.ph);
     }
 }
 
@@ -138,7 +138,12 @@ TEST(PuzzleBoard, SwapExchangesBothSources) {
 }
 
 TEST(PuzzleBoard, ShuffleGivesPermutationsAndResetsTheModesEntries) {
-    for (const puzzle::ModeInfo& mode : puzzle::kModes) {
+    // Each mode's pieces per side, cells and source entries set to -1 before the shuffle.
+    const struct {
+        std::int32_t mode;
+        int n, cells, resetCount;
+    } modes[] = {{puzzle::kEasy, 4, 16, 40}, {puzzle::kHard, 8, 64, 64}, {puzzle::kVeryHard, 10, 100, 100}};
+    for (const auto& mode : modes) {
         PuzzleBoard board = Board(0, 440, 440);
         board.columnSource.fill(55);
         board.rowSource.fill(55);
@@ -285,6 +290,22 @@ TEST(PuzzleBoard, RestoredIndexesOutsideTheBoardShowTheirOwnPiece) {
     }
     EXPECT_EQ(board.columnSource[0], 1);  // the sound cells keep what was saved
     EXPECT_EQ(board.columnSource[1], 0);
+}
+
+TEST(PuzzleBoard, AShownCellWithEitherSourceOutsideTheBoardShowsItsOwnPiece) {
+    // Straight on the board, as a shuffle or a drag leaves it, without a restore to clean it.
+    const struct {
+        std::int32_t column, row;
+        bool ownPiece;
+    } cases[] = {{16, 2, true}, {2, 16, true}, {-1, 16, true}, {2, -1, true}, {3, 2, false}};
+    for (const auto& c : cases) {
+        PuzzleBoard board = Finished(0, 440, 440);
+        board.columnSource[5] = c.column;
+        board.rowSource[5] = c.row;
+        const Area expected = c.ownPiece ? Area{board.cellLeft[5], board.cellTop[5], 110, 110}
+                                         : Area{board.cellLeft[c.column], board.cellTop[c.row], 110, 110};
+        EXPECT_EQ(puzzle::ShownArea(board, 5), expected) << c.column << "," << c.row;
+    }
 }
 
 TEST(PuzzleDrag, PressDragAndDrop) {
