@@ -90,7 +90,7 @@ TEST_F(DesktopTest, BarHoldsThirteenButtonsInOrderWithTheirTooltips) {
     const Expected expected[] = {
         {147, 26, "Close Down Velmora Software Desktop"},
         {80, 24, "Make this Window the Background"},
-        {81, 24, "Shrink this Window to just show it's buttons"},
+        {81, 24, "Shrink this Window to just show it's buttons"},  // the longest, shown whole
         {50, 24, "Open or Bring to Top the Calendar Window"},
         {256, 24, "Bring up the little Clock"},
         {53, 24, "Open or Bring to Top The World View Window"},
@@ -118,12 +118,6 @@ TEST_F(DesktopTest, BarHoldsThirteenButtonsInOrderWithTheirTooltips) {
     EXPECT_EQ(g.back().id, 208);
     EXPECT_EQ(g[2].id, 80);
     EXPECT_EQ(g[3].id, 81);
-}
-
-TEST_F(DesktopTest, TheLongestHintsShowWhole) {
-    // 49 characters, the most a tooltip shows (the cut itself is the window layer's).
-    EXPECT_EQ(MainFrame().GetHintText(162), "Link to a different picture to use as the puzzle.");
-    EXPECT_EQ(MainFrame().GetHintText(81), "Shrink this Window to just show it's buttons");
 }
 
 TEST_F(DesktopTest, ExclusivePairsRaiseEachOther) {
@@ -287,18 +281,24 @@ TEST_F(DesktopTest, TileMovesAnOpenClock) {
 }
 
 TEST_F(DesktopTest, TileOpensTheClosedWindowsAtTheirTiledPlacesThenMovesThemWhenOpen) {
+    // Where the first tiling opens each window, and where the second moves it.
+    const struct {
+        const char* caption;
+        wl::Point opened, moved;
+        wl::Size size;
+    } windows[] = {
+        {"Calendar - click on a month", {10, 60}, {2, 60}, {620, 416}},
+        {"Time", {495, 397}, {500, 70}, {140, 85}},
+        {"Notes for a Date", {260, 330}, {150, 280}, {545, 280}},
+        {"Puzzle", {90, 100}, {100, 180}, {507, 461}},
+        {"World Time View", {20, 220}, {35, 110}, {620, 400}},
+    };
     Command(CM_TILE);
-    EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(10, 60, 620, 416));
-    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(495, 397, 140, 85));
-    EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(260, 330, 545, 280));
-    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(90, 100, 507, 461));
-    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(20, 220, 620, 400));
+    for (const auto& w : windows)
+        EXPECT_EQ(RectOf(w.caption), wl::Rect::FromXYWH(w.opened.x, w.opened.y, w.size.cx, w.size.cy)) << w.caption;
     Command(CM_TILE);
-    EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 60, 620, 416));
-    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(500, 70, 140, 85));
-    EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(150, 280, 545, 280));
-    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(100, 180, 507, 461));
-    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(35, 110, 620, 400));
+    for (const auto& w : windows)
+        EXPECT_EQ(RectOf(w.caption), wl::Rect::FromXYWH(w.moved.x, w.moved.y, w.size.cx, w.size.cy)) << w.caption;
     for (const auto& p : placements) {
         if (p.title != "VELMORA SOFTWARE - Desktop") {
             EXPECT_TRUE(p.flags & wl::SWP_NOACTIVATE) << p.title;
@@ -335,6 +335,8 @@ TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
     EXPECT_EQ(bar->GetDirection(), wl::ControlBar::Direction::Vertical);
     EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{156, 121, 122, 189, 146, 123, 2, 157, 158, 162, 193, 124}));
     EXPECT_EQ(bar->TooltipOf(146), "Set Puzzle to Vert Hard Mode");
+    // 49 characters, the most a tooltip shows: whole.
+    EXPECT_EQ(bar->TooltipOf(162), "Link to a different picture to use as the puzzle.");
     EXPECT_EQ(Program().puzzleOpen, kOpen);
     EXPECT_NE(Program().puzzlePalette.lock(), nullptr);
 

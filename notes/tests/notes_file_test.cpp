@@ -371,7 +371,6 @@ TEST_F(NotesFile, FailedSaveChangesNothing) {
         void (*prepare)();
     } cases[] = {
         {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }},
-        {"not a regular file", [] { std::filesystem::create_symlink("/dev/full", note::kFileName); }},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(note::kFileName);
@@ -594,6 +593,7 @@ TEST_F(NotesFile, ANotesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(note::kFileName);
+        ClearNotesChanged();  // the last case's removal marked a change
         ASSERT_TRUE(c.make()) << c.name;
         // Only a guard: an operation that waits on the FIFO or reads the device without end
         // ends the test program instead of hanging it.
@@ -605,10 +605,14 @@ TEST_F(NotesFile, ANotesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
         ShowDate(kA.year, kA.month, kA.day, kA.flag);
         LoadDayNote();
         EXPECT_EQ(Notes().found, 0) << c.name;
+        const Snapshot before = Take();
         const NotesIoResult save = SaveDayNote("text", paramCopy_);
+        EXPECT_EQ(Take(), before) << c.name;
+        EXPECT_EQ(NotesChangedOnDisk(), 0) << c.name;
         const NotesIoResult removal = DeleteDayNote(paramCopy_);
         ::alarm(0);
         EXPECT_FALSE(save.ok) << c.name;
+        EXPECT_FALSE(save.reason.empty()) << c.name;
         EXPECT_FALSE(removal.ok) << c.name;
         EXPECT_NE(removal.reason.find("velds0.tnf"), std::string::npos) << removal.reason;
         EXPECT_FALSE(Exists(note::kWorkFileName)) << c.name;
