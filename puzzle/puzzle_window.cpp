@@ -110,7 +110,6 @@ void TPuzzleWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
         return;
     }
     if (!backBuffer_) return;
-    RealizePalette();
     wl::MemoryDC back(*backBuffer_);
     dc.BitBlt(0, 0, puzzle::kPictureArea, puzzle::kPictureArea, back, 0, 0);
 }
