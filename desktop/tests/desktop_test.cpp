@@ -252,8 +252,10 @@ TEST_F(DesktopTest, ClockOpensOnceAtItsPlace) {
     EXPECT_FALSE(clockFrame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
     EXPECT_STREQ(clockFrame->Client()->GetClassName(), "Velmora_A");
     const wl::WindowHandle first = Program().clock;
+    placements.clear();
     Command(CM_CLOCK);
     EXPECT_EQ(Program().clock, first);
+    EXPECT_TRUE(placements.empty()) << "an open clock is not even raised";
     int clocks = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) clocks += w->windowTitle() == "Time" && w->isVisible();
     EXPECT_EQ(clocks, 1);
@@ -311,6 +313,11 @@ TEST_F(DesktopTest, OpenCommandsUseTheNormalPlacesAndBringAnOpenWindowUp) {
     Command(CM_NOTES);
     EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 58, 620, 416));
     EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(20, 60, 545, 280));
+    // The calendar alone keeps its sizing border and maximise box.
+    auto* calendarFrame = wl::Window::FromWidget(wl::FindTopLevel("Calendar - click on a month").own);
+    ASSERT_TRUE(dynamic_cast<VelmoraFrame*>(calendarFrame));
+    EXPECT_EQ(static_cast<VelmoraFrame*>(calendarFrame)->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME),
+              wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME);
     placements.clear();
     Command(CM_CALENDAR);
     Command(CM_NOTES);
