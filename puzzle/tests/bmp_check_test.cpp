@@ -82,7 +82,7 @@ TEST(BmpCheck, SortsPicturesDamageAndDepths) {
          With32(bmpcorpus::Cut(rle8, rle8.size() - 4), bmpcorpus::kImageSizeField, 0), BmpVerdict::Unreadable},
         {"RLE8 of unstated size", With32(rle8, bmpcorpus::kImageSizeField, 0), BmpVerdict::Picture},
         {"RLE8 shorter than its stated size", bmpcorpus::Cut(rle8, rle8.size() - 1), BmpVerdict::Unreadable},
-        {"huge RLE8", HugeRunLength(), BmpVerdict::Unreadable},
+        {"huge RLE8", HugeRunLength(), BmpVerdict::TooLarge},
         // Pixels stored as they are fill whole 16-bit words: an odd count of bytes has a pad
         // byte after it, and the codes go on after that.
         {"RLE8, three stored pixels and their pad byte",
@@ -95,7 +95,7 @@ TEST(BmpCheck, SortsPicturesDamageAndDepths) {
          BmpVerdict::Picture},
         {"width 0", With32(eight, bmpcorpus::kWidthField, 0), BmpVerdict::Unreadable},
         {"height 0", With32(eight, bmpcorpus::kHeightField, 0), BmpVerdict::Unreadable},
-        {"lowest height", With32(eight, bmpcorpus::kHeightField, 0x80000000u), BmpVerdict::Unreadable},
+        {"lowest height", With32(eight, bmpcorpus::kHeightField, 0x80000000u), BmpVerdict::TooLarge},
         {"two planes", [&] { Bytes b = eight; b[bmpcorpus::kPlanesField] = 2; return b; }(), BmpVerdict::Unreadable},
         {"8-bit with RLE4", With32(eight, bmpcorpus::kCompressionField, bmpcorpus::kRle4), BmpVerdict::Unreadable},
         {"JPEG inside", With32(eight, bmpcorpus::kCompressionField, 4), BmpVerdict::Unreadable},

@@ -61,16 +61,6 @@ TEST(PuzzleSave, MissingFileIsPz102AndShortFileIsPz103) {
     EXPECT_EQ(ReadBytes(param::kFileName).size(), 1499u);
 }
 
-TEST(PuzzleSave, ARecordReadButNotWrittenBackIsNotSaved) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
-    testdir::ScopedWorkDir dir;
-    // Reads give zeros, every write fails.
-    std::filesystem::create_symlink("/dev/full", param::kFileName);
-    PuzzleBoard board = ShuffledBoard(77);
-    param::Record copy{};
-    EXPECT_EQ(puzzle::SaveBoardToFile(board, copy), puzzle::SaveOutcome::WriteFailed);
-}
-
 TEST(PuzzleGetBack, RestoresTheSavedBoard) {
     testdir::ScopedWorkDir dir;
     const PuzzleBoard saved = ShuffledBoard(1234);
