@@ -6,6 +6,7 @@
 
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
+#include "platform/pixel_scale.h"
 #include "platform/qt_services.h"
 
 namespace {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Velmora Software Desktop needs a graphical desktop session: %s.\n", why);
         return 2;
     }
+    wl::UseWholeScaleFactors();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,6 +8,7 @@
 #include "shared/tooltip_step.h"
 #include "shared/window_placement.h"
 #include "notes/notes_file.h"
+#include "platform/accelerators.h"
 #include "platform/dc.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
@@ -77,6 +78,7 @@ void TMainWin::SetupWindow() {
     CreateSampleNotes(day, month, year);
     RenderDesktopPicture();
     p.mainFrame = wl::KeepTopLevel(wl::FindTopLevel(kDesktopCaption));
+    if (const wl::FrameWindow* frame = ClientOf()) wl::SetProgramAccelerators(*frame, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "platform/accessibility.h"
 #include "platform/owner_draw_button.h"
 #include "platform/surface_widget.h"
 
@@ -126,6 +127,7 @@ QWidget* Dialog::CreateWidget(QWidget* parentWidget) {
     if (template_.style & WS_CAPTION) flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     else flags |= Qt::FramelessWindowHint;
     auto* w = new DialogWidget(this, parentWidget, flags);
+    SetAccessibleRole(w, AccessibleRole::Dialog);
     w->setWindowTitle(QString::fromStdString(Title()));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     // The client area goes where the template puts it; the window manager's frame goes round it.
@@ -142,6 +144,7 @@ void Dialog::AfterCreateWidget() {
         if (!control) control = new OwnerDrawButton(this, c.id);
         const Rect r = DialogUnitsToPixels(c.rect, baseUnits_);
         control->SetPlacement(r.left, r.top, r.Width(), r.Height());
+        control->SetAccessibleName(c.text);
     }
 }
 

@@ -54,6 +54,7 @@ struct DialogControl {
     int id = 0;
     DialogUnitRect rect;  // in the dialog's client area
     unsigned style = BS_PUSHBUTTON;
+    std::string text;     // the caption; an owner-drawn button shows none, but is named by it
 };
 
 struct DialogTemplate {

@@ -5,9 +5,11 @@ set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
 # xdotool moves the real pointer in the X tests of the held pointer.
+# The screen-reader test reads the program's accessible tree over AT-SPI on a private session
+# bus: the bus and its launcher (dbus-daemon, at-spi2-core) and the Python client (python3-pyatspi).
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
        xfonts-base xfonts-75dpi)
-test_extra=(xvfb xauth xdotool)
+test_extra=(xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi)
 bench_extra=(xvfb xauth libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
