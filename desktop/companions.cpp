@@ -92,7 +92,7 @@ void OpenCompanion(wl::Window& desktop, Companion c) {
         return;
     }
     wl::FrameWindow* frame = NewFrame(desktop, row, row.buildClient(desktop));
-    const wl::Point at = Program().tileFlag == kOpen ? row.tiled : row.normal;
+    const wl::Point at = OnDesktopScreen(Program().tileFlag == kOpen ? row.tiled : row.normal);
     frame->SetInitialPlacement(at.x, at.y, row.size.cx, row.size.cy);
     frame->ModifyStyle(row.removedStyle, wl::WS_VISIBLE);
     frame->SetIconResource(2);

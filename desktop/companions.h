@@ -36,6 +36,6 @@ const CompanionRow& RowOf(Companion c);
 bool IsOpen(Companion c);
 
 // Opens the companion in its frame, with its bar, at its place (its tiled place while the tile
-// flag is 77), with icon 2; it shows at once. An open one is brought to the top instead, when
+// flag is 77) on the desktop's screen, with icon 2; it shows at once. An open one is brought to the top instead, when
 // its row says so.
 void OpenCompanion(wl::Window& desktop, Companion c);

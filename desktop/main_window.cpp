@@ -31,8 +31,11 @@ constexpr PanelLine kPanelLines[] = {
     {227, 103, "Version Date 22 February 1998"},
 };
 
+// At the top-left corner of the screen the desktop is on, not of the whole display.
 void PlaceMainFrame(wl::Size outer) {
-    wl::SetTopLevelPos(wl::TopLevelOf(Program().mainFrame), false, 0, 0, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
+    const wl::Point at = OnDesktopScreen({0, 0});
+    wl::SetTopLevelPos(wl::TopLevelOf(Program().mainFrame), false, at.x, at.y, outer.cx, outer.cy,
+                       wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
 }  // namespace

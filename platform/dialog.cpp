@@ -8,6 +8,7 @@
 #include "platform/accessibility.h"
 #include "platform/owner_draw_button.h"
 #include "platform/surface_widget.h"
+#include "platform/toplevel.h"
 
 namespace wl {
 namespace {
@@ -102,11 +103,11 @@ const ResponseTableBase* Dialog::Responses() const {
 
 Rect Dialog::ClientRectOnScreen() const {
     Rect r = DialogUnitsToPixels(template_.rect, baseUnits_);
-    if (!(template_.style & DS_ABSALIGN) && Parent() && Parent()->IsCreated()) {
-        const Point origin = Parent()->ClientToScreen({0, 0});
-        r = Rect::FromXYWH(r.left + origin.x, r.top + origin.y, r.Width(), r.Height());
-    }
-    return r;
+    if (!Parent() || !Parent()->IsCreated()) return r;
+    // On several monitors a box placed by the screen opens on its owner's screen.
+    const Point origin = template_.style & DS_ABSALIGN ? ScreenOrigin(TopLevel{Parent()->Widget()->window(), 0})
+                                                        : Parent()->ClientToScreen({0, 0});
+    return Rect::FromXYWH(r.left + origin.x, r.top + origin.y, r.Width(), r.Height());
 }
 
 Rect Dialog::ControlRect(int id) const {

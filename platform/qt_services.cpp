@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTextBrowser>
 
 #include "platform/resources.h"
+#include "platform/toplevel.h"
 #include "platform/window.h"
 
 namespace wl {
@@ -64,7 +64,7 @@ QRect HelpWindowPlace(const QRect& screen) {
             size};
 }
 
-void QtServices::HelpFinder(Window*, const std::string& helpFile) {
+void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
     if (!help_) {
         auto* browser = new QTextBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
@@ -73,7 +73,9 @@ void QtServices::HelpFinder(Window*, const std::string& helpFile) {
         // The title is the help text's own.
         const QString title = browser->documentTitle();
         browser->setWindowTitle(title.isEmpty() ? QString::fromStdString(helpFile) : title);
-        const QRect place = HelpWindowPlace(QGuiApplication::primaryScreen()->availableGeometry());
+        // Whole on its owner's screen, decorations included, and in its middle.
+        const Rect area = ScreenWorkArea(TopLevel{owner && owner->Widget() ? owner->Widget()->window() : nullptr, 0});
+        const QRect place = HelpWindowPlace(QRect(area.left, area.top, area.Width(), area.Height()));
         browser->resize(place.size());
         browser->move(place.topLeft());
         help_ = browser;
