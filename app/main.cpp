@@ -1,10 +1,11 @@
-// Velmora Software Desktop: the entry function. The command line is not used.
+// Velmora Software Desktop: the entry function.
 
 #include <cstdio>
 
 #include <QApplication>
 
 #include "app/classic_look.h"
+#include "app/command_line.h"
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
 #include "platform/qt_services.h"
@@ -25,16 +26,27 @@ const char* MissingDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const cli::Options options = cli::ParseCommandLine(argc, argv);
+    if (options.action != cli::Action::Run) return cli::RunCommandLineAction(options);
+    // Every file lives in the data directory, whatever directory the program was started in.
+    const cli::DataDirResult data = cli::EnterDataDirectory(options.dataDir);
+    if (!data.ok && MissingDisplay()) return cli::ShowDataDirFailure(data);
     if (const char* why = MissingDisplay()) {
         std::fprintf(stderr, "Velmora Software Desktop needs a graphical desktop session: %s.\n", why);
         return 2;
     }
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
     UseClassicLook();
     wl::QtServices services;
     wl::SetServices(&services);
+    if (!data.ok) {
+        const int rc = cli::ShowDataDirFailure(data);
+        wl::SetServices(nullptr);
+        return rc;
+    }
     wl::InstanceLock lock(kInstanceLockPrefix);
     if (!SingleInstanceGuard(lock)) return 0;
     VelmoraApp app;

@@ -5,9 +5,12 @@ set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
 # xdotool moves the real pointer in the X tests of the held pointer.
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
-       xfonts-base xfonts-75dpi)
-test_extra=(xvfb xauth xdotool)
+# libical-dev writes and reads the iCalendar export of the notes.
+# The install test checks the installed files and the package with desktop-file-utils,
+# appstream, man-db and lintian; dpkg-dev and file let cpack find the package's dependencies.
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev libical-dev
+       fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi)
+test_extra=(xvfb xauth xdotool desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)
 bench_extra=(xvfb xauth libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
