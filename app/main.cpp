@@ -28,9 +28,6 @@ const char* MissingDisplay() {
 int main(int argc, char** argv) {
     const cli::Options options = cli::ParseCommandLine(argc, argv);
     if (options.action != cli::Action::Run) return cli::RunCommandLineAction(options);
-    // Every file lives in the data directory, whatever directory the program was started in.
-    const cli::DataDirResult data = cli::EnterDataDirectory(options.dataDir);
-    if (!data.ok && MissingDisplay()) return cli::ShowDataDirFailure(data);
     if (const char* why = MissingDisplay()) {
         std::fprintf(stderr, "Velmora Software Desktop needs a graphical desktop session: %s.\n", why);
         return 2;
@@ -42,7 +39,8 @@ int main(int argc, char** argv) {
     UseClassicLook();
     wl::QtServices services;
     wl::SetServices(&services);
-    if (!data.ok) {
+    // Every file lives in the data directory, whatever directory the program was started in.
+    if (const cli::DataDirResult data = cli::EnterDataDirectory(options.dataDir); !data.ok) {
         const int rc = cli::ShowDataDirFailure(data);
         wl::SetServices(nullptr);
         return rc;
