@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Desktop"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
     UseClassicLook();
     wl::QtServices services;
