@@ -7,10 +7,11 @@ set -euo pipefail
 # xdotool moves the real pointer in the X tests of the held pointer.
 # libical-dev writes and reads the iCalendar export of the notes.
 # The install test checks the installed files and the package with desktop-file-utils,
-# appstream, man-db and lintian; dpkg-dev and file let cpack find the package's dependencies.
+# appstream, man-db and lintian, and reads the window class with xprop (x11-utils); dpkg-dev
+# and file let cpack find the package's dependencies.
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev libical-dev
        fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi)
-test_extra=(xvfb xauth xdotool desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)
+test_extra=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)
 bench_extra=(xvfb xauth libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
