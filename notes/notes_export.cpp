@@ -116,18 +116,23 @@ std::string NotesAsICalendar(const std::vector<ExportedNote>& notes, std::int64_
         icalproperty_new_prodid("-//Velmora Software//Velmora Software Desktop//EN"), nullptr));
     const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0,
                                                              icaltimezone_get_utc_timezone());
-    int sequence = 0;
+    const ExportedNote* previous = nullptr;
+    int ofTheDay = 0;
     for (const ExportedNote& n : notes) {
         if (!IsRealDate(n)) {
             ++leftOut;
             continue;
         }
+        const bool sameDay = previous && previous->year == n.year && previous->month == n.month && previous->day == n.day;
+        ofTheDay = sameDay ? ofTheDay + 1 : 1;
+        previous = &n;
         const icaltimetype start = DateOf(n.year, n.month, n.day);
         icaltimetype end = start;
         icaltime_adjust(&end, 1, 0, 0, 0);
-        // Unique even for two notes of one day; the same file exports to the same names.
+        // Named by the day and the note's place among that day's notes, so that exporting again
+        // after other days changed gives the same names and a calendar updates what it has.
         char uid[80];
-        std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d@velmora-desktop", n.year, n.month, n.day, ++sequence);
+        std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d@velmora-desktop", n.year, n.month, n.day, ofTheDay);
         icalcomponent* event = icalcomponent_vanew(ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uid),
                                                    icalproperty_new_dtstamp(stamp), icalproperty_new_dtstart(start),
                                                    icalproperty_new_dtend(end), nullptr);

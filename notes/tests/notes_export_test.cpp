@@ -50,12 +50,12 @@ std::vector<std::uint8_t> FixtureFile() {
 }
 
 struct ParsedEvent {
-    std::string start, end, summary, description, categories;
+    std::string uid, start, end, summary, description, categories;
     bool operator==(const ParsedEvent&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const ParsedEvent& e) {
-    return os << e.start << ".." << e.end << " [" << e.categories << "] " << e.summary << " | " << e.description;
+    return os << e.uid << " " << e.start << ".." << e.end << " [" << e.categories << "] " << e.summary << " | " << e.description;
 }
 
 std::string DateText(icaltimetype t) {
@@ -83,11 +83,8 @@ std::vector<ParsedEvent> ParseEvents(const std::string& ics, std::string& proble
     std::vector<ParsedEvent> events;
     for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        if (!icalcomponent_get_first_property(e, ICAL_UID_PROPERTY) ||
-            !icalcomponent_get_first_property(e, ICAL_DTSTAMP_PROPERTY)) {
-            problems += " an event without UID or DTSTAMP";
-        }
-        events.push_back({DateText(icalcomponent_get_dtstart(e)), DateText(icalcomponent_get_dtend(e)),
+        if (!icalcomponent_get_first_property(e, ICAL_DTSTAMP_PROPERTY)) problems += " an event without DTSTAMP";
+        events.push_back({Text(e, ICAL_UID_PROPERTY, icalproperty_get_uid), DateText(icalcomponent_get_dtstart(e)), DateText(icalcomponent_get_dtend(e)),
                           Text(e, ICAL_SUMMARY_PROPERTY, icalproperty_get_summary),
                           Text(e, ICAL_DESCRIPTION_PROPERTY, icalproperty_get_description),
                           Text(e, ICAL_CATEGORIES_PROPERTY, icalproperty_get_categories)});
@@ -116,11 +113,11 @@ TEST(NotesExport, ICalendarHoldsOneAllDayEventPerNoteWithItsTextAndFlag) {
     const std::vector<ParsedEvent> events = ParseEvents(FileText("notes.ics"), problems);
     EXPECT_EQ(problems, "");
     const std::vector<ParsedEvent> expected = {
-        {"1998-02-01", "1998-02-02", "Green flag", "", "Green"},
-        {"1998-03-10", "1998-03-11", "Caf\u00E9 \u20AC5 \u201Cquoted\u201D", "Caf\u00E9 \u20AC5 \u201Cquoted\u201D\nline two", "Red"},
-        {"1998-03-10", "1998-03-11", "second note, same day; back\\slash", "second note, same day; back\\slash", "Blue"},
-        {"1998-03-11", "1998-03-12", "no flag shown", "no flag shown", ""},
-        {"1999-12-31", "2000-01-01", "Ende \u00FC\u00DF \u2013 fin", "Ende \u00FC\u00DF \u2013 fin", "Purple"},
+        {"19980201-1@velmora-desktop", "1998-02-01", "1998-02-02", "Green flag", "", "Green"},
+        {"19980310-1@velmora-desktop", "1998-03-10", "1998-03-11", "Caf\u00E9 \u20AC5 \u201Cquoted\u201D", "Caf\u00E9 \u20AC5 \u201Cquoted\u201D\nline two", "Red"},
+        {"19980310-2@velmora-desktop", "1998-03-10", "1998-03-11", "second note, same day; back\\slash", "second note, same day; back\\slash", "Blue"},
+        {"19980311-1@velmora-desktop", "1998-03-11", "1998-03-12", "no flag shown", "no flag shown", ""},
+        {"19991231-1@velmora-desktop", "1999-12-31", "2000-01-01", "Ende \u00FC\u00DF \u2013 fin", "Ende \u00FC\u00DF \u2013 fin", "Purple"},
     };
     EXPECT_EQ(events, expected);
 
