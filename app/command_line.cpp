@@ -138,9 +138,7 @@ DataDirResult EnterDataDirectory(const std::optional<std::string>& given, bool c
     fs::path path = fs::absolute(directory, ec);
     if (ec) return Failed(directory, ec.value());
     path = path.lexically_normal();
-    if (path.has_filename() == false && path.has_parent_path() && path != path.root_path()) {
-        path = path.parent_path();  // no trailing slash in what the user reads
-    }
+    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();  // no trailing slash
     directory = path.string();
     if (create && !MakeDirectories(path)) return Failed(directory, errno);
     struct stat st {};
