@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.desktop"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     UseClassicLook();
     wl::QtServices services;
