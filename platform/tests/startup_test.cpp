@@ -1,6 +1,7 @@
 // What a program asks before it starts: whether the display can be reached, and whether another
 // process holds the lock of its data directory.
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QLockFile>
 #include <gtest/gtest.h>
 
 #include "platform/display_probe.h"
@@ -69,64 +69,74 @@ TEST(DisplayProbe, TellsANamedPlatformAMissingDisplayAndOneThatDoesNotAnswerApar
 class InstanceLockTest : public ::testing::Test {
 protected:
     InstanceLockTest() {
-        fs::create_directories(locks_ / "lock");
-        fs::create_directories(locks_ / "a");
-        fs::create_directories(locks_ / "b");
+        fs::create_directories(root_ / "a");
+        fs::create_directories(root_ / "b");
     }
-    std::string Locks() const { return (locks_ / "lock").string(); }
-    std::string Data(const char* name) const { return (locks_ / name).string(); }
+    std::string Data(const char* name) const { return (root_ / name).string(); }
 
     TempDirectory temp_;
-    fs::path locks_ = temp_.Path();
+    fs::path root_ = temp_.Path();
 };
 
-TEST_F(InstanceLockTest, OneHolderPerDataDirectory) {
-    wl::InstanceLock first("prog", Locks());
-    wl::InstanceLock second("prog", Locks());
+TEST_F(InstanceLockTest, OneHolderPerDataDirectoryHoweverItIsReached) {
+    wl::InstanceLock first("prog");
+    wl::InstanceLock second("prog");
     EXPECT_EQ(first.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
     EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
-    // The same directory by another road is the same directory.
-    fs::create_directory_symlink(Data("a"), locks_ / "link-to-a");
+    fs::create_directory_symlink(Data("a"), root_ / "link-to-a");
     EXPECT_EQ(second.TryLock(Data("link-to-a")), wl::InstanceLock::Result::HeldByAnother);
     EXPECT_EQ(second.TryLock(Data("a") + "/../a"), wl::InstanceLock::Result::HeldByAnother);
     // Another data directory runs side by side.
     EXPECT_EQ(second.TryLock(Data("b")), wl::InstanceLock::Result::Taken);
-    EXPECT_NE(first.PathFor(Data("a")), first.PathFor(Data("b")));
-    // The prefix is the caller's.
-    EXPECT_EQ(fs::path(first.PathFor(Data("a"))).filename().string().rfind("prog-", 0), 0u);
+    // The lock file lies in the data directory and is named after the caller.
+    EXPECT_EQ(first.PathFor(Data("a")), Data("a") + "/.prog.lock");
+    EXPECT_TRUE(fs::is_regular_file(first.PathFor(Data("a"))));
 }
 
 TEST_F(InstanceLockTest, ALockIsReleasedWithItsObject) {
     {
-        wl::InstanceLock first("prog", Locks());
+        wl::InstanceLock first("prog");
         ASSERT_EQ(first.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
     }
-    wl::InstanceLock second("prog", Locks());
+    wl::InstanceLock second("prog");
     EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
 }
 
-TEST_F(InstanceLockTest, ALockLeftByAProcessThatDiedIsTakenOver) {
-    wl::InstanceLock probe("prog", Locks());
-    const std::string path = probe.PathFor(Data("a"));
+TEST_F(InstanceLockTest, AnotherProcessHoldsItUntilItIsKilled) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Takes the lock and dies without letting go of it.
-        QLockFile lock(QString::fromStdString(path));
-        _exit(lock.tryLock(0) ? 0 : 1);
+        // Takes the lock, says so, and waits to be killed, never letting go of it itself.
+        wl::InstanceLock lock("prog");
+        const char taken = lock.TryLock(Data("a")) == wl::InstanceLock::Result::Taken ? 'y' : 'n';
+        (void)!::write(ready[1], &taken, 1);
+        for (;;) ::pause();
     }
+    ::close(ready[1]);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(taken, 'y');
+
+    wl::InstanceLock probe("prog");
+    EXPECT_EQ(probe.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
+    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(probe.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
 }
 
-TEST_F(InstanceLockTest, ALockFileThatCannotBeMadeIsNotAnotherCopy) {
-    // The lock directory is a plain file: nothing can be made inside it, even by root.
-    std::ofstream(locks_ / "plain-file") << "x";
-    wl::InstanceLock lock("prog", (locks_ / "plain-file").string());
-    EXPECT_EQ(lock.TryLock(Data("a")), wl::InstanceLock::Result::Unavailable);
+TEST_F(InstanceLockTest, ADirectoryThatCannotHoldTheLockFileIsLockedItself) {
+    // The lock file's name is taken by a directory: nothing can be made there, even by root.
+    wl::InstanceLock first("prog");
+    fs::create_directory(first.PathFor(Data("a")));
+    EXPECT_EQ(first.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
+    wl::InstanceLock second("prog");
+    EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
+    // A data directory that is not there cannot be locked: nothing is known of other copies.
+    EXPECT_EQ(second.TryLock(Data("missing")), wl::InstanceLock::Result::Unavailable);
 }
 
 }  // namespace
