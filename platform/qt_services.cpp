@@ -6,10 +6,10 @@
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTextBrowser>
 
 #include "platform/resources.h"
+#include "platform/toplevel.h"
 #include "platform/window.h"
 
 namespace wl {
@@ -61,7 +61,7 @@ constexpr QSize kDecorations(2, 25);
 
 }  // namespace
 
-void QtServices::HelpFinder(Window*, const std::string& helpFile) {
+void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
     if (!help_) {
         auto* browser = new QTextBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
@@ -70,8 +70,9 @@ void QtServices::HelpFinder(Window*, const std::string& helpFile) {
         // The title is the help text's own.
         const QString title = browser->documentTitle();
         browser->setWindowTitle(title.isEmpty() ? QString::fromStdString(helpFile) : title);
-        // Whole on the smallest screen, decorations included, and in its middle.
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Whole on its owner's screen, decorations included, and in its middle.
+        const Rect area = ScreenWorkArea(TopLevel{owner && owner->Widget() ? owner->Widget()->window() : nullptr, 0});
+        const QRect screen(area.left, area.top, area.Width(), area.Height());
         const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
         browser->resize(size);
         browser->move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,

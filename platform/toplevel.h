@@ -30,6 +30,11 @@ TopLevel FindForeignTopLevel(const std::string& title);
 std::vector<std::uint32_t> TopLevelsBottomToTop();
 
 Rect GetTopLevelRect(const TopLevel& w);
+// The top-left corner of the screen that holds the window: the one under its middle, else the
+// nearest to it; (0, 0) for no window or no screen.
+Point ScreenOrigin(const TopLevel& w);
+// The part of that screen free of panels; for no window, the primary screen's.
+Rect ScreenWorkArea(const TopLevel& w);
 // flags as SWP_*; toTop puts the window on top of the z-order.
 void SetTopLevelPos(const TopLevel& w, bool toTop, int x, int y, int width, int height, unsigned flags);
 

@@ -79,6 +79,7 @@ const wl::ResponseTableBase* TPuzzleWin::Responses() const {
 
 void TPuzzleWin::SetupWindow() {
     TBasePuzzle::SetupWindow();
+    UseKeys(*this, kPuzzleKeys);
     normalCursor_ = wl::SetCursor(wl::Cursor::FromResource(kDragCursorId, kDragCursorHotSpot));
     dragCursor_ = wl::SetCursor(wl::Cursor::Arrow());
     PuzzleProcessValues& values = PuzzleValues();
