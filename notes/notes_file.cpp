@@ -517,6 +517,17 @@ int ReadFlaggedDates(FlaggedList& list) {
     return static_cast<int>(list.size());
 }
 
+NotesReadResult ReadAllNotes() {
+    NotesReadResult result;
+    OpenedNotes opened = OpenNotes(note::kFileName, O_RDONLY, "rb");
+    if (!opened.file) return {false, opened.failure, {}};
+    RecordReader reader(opened.file.get());
+    NoteRecord record;
+    while (reader.Next(record)) result.records.push_back(record);
+    if (reader.Failed()) return {false, Failure("cannot read", note::kFileName, errno), {}};
+    return result;
+}
+
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,
                          int count) {
     const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(list.size())));

@@ -138,6 +138,14 @@ int ReadFlaggedDates(FlaggedList& list);
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,
                          int count);
 
+// Every whole record of the Notes file in file order, the file opened for reading only.
+struct [[nodiscard]] NotesReadResult {
+    bool ok = true;
+    std::string reason;  // why the file could not be read, when !ok
+    std::vector<NoteRecord> records;
+};
+NotesReadResult ReadAllNotes();
+
 // First start: when velds0.tnf does not exist, creates it with the 21 sample notes starting
 // on the given day (today, from the caller), written to velds0.tnf.new beside it, synced and
 // renamed into place, so it holds all of them or does not exist. An existing file, even an

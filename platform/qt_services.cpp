@@ -1,5 +1,7 @@
 #include "platform/qt_services.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFileDialog>
@@ -24,6 +26,8 @@ LocalTime QtServices::Now() { return SystemClock().Now(); }
 std::int64_t QtServices::CalendarTime() { return SystemClock().CalendarTime(); }
 
 int QtServices::MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
+    // An error goes to standard error as well, where it can be copied into a report.
+    if (flags & MB_ICONERROR) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromStdString(caption));
