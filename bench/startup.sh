@@ -23,7 +23,8 @@ cleanup() {
 trap cleanup EXIT
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR=$work/runtime
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR=$work/runtime \
+  XDG_DATA_HOME=$work/share
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
@@ -33,7 +34,7 @@ sleep 1
 mkdir "$work/data"
 echo "== start-up: fork to a viewable window, and to its first paint (openbox on Xvfb)"
 for clients in 0 20; do
-  "$timer" --rounds "$rounds" --clients "$clients" --cwd "$work/data" -- "$floor" -- "$desktop"
+  "$timer" --rounds "$rounds" --clients "$clients" --cwd "$work/data" -- "$floor" -- "$desktop" --data-dir "$work/data"
 done
 
 # ---- CPU and memory of the running program, everything open ----------------------------------
@@ -71,7 +72,7 @@ floor_rss=$(rss_kb "$floor_pid")
 floor_cpu=$(cpu_percent "$floor_pid")
 kill "$floor_pid"
 
-(cd "$work/data" && exec "$desktop") >/dev/null 2>&1 &
+(cd "$work/data" && exec "$desktop" --data-dir "$work/data") >/dev/null 2>&1 &
 desktop_pid=$!
 pids+=("$desktop_pid")
 window_of "VELMORA SOFTWARE - Desktop" >/dev/null
