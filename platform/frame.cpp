@@ -1,5 +1,7 @@
 #include "platform/frame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -24,6 +26,18 @@ std::vector<WindowHandle>& StackingOrder() {
 }
 
 void Forget(WindowHandle h) { std::erase(StackingOrder(), h); }
+
+// Puts windows in the order the display stacks them, bottom to top; as they are where the
+// display cannot tell.
+template <class T, class WidgetOf>
+void SortAsStacked(std::vector<T>& windows, WidgetOf widgetOf) {
+    const std::vector<std::uint32_t> screen = TopLevelsBottomToTop();
+    auto place = [&](const T& w) {
+        auto it = std::find(screen.begin(), screen.end(), widgetOf(w)->internalWinId());
+        return it == screen.end() ? screen.size() : static_cast<size_t>(it - screen.begin());
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&](const T& a, const T& b) { return place(a) < place(b); });
+}
 
 std::vector<FrameWindow*> FramesBottomToTop() {
     std::vector<FrameWindow*> frames;
@@ -191,7 +205,7 @@ void FrameWindow::SetWindowPos(bool toTop, int x, int y, int outerWidth, int out
     ApplyGeometry();
     if (flags & SWP_SHOWWINDOW) ShowWidget();
     if (toTop && !(flags & SWP_NOZORDER)) {
-        Raise();
+        Raise(!(flags & SWP_NOACTIVATE));
         if (!(flags & SWP_NOACTIVATE)) w->activateWindow();
     }
 }
@@ -203,7 +217,7 @@ void FrameWindow::Show(bool activate) {
     ShowWidget();
     w->setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (activate) {
-        Raise();
+        Raise(true);
         w->activateWindow();
     }
 }
@@ -223,7 +237,12 @@ void FrameWindow::NoteOnTop() {
     StackingOrder().push_back(Handle());
 }
 
-void FrameWindow::Raise() {
+void FrameWindow::Raise(bool activating) {
+    RaiseWithOwned();
+    KeepBoxesAbove(activating);
+}
+
+void FrameWindow::RaiseWithOwned() {
     Widget()->raise();
     NoteOnTop();
     // Without a window manager nothing keeps owned frames above their owner: what this frame
@@ -231,19 +250,28 @@ void FrameWindow::Raise() {
     std::vector<FrameWindow*> owned;
     for (FrameWindow* f : FramesBottomToTop())
         if (f->OwnerFrame() == this && f->IsVisible()) owned.push_back(f);
-    if (owned.size() > 1) {
-        const std::vector<std::uint32_t> screen = TopLevelsBottomToTop();
-        auto place = [&](const FrameWindow* f) {
-            auto it = std::find(screen.begin(), screen.end(), f->Widget()->internalWinId());
-            return it == screen.end() ? screen.size() : static_cast<size_t>(it - screen.begin());
-        };
-        std::stable_sort(owned.begin(), owned.end(), [&](auto* a, auto* b) { return place(a) < place(b); });
-    }
-    for (FrameWindow* f : owned) f->Raise();
+    if (owned.size() > 1) SortAsStacked(owned, [](const FrameWindow* f) { return f->Widget(); });
+    for (FrameWindow* f : owned) f->RaiseWithOwned();
     // Owned windows that are not frames (dialogs) go on top of all that.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->parentWidget() == Widget() && w->isVisible() && !dynamic_cast<FrameWindow*>(Window::FromWidget(w)))
             w->raise();
+}
+
+void FrameWindow::KeepBoxesAbove(bool activating) {
+    // Dialogs, message boxes and the help window are what the user is answering or reading: a
+    // frame raised by a timer (the clock every second, tiling, cycling) never covers them. A
+    // frame the user brings to the top covers all but those that wait for an answer.
+    std::vector<QWidget*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w == Widget() || dynamic_cast<FrameWindow*>(Window::FromWidget(w))) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop) continue;
+        if (activating && !w->isModal()) continue;
+        boxes.push_back(w);
+    }
+    if (boxes.size() > 1) SortAsStacked(boxes, [](QWidget* w) { return w; });
+    for (QWidget* w : boxes) w->raise();
 }
 
 FrameWindow* FrameWindow::OwnerFrame() const {

@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextBrowser>
@@ -13,6 +18,9 @@
 namespace wl {
 namespace {
 Services& SystemClock() { return SystemClockServices(); }
+
+// Three title-bar buttons of about 20 pixels and the margins on either side of the title.
+constexpr int kCaptionButtonsRoom = 3 * 20 + 2 * 12;
 }  // namespace
 
 QtServices::QtServices() = default;
@@ -31,6 +39,7 @@ int QtServices::MessageBox(Window* owner, const std::string& text, const std::st
     if (flags & MB_ICONERROR) box.setIcon(QMessageBox::Critical);
     else if (flags & MB_ICONQUESTION) box.setIcon(QMessageBox::Question);
     else if (flags & MB_ICONINFORMATION) box.setIcon(QMessageBox::Information);
+    WidenForCaption(box);
     if ((flags & 0xf) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
@@ -38,6 +47,21 @@ int QtServices::MessageBox(Window* owner, const std::string& text, const std::st
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return IDOK;
+}
+
+int CaptionRoom(const QString& caption) {
+    // The title font of a window manager is the interface font in bold, or near it; its buttons
+    // (close, and minimise and maximise where it draws them) and margins take the rest.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(caption) + kCaptionButtonsRoom;
+}
+
+void WidenForCaption(QMessageBox& box) {
+    // A message box sizes itself to its text: a short text under a long caption cuts the caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionRoom(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 void QtServices::Beep() { QApplication::beep(); }
@@ -54,6 +78,9 @@ namespace {
 // it (openbox: a pixel at each side, a 20-pixel title and a 5-pixel handle below).
 constexpr QSize kHelpSize(560, 400);
 constexpr QSize kDecorations(2, 25);
+// The file dialog fills a 640 x 480 screen with its decorations, and is no larger elsewhere.
+constexpr QSize kFileDialogSize(636, 452);
+constexpr int kFileDialogPlaces = 96;
 
 }  // namespace
 
@@ -85,11 +112,33 @@ void QtServices::HelpQuit(const std::string&) {
 
 std::optional<std::string> QtServices::OpenFileDialog(Window* owner, const FileDialogRequest& request) {
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
-    const QString path = QFileDialog::getOpenFileName(parent, QString::fromStdString(request.title),
-                                                      QString::fromStdString(request.initialDir),
-                                                      QString::fromStdString(request.filter));
+    QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.initialDir),
+                       QString::fromStdString(request.filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().front();
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
+}
+
+void FitFileDialog(QFileDialog& dialog) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = kFileDialogSize.boundedTo(screen.size() - kDecorations);
+    dialog.resize(size);
+    dialog.move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
+                screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2);
+    // The places list gives up room to the files; sizes and dates show whole, the name takes the rest.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({kFileDialogPlaces, size.width()});
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 }  // namespace wl

@@ -2,6 +2,8 @@
 // The real services: the system clock, Qt message boxes, the desktop's beep, the help viewer
 // and the file-open dialog.
 
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,6 +30,14 @@ public:
 private:
     QPointer<QWidget> help_;
 };
+
+// The width a window needs for its caption to show whole in a window manager's title bar.
+int CaptionRoom(const QString& caption);
+// Makes a message box at least as wide as its caption needs.
+void WidenForCaption(QMessageBox& box);
+// Sizes the file dialog to show its columns whole on a 640 x 480 screen, decorations included,
+// and places it in the middle of the screen.
+void FitFileDialog(QFileDialog& dialog);
 
 // The help text shipped for a help file name ("velhp.hlp" -> ":/help/velhp.html").
 std::string HelpResourceFor(const std::string& helpFile);
