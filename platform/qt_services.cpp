@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 
 #include "platform/resources.h"
+#include "platform/toplevel.h"
 #include "platform/window.h"
 
 namespace wl {
@@ -34,6 +35,17 @@ std::int64_t QtServices::CalendarTime() { return SystemClock().CalendarTime(); }
 int QtServices::MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
     QMessageBox box(parent);
+    return RunMessageBox(box, text, caption, flags);
+}
+
+int QtServices::MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
+                               unsigned flags) {
+    QMessageBox box;
+    MakeTransientFor(box, foreignOwner);
+    return RunMessageBox(box, text, caption, flags);
+}
+
+int RunMessageBox(QMessageBox& box, const std::string& text, const std::string& caption, unsigned flags) {
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     if (flags & MB_ICONERROR) box.setIcon(QMessageBox::Critical);

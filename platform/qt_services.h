@@ -19,6 +19,8 @@ public:
     LocalTime Now() override;
     std::int64_t CalendarTime() override;
     int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) override;
+    int MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
+                       unsigned flags) override;
     void Beep() override;
     void HelpFinder(Window* owner, const std::string& helpFile) override;
     void HelpQuit(const std::string& helpFile) override;
@@ -30,6 +32,9 @@ public:
 private:
     QPointer<QWidget> help_;
 };
+
+// Fills in and runs a message box; the answer as MessageBox gives it.
+int RunMessageBox(QMessageBox& box, const std::string& text, const std::string& caption, unsigned flags);
 
 // The width a window needs for its caption to show whole in a window manager's title bar.
 int CaptionRoom(const QString& caption);

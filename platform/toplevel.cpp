@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 #include <cstring>
@@ -166,6 +167,17 @@ Rect GetTopLevelRect(const TopLevel& t) {
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, t.foreign, root, 0, 0), nullptr), &free);
     const int x = tr ? tr->dst_x : g->x, y = tr ? tr->dst_y : g->y;
     return Rect::FromXYWH(x, y, g->width, g->height);
+}
+
+void MakeTransientFor(QWidget& widget, std::uint32_t foreign) {
+    if (!foreign || !X11Connection()) return;
+    // A window of another client is a foreign window to Qt, and a transient parent like any other.
+    QWindow* owner = QWindow::fromWinId(foreign);
+    if (!owner) return;
+    owner->setParent(nullptr);
+    QObject::connect(&widget, &QObject::destroyed, owner, &QObject::deleteLater);
+    widget.winId();
+    if (QWindow* w = widget.windowHandle()) w->setTransientParent(owner);
 }
 
 namespace {

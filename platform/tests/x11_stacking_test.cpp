@@ -235,6 +235,21 @@ TEST_F(X11Test, AFrameRaisedByATimerNeverCoversBoxesAndOneBroughtToTheTopCoversO
     message.hide();
 }
 
+TEST_F(X11Test, ABoxCanBelongToAnotherProgramsWindow) {
+    ForeignWindow other("Another program");
+    QWidget box(nullptr, Qt::Dialog);
+    box.resize(100, 50);
+    wl::MakeTransientFor(box, other.Id());
+    box.show();
+    Settle();
+    auto* r = xcb_get_property_reply(
+        Connection(), xcb_get_property(Connection(), 0, box.internalWinId(), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    ASSERT_TRUE(r && xcb_get_property_value_length(r) == 4);
+    EXPECT_EQ(*static_cast<const std::uint32_t*>(xcb_get_property_value(r)), other.Id());
+    free(r);
+}
+
 TEST_F(X11Test, AFrameStillBeingMappedStaysUnderWhatWasRaisedAfterIt) {
     Owned o;
     auto* late = new wl::FrameWindow(o.owner->Client(), "Late", new wl::Window(nullptr));
