@@ -224,7 +224,11 @@ void FrameWindow::Show(bool activate) {
 
 void FrameWindow::ShowWidget() {
     QWidget* w = Widget();
-    if (w->isVisible()) return;
+    if (w->isVisible()) {
+        // A minimised frame is still visible to Qt: showing it restores it, where it was.
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        return;
+    }
     static_cast<FrameWidget*>(w)->WatchExposure();
     // A window is mapped on top of its siblings.
     mapping_ = true;
@@ -271,6 +275,10 @@ void FrameWindow::KeepBoxesAbove(bool activating) {
         boxes.push_back(w);
     }
     if (boxes.size() > 1) SortAsStacked(boxes, [](QWidget* w) { return w; });
+    // A window manager raises an owned window with its owner and everything else the owner owns
+    // (openbox does), which would cover a box without an owner raised before it: owned boxes go
+    // first.
+    std::stable_partition(boxes.begin(), boxes.end(), [](QWidget* w) { return w->parentWidget() != nullptr; });
     for (QWidget* w : boxes) w->raise();
 }
 

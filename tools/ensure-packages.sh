@@ -4,10 +4,11 @@
 set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
-# xdotool moves the real pointer in the X tests of the held pointer.
+# xdotool moves the real pointer in the X tests of the held pointer; openbox is the window
+# manager of the X tests that need one.
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
        xfonts-base xfonts-75dpi)
-test_extra=(xvfb xauth xdotool)
+test_extra=(xvfb xauth xdotool openbox)
 bench_extra=(xvfb xauth libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
