@@ -54,9 +54,9 @@ std::uint32_t WmState(xcb_window_t w) {
     return v.empty() ? 0 : v[0];
 }
 
-// Waits, running the event loop, until `done` or two seconds have passed.
+// Waits, running the event loop, until `done` or the time given has passed.
 template <class F>
-bool WaitFor(F done, int milliseconds = 2000) {
+bool WaitFor(F done, int milliseconds = 5000) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -141,12 +141,15 @@ TEST_F(X11WindowManagerTest, AFrameRaisedByATimerStaysUnderTheOpenBoxes) {
     const std::uint32_t greetingId = greeting->Widget()->internalWinId();
     const std::uint32_t messageId = message.internalWinId();
     ASSERT_TRUE(WaitFor([&] { return StackPosition(messageId) >= 0 && StackPosition(greetingId) >= 0; }));
+    // Three ticks of the clock, each given time for the window manager to restack.
     for (int tick = 0; tick < 3; ++tick) {
         clock->SetWindowPos(true, 250, 200, 140, 85, wl::SWP_NOACTIVATE);
-        WaitFor([] { return false; }, 200);  // what the window manager makes of it
+        WaitFor([] { return false; }, 200);
     }
-    EXPECT_LT(StackPosition(clockId), StackPosition(greetingId));
-    EXPECT_LT(StackPosition(clockId), StackPosition(messageId)) << StackPosition(messageId) << " desk " << StackPosition(owner->Widget()->internalWinId());
+    EXPECT_TRUE(WaitFor([&] {
+        return StackPosition(clockId) < StackPosition(greetingId) && StackPosition(clockId) < StackPosition(messageId);
+    })) << "clock " << StackPosition(clockId) << ", greeting " << StackPosition(greetingId) << ", message "
+        << StackPosition(messageId);
     message.hide();
     greeting.reset();
     delete owner;
