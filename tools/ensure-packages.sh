@@ -6,7 +6,7 @@ set -euo pipefail
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
 # xdotool moves the real pointer in the X tests of the held pointer; openbox is the window
 # manager of the X tests that need one.
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
        xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth xdotool openbox)
 bench_extra=(xvfb xauth libbenchmark-dev)
