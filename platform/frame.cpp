@@ -121,6 +121,9 @@ void FrameWindow::SetInitialPlacement(int x, int y, int outerWidth, int outerHei
 void FrameWindow::SetIconResource(int id) {
     iconId_ = id;
     if (Widget()) Widget()->setWindowIcon(LoadIcon(id));
+    // Windows without an owner to take an icon from (the greeting box) show the main window's.
+    if (Application* app = Application::Current(); app && app->GetMainWindow() == this)
+        QApplication::setWindowIcon(LoadIcon(id));
 }
 
 Size FrameWindow::ClientSizeFor(Size outer) const {
