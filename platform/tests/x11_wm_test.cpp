@@ -114,8 +114,7 @@ TEST_F(X11WindowManagerTest, AMinimisedFrameBroughtToTheTopIsShownAgainWhereItWa
     ASSERT_EQ(found.own, frame.Widget()) << found.foreign;
     const wl::Rect r = wl::GetTopLevelRect(found);
     wl::SetTopLevelPos(found, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_SHOWWINDOW);
-    EXPECT_TRUE(WaitFor([&] { return WmState(id) == 1; })) << "still minimised";
-    EXPECT_FALSE(frame.Widget()->isMinimized());
+    EXPECT_TRUE(WaitFor([&] { return WmState(id) == 1 && !frame.Widget()->isMinimized(); })) << "still minimised";
     EXPECT_EQ(frame.GetWindowRect(), before);
     EXPECT_GT(StackPosition(id), StackPosition(owner->Widget()->internalWinId()));
     delete owner;
