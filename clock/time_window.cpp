@@ -5,10 +5,14 @@
 
 #include "clock/clock_text.h"
 #include "shared/program_values.h"
+#include "shared/velmora_frames.h"
 #include "shared/window_placement.h"
+#include "platform/accessibility.h"
 #include "platform/dc.h"
 
 namespace {
+
+constexpr wl::Accelerator kClockKeys[] = {{"Ctrl+W", wl::SC_CLOSE}};
 
 constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
 constexpr wl::Point kTimeAt{5, 5};
@@ -43,7 +47,11 @@ TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 
 void TimeWindow::SetupWindow() {
     TBaseTime::SetupWindow();
+    // No bar, but the key that closes every companion.
+    UseKeys(*this, kClockKeys);
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    // The figures are a picture: a screen reader is told them as text.
+    wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
     Program().clockOpen = kOpen;
     UpdateClock();
 }
@@ -70,6 +78,7 @@ void TimeWindow::UpdateClock() {
     dc.SelectFont(nullptr);
 
     window.BitBlt(0, 0, kShownWidth, kShownHeight, dc, 0, 0);
+    SetAccessibleName(ClockSpokenText(now));
 }
 
 void TimeWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {

@@ -30,6 +30,7 @@ inline constexpr wl::Point kTileWorld{35, 110};
 inline constexpr wl::Point kTileNotes{150, 280};
 inline constexpr wl::Point kTilePuzzle{100, 180};
 
-// Places a new companion frame by its row (tiled position while the tile flag is 77), takes
-// away the style bits of the row, gives it icon 2 and creates it; it shows at once.
+// Places a new companion frame by its row (tiled position while the tile flag is 77) on the
+// desktop's screen, takes away the style bits of the row, gives it icon 2 and creates it; it
+// shows at once.
 void PlaceAndCreateCompanion(wl::FrameWindow& frame, const CompanionLayout& layout);

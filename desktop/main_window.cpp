@@ -13,6 +13,7 @@
 #include "notes/notes_commands.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
+#include "platform/accelerators.h"
 #include "platform/dc.h"
 #include "platform/frame.h"
 #include "platform/services.h"
@@ -39,8 +40,10 @@ constexpr PanelLine kPanelLines[] = {
     {227, 103, "Version Date 22 February 1998"},
 };
 
+// At the top-left corner of the screen the desktop is on, not of the whole display.
 void PlaceMainFrame(wl::Size outer) {
-    wl::SetTopLevelPos(Program().mainFrame, false, 0, 0, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
+    const wl::Point at = OnDesktopScreen({0, 0});
+    wl::SetTopLevelPos(Program().mainFrame, false, at.x, at.y, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
 }  // namespace
@@ -94,6 +97,7 @@ void TMainWin::SetupWindow() {
     CreateSampleNotes(day, month, year);
     RenderDesktopPicture();
     p.mainFrame = wl::FindTopLevel(kDesktopCaption);
+    if (const wl::FrameWindow* frame = ClientOf()) wl::SetProgramAccelerators(*frame, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 

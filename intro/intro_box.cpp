@@ -40,8 +40,8 @@ wl::DialogTemplate IntroTemplate() {
             kIntroCaption,
             wl::WS_POPUP | wl::WS_VISIBLE | wl::WS_CLIPSIBLINGS | wl::WS_CLIPCHILDREN | wl::WS_CAPTION |
                 wl::DS_MODALFRAME | wl::DS_3DLOOK | wl::DS_SYSMODAL | wl::DS_SETFONT | wl::DS_ABSALIGN,
-            {{intro::IDC_RUN, {262, 159, 84, 52}, wl::BS_OWNERDRAW},
-             {intro::IDC_EXIT, {23, 159, 84, 52}, wl::BS_OWNERDRAW}}};
+            {{intro::IDC_RUN, {262, 159, 84, 52}, wl::BS_OWNERDRAW, "RUN"},
+             {intro::IDC_EXIT, {23, 159, 84, 52}, wl::BS_OWNERDRAW, "EXIT"}}};
 }
 
 }  // namespace

@@ -115,6 +115,8 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
 // refused, as a save refuses it. When velds0.tnf is a symbolic link, the file it points to is
 // replaced, with the work files beside it, and the link stays. The new file keeps the old
 // one's permissions. With no Notes file there is nothing to remove, and that is no failure.
+// The work file is locked from its creation until the switch is over; a velds.wrk that another
+// process holds locked is never deleted, and the removal is refused instead.
 NotesIoResult DeleteDayNote(param::Record& callerCopy);
 // Sets the notes-changed flag of the Parameter file through the caller's copy; does nothing
 // when that file cannot be opened or read whole.
@@ -137,8 +139,9 @@ std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day
                          int count);
 
 // First start: when velds0.tnf does not exist, creates it with the 21 sample notes starting
-// on the given day (today, from the caller). An existing file, even an empty one, is left
-// alone. Returns true when the samples were written.
+// on the given day (today, from the caller), written to velds0.tnf.new beside it, synced and
+// renamed into place, so it holds all of them or does not exist. An existing file, even an
+// empty one, is left alone. Returns true when the samples were written.
 bool CreateSampleNotes(int day, int month, int year);
 
 // For tests: called before each step of the file switch in DeleteDayNote with the step's

@@ -98,6 +98,7 @@ const wl::ResponseTableBase* TEditWindow::Responses() const {
 
 void TEditWindow::SetupWindow() {
     TBaseEditWindow::SetupWindow();
+    UseKeys(*this, kNotesKeys);
     ProgramValues& p = Program();
     p.notesState = kOpen;
     font_ = std::make_unique<wl::Font>(InfoBoxFont());

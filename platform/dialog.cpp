@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/accessibility.h"
+#include "platform/application.h"
 #include "platform/owner_draw_button.h"
 #include "platform/surface_widget.h"
+#include "platform/toplevel.h"
 
 namespace wl {
 namespace {
@@ -114,11 +117,15 @@ const ResponseTableBase* Dialog::Responses() const {
 
 Rect Dialog::ClientRectOnScreen() const {
     Rect r = DialogUnitsToPixels(template_.rect, baseUnits_);
-    if (!(template_.style & DS_ABSALIGN) && Parent() && Parent()->IsCreated()) {
-        const Point origin = Parent()->ClientToScreen({0, 0});
-        r = Rect::FromXYWH(r.left + origin.x, r.top + origin.y, r.Width(), r.Height());
-    }
-    return r;
+    // On several monitors a box placed by the screen opens on its owner's screen; a box without
+    // an owner on the screen of the application's main window.
+    const Window* owner = Parent();
+    if (!owner && (template_.style & DS_ABSALIGN))
+        if (const Application* app = Application::Current()) owner = app->GetMainWindow();
+    if (!owner || !owner->IsCreated()) return r;
+    const Point origin = template_.style & DS_ABSALIGN ? ScreenOrigin(TopLevel{owner->Widget()->window(), 0})
+                                                        : owner->ClientToScreen({0, 0});
+    return Rect::FromXYWH(r.left + origin.x, r.top + origin.y, r.Width(), r.Height());
 }
 
 Rect Dialog::ControlRect(int id) const {
@@ -139,6 +146,7 @@ QWidget* Dialog::CreateWidget(QWidget* parentWidget) {
     if (template_.style & WS_CAPTION) flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     else flags |= Qt::FramelessWindowHint;
     auto* w = new DialogWidget(this, parentWidget, flags);
+    SetAccessibleRole(w, AccessibleRole::Dialog);
     w->setWindowTitle(QString::fromStdString(Title()));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     // The client area goes where the template puts it; the window manager's frame goes round it.
@@ -155,6 +163,7 @@ void Dialog::AfterCreateWidget() {
         if (!control) control = new OwnerDrawButton(this, c.id);
         const Rect r = DialogUnitsToPixels(c.rect, baseUnits_);
         control->SetPlacement(r.left, r.top, r.Width(), r.Height());
+        control->SetAccessibleName(c.text);
     }
 }
 

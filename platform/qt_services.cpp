@@ -9,7 +9,6 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTextBrowser>
 
 #include "platform/resources.h"
@@ -96,7 +95,7 @@ constexpr int kFileDialogPlaces = 96;
 
 }  // namespace
 
-void QtServices::HelpFinder(Window*, const std::string& helpFile) {
+void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
     if (!help_) {
         auto* browser = new QTextBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
@@ -105,8 +104,9 @@ void QtServices::HelpFinder(Window*, const std::string& helpFile) {
         // The title is the help text's own.
         const QString title = browser->documentTitle();
         browser->setWindowTitle(title.isEmpty() ? QString::fromStdString(helpFile) : title);
-        // Whole on the smallest screen, decorations included, and in its middle.
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Whole on its owner's screen, decorations included, and in its middle.
+        const Rect area = ScreenWorkArea(TopLevel{owner && owner->Widget() ? owner->Widget()->window() : nullptr, 0});
+        const QRect screen(area.left, area.top, area.Width(), area.Height());
         const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
         browser->resize(size);
         browser->move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
@@ -128,15 +128,16 @@ std::optional<std::string> QtServices::OpenFileDialog(Window* owner, const FileD
                        QString::fromStdString(request.filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    FitFileDialog(dialog);
+    FitFileDialog(dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().front();
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
 
-void FitFileDialog(QFileDialog& dialog) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+void FitFileDialog(QFileDialog& dialog, QWidget* owner) {
+    const Rect area = ScreenWorkArea(TopLevel{owner, 0});
+    const QRect screen(area.left, area.top, area.Width(), area.Height());
     const QSize size = kFileDialogSize.boundedTo(screen.size() - kDecorations);
     dialog.resize(size);
     dialog.move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,

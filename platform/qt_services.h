@@ -41,8 +41,8 @@ int CaptionRoom(const QString& caption);
 // Makes a message box at least as wide as its caption needs.
 void WidenForCaption(QMessageBox& box);
 // Sizes the file dialog to show its columns whole on a 640 x 480 screen, decorations included,
-// and places it in the middle of the screen.
-void FitFileDialog(QFileDialog& dialog);
+// and places it in the middle of its owner's screen.
+void FitFileDialog(QFileDialog& dialog, QWidget* owner);
 
 // The help text shipped for a help file name ("velhp.hlp" -> ":/help/velhp.html").
 std::string HelpResourceFor(const std::string& helpFile);

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -178,6 +181,42 @@ void MakeTransientFor(QWidget& widget, std::uint32_t foreign) {
     QObject::connect(&widget, &QObject::destroyed, owner, &QObject::deleteLater);
     widget.winId();
     if (QWindow* w = widget.windowHandle()) w->setTransientParent(owner);
+}
+
+namespace {
+
+const QScreen* ScreenHolding(const TopLevel& t) {
+    if (!t) return nullptr;
+    const Rect r = GetTopLevelRect(t);
+    const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (const QScreen* screen = QGuiApplication::screenAt(middle)) return screen;
+    // A window dragged off every screen belongs to the one it is closest to.
+    const QScreen* nearest = nullptr;
+    long best = std::numeric_limits<long>::max();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const long dx = std::max({0, g.left() - middle.x(), middle.x() - g.right()});
+        const long dy = std::max({0, g.top() - middle.y(), middle.y() - g.bottom()});
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = s;
+        }
+    }
+    return nearest;
+}
+
+Rect FromQRect(const QRect& r) { return Rect::FromXYWH(r.x(), r.y(), r.width(), r.height()); }
+
+}  // namespace
+
+Point ScreenOrigin(const TopLevel& t) {
+    const QScreen* screen = ScreenHolding(t);
+    return screen ? FromQRect(screen->geometry()).TopLeft() : Point{};
+}
+
+Rect ScreenWorkArea(const TopLevel& t) {
+    const QScreen* screen = t ? ScreenHolding(t) : QGuiApplication::primaryScreen();
+    return screen ? FromQRect(screen->availableGeometry()) : Rect{};
 }
 
 namespace {

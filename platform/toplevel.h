@@ -30,6 +30,11 @@ TopLevel FindForeignTopLevel(const std::string& title);
 std::vector<std::uint32_t> TopLevelsBottomToTop();
 
 Rect GetTopLevelRect(const TopLevel& w);
+// The top-left corner of the screen that holds the window: the one under its middle, else the
+// nearest to it; (0, 0) for no window or no screen.
+Point ScreenOrigin(const TopLevel& w);
+// The part of that screen free of panels; for no window, the primary screen's.
+Rect ScreenWorkArea(const TopLevel& w);
 // Makes one of our top-level widgets, not yet shown, transient for another program's window:
 // the window manager keeps it above that window, as a box that window owns.
 void MakeTransientFor(QWidget& widget, std::uint32_t foreign);

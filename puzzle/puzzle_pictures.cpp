@@ -34,7 +34,8 @@ bool TPuzzleWin::LoadPicture(std::int32_t source, const std::string& name) {
         values.loadFailed = kLoadFailed;
         return false;
     }
-    // A readable picture without a colour table is not decoded at all: it cannot give a palette.
+    // A readable picture without a colour table, or one too large to decode, is not decoded at
+    // all: it cannot give a palette, and that box also says how large a picture should be.
     AdoptPicture(picture.verdict == puzzle::BmpVerdict::Picture ? wl::Dib(picture.image) : wl::Dib());
     return true;
 }

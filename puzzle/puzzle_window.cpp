@@ -1,5 +1,7 @@
 #include "puzzle/puzzle_window.h"
 
+#include <string_view>
+
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
 #include "platform/cursor_clip.h"
@@ -25,7 +27,8 @@ constexpr const char* kNewFileText = "creating parameter file";
 constexpr const char* kFileErrorCaption = "Error";
 
 // The box of a file error, with the code the user quotes: pz102 the Parameter file could not be
-// opened, pz103 its record could not be read, pz104 it could not be written back.
+// opened, pz103 its record could not be read, pz104 it could not be written back (with the
+// system's reason, since only the system knows why).
 std::string FileErrorText(const char* code) {
     return std::string("This message should not occur, there has been an error accessing one of the files.  If you "
                        "wish to report this error quote error ") +
@@ -76,6 +79,7 @@ const wl::ResponseTableBase* TPuzzleWin::Responses() const {
 
 void TPuzzleWin::SetupWindow() {
     TBasePuzzle::SetupWindow();
+    UseKeys(*this, kPuzzleKeys);
     normalCursor_ = wl::SetCursor(wl::Cursor::FromResource(kDragCursorId, kDragCursorHotSpot));
     dragCursor_ = wl::SetCursor(wl::Cursor::Arrow());
     PuzzleProcessValues& values = PuzzleValues();
@@ -246,7 +250,9 @@ void TPuzzleWin::CmSave() {
         case puzzle::SaveOutcome::CannotRead: errorCode = "pz103"; break;
         case puzzle::SaveOutcome::WriteFailed: errorCode = "pz104"; break;
     }
-    wl::Sys().MessageBox(this, FileErrorText(errorCode), kFileErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
+    std::string text = FileErrorText(errorCode);
+    if (std::string_view(errorCode) == "pz104") text += "  The system says: " + param::LastFailure() + ".";
+    wl::Sys().MessageBox(this, text, kFileErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
 }
 
 void TPuzzleWin::CmGetBack() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/accelerators.h"
 #include "platform/control_bar.h"
 #include "platform/frame.h"
 
@@ -42,6 +43,9 @@ constexpr BarItem Sep(int count = 1) { return {0, wl::GadgetKind::Separator, cou
 
 // A bar's list, left to right (top to bottom); each window keeps its list in one table.
 void InsertBarItems(wl::ControlBar& bar, std::span<const BarItem> items, bool enabled = true);
+
+// Gives the frame that holds the window the keys of its commands.
+void UseKeys(const wl::Window& client, std::span<const wl::Accelerator> keys);
 
 // A new 10-point gadget font for a bar.
 std::unique_ptr<wl::Font> NewGadgetFont();

@@ -5,10 +5,14 @@ set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
 # xdotool moves the real pointer in the X tests of the held pointer; openbox is the window
-# manager of the X tests that need one.
+# manager of the X tests that need one. weston (a headless
+# compositor) and qt6-wayland (Qt's Wayland platform) run the program on Wayland in the tests of
+# how it starts; xrandr (x11-xserver-utils) splits the X test screen into two monitors.
+# The screen-reader test reads the program's accessible tree over AT-SPI on a private session
+# bus: the bus and its launcher (dbus-daemon, at-spi2-core) and the Python client (python3-pyatspi).
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
        xfonts-base xfonts-75dpi)
-test_extra=(xvfb xauth xdotool openbox)
+test_extra=(xvfb xauth xdotool openbox dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils)
 bench_extra=(xvfb xauth libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

@@ -92,6 +92,7 @@ const wl::ResponseTableBase* TWorldWin::Responses() const {
 
 void TWorldWin::SetupWindow() {
     TBaseWorld::SetupWindow();
+    UseKeys(*this, kWorldKeys);
     citiesShown_ = 0;
     gridShown_ = 0;
     savedClip_ = wl::GetClipCursor();

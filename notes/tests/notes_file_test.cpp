@@ -1,7 +1,9 @@
 #include "notes/notes_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -141,6 +143,30 @@ TEST_F(NotesFile, ExistingFileGetsNoSamples) {
         EXPECT_FALSE(CreateSampleNotes(10, 3, 1998));
         EXPECT_EQ(ReadBytes(note::kFileName), existing);
     }
+}
+
+TEST_F(NotesFile, FirstStartWritesTheSamplesWholeOrNotAtAll) {
+    // A full disk leaves no file, never some of the samples; the next start makes them all.
+    {
+        testdir::FileSizeLimit full(7 * note::kRecordSize);
+        EXPECT_FALSE(CreateSampleNotes(10, 3, 1998));
+    }
+    EXPECT_FALSE(Exists(note::kFileName));
+    EXPECT_FALSE(Exists("velds0.tnf.new"));
+    // What a first start killed halfway leaves behind is of no use and is replaced.
+    WriteBytes("velds0.tnf.new", Bytes(7 * note::kRecordSize + 100, 0x44));
+    ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
+    EXPECT_EQ(EntriesOnDisk().size(), 21u);
+    EXPECT_EQ(ReadBytes(note::kFileName).size(), 21 * note::kRecordSize);
+    EXPECT_FALSE(Exists("velds0.tnf.new"));
+
+    // A link that points to nothing yet gets the samples where it points, and stays a link.
+    std::filesystem::remove(note::kFileName);
+    std::filesystem::create_directory("kept");
+    std::filesystem::create_symlink("kept/notes.tnf", note::kFileName);
+    ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
+    EXPECT_TRUE(std::filesystem::is_symlink(note::kFileName));
+    EXPECT_EQ(ReadBytes("kept/notes.tnf").size(), 21 * note::kRecordSize);
 }
 
 TEST_F(NotesFile, SaveAppendsANewDayThenOverwritesItInPlace) {
@@ -474,6 +500,47 @@ TEST_F(NotesFile, FailureBetweenSwitchStepsKeepsTheOldFileAndTable) {
         EXPECT_FALSE(Exists(note::kWorkFileName)) << failing;
         EXPECT_EQ(NotesChangedOnDisk(), 0) << failing;
     }
+}
+
+// A removal holds a lock on its work file from its creation to the end of the file switch, and
+// never deletes a work file whose lock another process holds.
+TEST_F(NotesFile, ARemovalNeverDeletesAWorkFileAnotherRemovalIsWriting) {
+    const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
+    WriteBytes(note::kFileName, old);
+    LoadDateTable();
+    ShowDate(kA.year, kA.month, kA.day);
+    auto heldElsewhere = [] {
+        const int fd = ::open(note::kWorkFileName, O_RDONLY);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        return held;
+    };
+    std::vector<std::string> held;
+    SetNotesSwitchHook([&](std::string_view step) {
+        if (heldElsewhere()) held.emplace_back(step);
+        return true;
+    });
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    SetNotesSwitchHook(nullptr);
+    EXPECT_EQ(held, (std::vector<std::string>{"remove velds.tmp", "keep velds.tmp", "rename velds.wrk"}));
+
+    // Another removal's work file, locked by it (another open file here), is left to it.
+    const Bytes theirs(3 * note::kRecordSize, 0x21);
+    WriteBytes(note::kWorkFileName, theirs);
+    const int theirLock = ::open(note::kWorkFileName, O_RDONLY);
+    ASSERT_EQ(::flock(theirLock, LOCK_EX | LOCK_NB), 0);
+    const Bytes now = ReadBytes(note::kFileName);
+    ShowDate(kB.year, kB.month, kB.day);
+    const NotesIoResult result = DeleteDayNote(paramCopy_);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "velds.wrk is being written by another copy of the program");
+    EXPECT_EQ(ReadBytes(note::kWorkFileName), theirs);
+    EXPECT_EQ(ReadBytes(note::kFileName), now);
+
+    // Once it lets go, what it left is an abandoned work file like any other.
+    ::close(theirLock);
+    EXPECT_TRUE(DeleteDayNote(paramCopy_).ok);
+    EXPECT_TRUE(EntriesOnDisk().empty());
 }
 
 mode_t PermissionsOf(const char* name) {

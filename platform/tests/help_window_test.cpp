@@ -54,7 +54,7 @@ TEST(FileDialog, FitsTheSmallestScreenAndShowsEveryColumnWhole) {
     QFileDialog dialog(nullptr, QStringLiteral("Pictures"), dir.path(), QStringLiteral("Bitmaps (*.bmp)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);
-    wl::FitFileDialog(dialog);
+    wl::FitFileDialog(dialog, nullptr);
     dialog.show();
     auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_TRUE(files);

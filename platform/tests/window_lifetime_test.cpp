@@ -88,7 +88,7 @@ public:
     explicit ProbeDialog(wl::Window* parent)
         : wl::Dialog(parent,
                      {{10, 10, 200, 100}, "Dialog", wl::WS_POPUP | wl::WS_CAPTION | wl::WS_VISIBLE | wl::DS_MODALFRAME,
-                      {{11, {10, 50, 60, 30}, wl::BS_OWNERDRAW}, {12, {120, 50, 60, 30}, wl::BS_OWNERDRAW}}},
+                      {{11, {10, 50, 60, 30}, wl::BS_OWNERDRAW, "One"}, {12, {120, 50, 60, 30}, wl::BS_OWNERDRAW, "Two"}}},
                      {6, 13}) {
         liveWindows.insert(this);
         new ProbeButton(this, 11);

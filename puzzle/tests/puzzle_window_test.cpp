@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include "puzzle/tests/bmp_corpus.h"
 #include "puzzle/tests/picture_messages.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_work_dir.h"
 
 namespace {
 
@@ -222,6 +227,18 @@ TEST_F(PuzzleWindowTest, SaveOnlyWhileInPlayAndItsErrorBoxes) {
         EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONERROR);
         EXPECT_EQ(ReadFileBytes(param::kFileName).size(), c.keepFile ? 100u : 0u);
     }
+
+    // A record that cannot be written back says why.
+    services.boxes.clear();
+    std::filesystem::remove(param::kFileName);
+    param::Record fresh;
+    ASSERT_TRUE(param::CreateAtStartup(fresh));
+    {
+        testdir::FileSizeLimit full(1024);
+        Command(CM_PUZZLE_SAVE);
+    }
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, ErrorText("pz104") + "  The system says: cannot write velds0.set: File too large.");
 }
 
 TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyFile) {
@@ -410,6 +427,101 @@ TEST_F(PuzzleWindowTest, FirstPaintLoadsTheStoredPictureOrTellsAndFallsBack) {
         ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
         EXPECT_EQ(param::GetPicturePath(record), c.path);
     }
+}
+
+long PeakMemoryKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Files that would make a careless reader wait, read without end or allocate without bound,
+// bolted in and then remembered: each is refused at once with its box, the default picture
+// stays, and the program's peak memory does not grow beyond twice what it was.
+TEST_F(PuzzleWindowTest, HostilePicturesAreRefusedAtOnceBoltedInOrRemembered) {
+    const std::string here = std::filesystem::current_path().string();
+    bmpcorpus::Bytes huge = bmpcorpus::Make({.width = 8, .height = 8, .bits = 8});
+    bmpcorpus::Set32(huge, bmpcorpus::kWidthField, 65535);
+    bmpcorpus::Set32(huge, bmpcorpus::kHeightField, 65535);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool (*make)(const std::string& path);
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a FIFO", here + "/fifo.bmp", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         "Something is wrong", kUnableToOpen},
+        {"/dev/zero", "/dev/zero", nullptr, "Something is wrong", kUnableToOpen},
+        {"a link to /dev/zero", here + "/zero.bmp",
+         [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, "Something is wrong",
+         kUnableToOpen},
+        {"a directory", here + "/folder.bmp", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; },
+         "Something is wrong", kUnableToOpen},
+        {"a link loop", here + "/loop.bmp", [](const std::string& p) { return ::symlink(p.c_str(), p.c_str()) == 0; },
+         "Something is wrong", kUnableToOpen},
+        {"a 2 GB sparse file", here + "/sparse.bmp",
+         [](const std::string& p) {
+             std::ofstream{p};
+             return ::truncate(p.c_str(), std::int64_t{2} << 30) == 0;
+         },
+         "Something is wrong", kUnableToOpen},
+        {"a 2 GB sparse file that begins as a bitmap", here + "/sparse-bm.bmp",
+         [](const std::string& p) {
+             std::ofstream(p) << "BM";
+             return ::truncate(p.c_str(), std::int64_t{2} << 30) == 0;
+         },
+         "Something is Wrong", kSomethingIncorrect},
+        {"a picture claiming 65535 x 65535 pixels", here + "/huge.bmp", nullptr, "Something is Wrong",
+         kSomethingIncorrect},
+    };
+    WriteFile(here + "/huge.bmp", huge);
+    for (const Case& c : cases) {
+        if (c.make) {
+            ASSERT_TRUE(c.make(c.path)) << c.name;
+        }
+    }
+
+    const long before = PeakMemoryKiB();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only a guard: a read that waits on the FIFO ends the test program instead of hanging it.
+        ::alarm(20);
+        services.boxes.clear();
+        services.fileAnswers.push_back(c.path);
+        Command(CM_BOLT_IN);
+        ASSERT_EQ(services.boxes.size(), 2u);
+        EXPECT_EQ(services.boxes[1].caption, c.caption);
+        EXPECT_EQ(services.boxes[1].text, c.text);
+        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
+        param::Record record{};
+        ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
+        EXPECT_EQ(param::GetPicturePath(record), "");
+
+        // The same file remembered from an earlier run: the box at every opening, and the
+        // puzzle opens with the default picture.
+        frame.reset();
+        SettleEvents();
+        ASSERT_EQ(param::ReadModifyWrite(record, [&](param::Record& r) { param::SetPicturePath(r, c.path); }),
+                  param::ReadStatus::Ok);
+        services.boxes.clear();
+        Open();
+        ::alarm(0);
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, c.text);
+        EXPECT_EQ(Board().pictureWidth_, 440);
+        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
+        ASSERT_EQ(param::ReadModifyWrite(record, [](param::Record& r) { param::SetPicturePath(r, ""); }),
+                  param::ReadStatus::Ok);
+    }
+#ifndef __SANITIZE_ADDRESS__
+    // Measured as built: the address sanitizer keeps freed memory aside, and every window
+    // opened and closed here makes its figure climb whatever the pictures are.
+    EXPECT_LT(PeakMemoryKiB(), 2 * before);
+#else
+    (void)before;
+#endif
 }
 
 TEST_F(PuzzleWindowTest, ShutDownInTheMiddleOfADragFreesThePointerAndThePalette) {
