@@ -177,8 +177,9 @@ void MakeTransientFor(QWidget& widget, std::uint32_t foreign) {
     // A window of another client is a foreign window to Qt, and a transient parent like any other.
     QWindow* owner = QWindow::fromWinId(foreign);
     if (!owner) return;
-    owner->setParent(nullptr);
-    QObject::connect(&widget, &QObject::destroyed, owner, &QObject::deleteLater);
+    // It lives as long as the widget: by the time the widget's QObject part goes, its own native
+    // window, which points at this one, has gone.
+    QObject::connect(&widget, &QObject::destroyed, [owner] { delete owner; });
     widget.winId();
     if (QWindow* w = widget.windowHandle()) w->setTransientParent(owner);
 }
