@@ -1,10 +1,10 @@
-// Velmora Software Desktop: the entry function. The command line is not used.
+// Velmora Software Desktop: the entry function.
 
 #include <cstdio>
 
 #include <QApplication>
 
-#include "app/classic_look.h"
+#include "app/command_line.h"
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
 #include "platform/pixel_scale.h"
@@ -22,6 +22,8 @@ constexpr const char* kWaylandOnly =
 }  // namespace
 
 int main(int argc, char** argv) {
+    const cli::Options options = cli::ParseCommandLine(argc, argv);
+    if (options.action != cli::Action::Run) return cli::RunCommandLineAction(options);
     if (const wl::DisplayChoice display = wl::PrepareDisplay(); !display) {
         std::fprintf(stderr, "Velmora Software Desktop needs a graphical desktop session: %s.\n", display.problem.c_str());
         return 2;
@@ -31,17 +33,25 @@ int main(int argc, char** argv) {
     wl::UseWholeScaleFactors();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     if (wl::OnWayland()) {
         std::fputs(kWaylandOnly, stderr);
         wl::QuietWaylandPointerWarnings();
     }
-    UseClassicLook();
     wl::QtServices services;
     wl::SetServices(&services);
+    // Made before the guard and the data directory's check, so that their message boxes have
+    // the suite's look too; it touches no file.
+    VelmoraApp app;
+    // Every file lives in the data directory, whatever directory the program was started in.
+    if (const cli::DataDirResult data = cli::EnterDataDirectory(options.dataDir); !data.ok) {
+        const int rc = cli::ShowDataDirFailure(data);
+        wl::SetServices(nullptr);
+        return rc;
+    }
     wl::InstanceLock lock(kInstanceLockPrefix);
     if (!SingleInstanceGuard(lock)) return 0;
-    VelmoraApp app;
     const int rc = app.Run();
     wl::SetServices(nullptr);
     return rc;

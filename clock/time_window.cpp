@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "clock/clock_text.h"
+#include "shared/classic_colours.h"
 #include "shared/program_values.h"
 #include "shared/velmora_frames.h"
 #include "shared/window_placement.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr wl::Accelerator kClockKeys[] = {{"Ctrl+W", wl::SC_CLOSE}};
 
-constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
 constexpr wl::Point kTimeAt{5, 5};
 constexpr wl::Point kDateAt{19, 42};
 constexpr wl::Point kYearAt{90, 42};
@@ -60,14 +60,14 @@ void TimeWindow::UpdateClock() {
     if (!picture_ || !IsCreated()) return;
     wl::ClientDC window(*this);
     wl::MemoryDC dc(*picture_);
-    dc.FillRect({0, 0, 140, 100}, wl::Brush{kFace});
+    dc.FillRect({0, 0, 140, 100}, wl::Brush{kClassicFace});
     const wl::LocalTime now = wl::Sys().Now();
 
     static const int dateHeight = DateLineHeight();
     const wl::Font dateFont(ClockFont(dateHeight, kDateWeight));
     dc.SelectFont(&dateFont);
     dc.SetBkMode(wl::BkMode::Opaque);
-    dc.SetBkColor(kFace);
+    dc.SetBkColor(kClassicFace);
     dc.SetTextColor(wl::Rgb(0, 0, 0));
     dc.TextOut(kDateAt.x, kDateAt.y, ClockDateText(now));
     dc.TextOut(kYearAt.x, kYearAt.y, ClockYearText(now));

@@ -121,7 +121,7 @@ DateEntry EntryOf(const NoteRecord& record) {
 }
 
 bool IsCurrentDate(const NotesState& s, std::int32_t year, std::int32_t month, std::int32_t day) {
-    return year == s.year_ && month == s.month_ && day == s.day_;
+    return year == s.year && month == s.month && day == s.day;
 }
 
 bool IsCurrentDate(const NotesState& s, const DateEntry& e) { return IsCurrentDate(s, e.year, e.month, e.day); }
@@ -137,8 +137,8 @@ bool IsCurrentDate(const NotesState& s, const NoteRecord& r) {
 // window shows, so that a save writes over the text the user saw.
 std::int32_t FindShownCopy(const NotesState& s, NoteRecord& into) {
     File file;
-    for (std::int32_t i = s.recordCount_ - 1; i >= 0; --i) {
-        if (!IsCurrentDate(s, s.dateTable_[static_cast<std::size_t>(i)])) continue;
+    for (std::int32_t i = s.recordCount - 1; i >= 0; --i) {
+        if (!IsCurrentDate(s, s.dateTable[static_cast<std::size_t>(i)])) continue;
         if (!file) file = OpenNotesForReading();
         if (!file) return -1;
         NoteRecord record;
@@ -152,15 +152,15 @@ std::int32_t FindShownCopy(const NotesState& s, NoteRecord& into) {
 }
 
 void SetEntry(NotesState& s, std::size_t index, const DateEntry& entry) {
-    if (index >= s.dateTable_.size()) s.dateTable_.resize(index + 1);
-    s.dateTable_[index] = entry;
+    if (index >= s.dateTable.size()) s.dateTable.resize(index + 1);
+    s.dateTable[index] = entry;
 }
 
 // Replaces the date table by `entries`, keeping at least the starting size of zeroed entries.
 void SetTable(NotesState& s, std::vector<DateEntry> entries) {
-    s.recordCount_ = static_cast<std::int32_t>(entries.size());
+    s.recordCount = static_cast<std::int32_t>(entries.size());
     if (entries.size() < note::kDateTableStartSize) entries.resize(note::kDateTableStartSize);
-    s.dateTable_ = std::move(entries);
+    s.dateTable = std::move(entries);
 }
 
 // Flushes the stream's data to the disk. Files that cannot be synced (EINVAL) count as flushed.
@@ -342,28 +342,28 @@ NotesState& Notes() {
 
 void LoadDateTable() {
     NotesState& s = Notes();
-    s.dateTable_.assign(note::kDateTableStartSize, DateEntry{});
-    s.recordCount_ = 0;
+    s.dateTable.assign(note::kDateTableStartSize, DateEntry{});
+    s.recordCount = 0;
     File file = OpenNotesForReading();
     if (!file) return;
     std::int32_t count = 0;
     RecordReader reader(file.get());
     // A partial record at the end of the file is never seen.
-    while (reader.Next(s.record_)) {
-        SetEntry(s, static_cast<std::size_t>(count), EntryOf(s.record_));
+    while (reader.Next(s.record)) {
+        SetEntry(s, static_cast<std::size_t>(count), EntryOf(s.record));
         ++count;
     }
-    s.recordCount_ = count;
+    s.recordCount = count;
 }
 
 void LoadDayNote() {
     NotesState& s = Notes();
-    s.found_ = FindShownCopy(s, s.record_) >= 0 ? 1 : 0;
+    s.found = FindShownCopy(s, s.record) >= 0 ? 1 : 0;
 }
 
 void FindNoteIndex() {
     NotesState& s = Notes();
-    s.foundIndex_ = FindShownCopy(s, s.record_);
+    s.foundIndex = FindShownCopy(s, s.record);
 }
 
 NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy) {
@@ -378,34 +378,34 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
     // An append goes on the 550-byte grid right after the last whole record, at index
     // floor(length / 550). A partial record at the end of a damaged file is overwritten by the
     // new record rather than pushing it off the grid; readers never saw that partial record.
-    std::int64_t index = s.foundIndex_;
+    std::int64_t index = s.foundIndex;
     if (index < 0) {
         if (std::fseek(file.get(), 0, SEEK_END) != 0) return {false, Failure("cannot seek", note::kFileName, errno)};
         const long size = std::ftell(file.get());
         if (size < 0) return {false, Failure("cannot seek", note::kFileName, errno)};
         index = size / static_cast<long>(kRecordSize);
-        if (index != s.recordCount_) {
+        if (index != s.recordCount) {
             // The table does not know every whole record of the file (it was never loaded, or
             // the file changed behind it): read it afresh so the save neither duplicates the
-            // day's note nor lets table and file drift apart. That index is recordCount_ again.
+            // day's note nor lets table and file drift apart. That index is recordCount again.
             LoadDateTable();
             FindNoteIndex();
-            if (s.foundIndex_ >= 0) index = s.foundIndex_;
+            if (s.foundIndex >= 0) index = s.foundIndex;
         }
     }
-    const bool inPlace = s.foundIndex_ >= 0;
+    const bool inPlace = s.foundIndex >= 0;
 
     NoteRecord record{};
-    if (inPlace) record = s.record_;  // keeps the reserved bytes and those after the text
+    if (inPlace) record = s.record;  // keeps the reserved bytes and those after the text
     const std::size_t length = std::min(cp1252Text.size(), note::kMaxTextLength);
     std::memcpy(record.data() + note::kText, cp1252Text.data(), length);
     record[note::kText + length] = 0;
 
-    const bool defaultFlag = s.flagColour_ == note::kNoFlagChosen;
-    const std::int32_t flag = defaultFlag ? note::kPurple : s.flagColour_;
-    SetRecordInt(record, note::kYear, s.year_);
-    SetRecordInt(record, note::kMonth, s.month_);
-    SetRecordInt(record, note::kDay, s.day_);
+    const bool defaultFlag = s.flagColour == note::kNoFlagChosen;
+    const std::int32_t flag = defaultFlag ? note::kPurple : s.flagColour;
+    SetRecordInt(record, note::kYear, s.year);
+    SetRecordInt(record, note::kMonth, s.month);
+    SetRecordInt(record, note::kDay, s.day);
     SetRecordInt(record, note::kFlag, flag);
 
     fileio::Step(note::kFileName, "write");
@@ -421,11 +421,11 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
     if (!written) return {false, Failure("cannot write", note::kFileName, error)};
 
     // Only a note that reached the file changes the state.
-    s.flagColour_ = flag;
-    if (defaultFlag) s.defaultFlagSet_ = 1;
-    s.record_ = record;
+    s.flagColour = flag;
+    if (defaultFlag) s.defaultFlagSet = 1;
+    s.record = record;
     SetEntry(s, static_cast<std::size_t>(index), EntryOf(record));
-    if (!inPlace) ++s.recordCount_;
+    if (!inPlace) ++s.recordCount;
 
     // A Parameter file that is missing or short only means the calendar is not told; the note
     // itself is saved.
@@ -515,6 +515,17 @@ int ReadFlaggedDates(FlaggedList& list) {
         list.push_back({RecordYear(record), RecordMonth(record), RecordDay(record), RecordFlag(record), index});
     }
     return static_cast<int>(list.size());
+}
+
+NotesReadResult ReadAllNotes() {
+    NotesReadResult result;
+    OpenedNotes opened = OpenNotes(note::kFileName, O_RDONLY, "rb");
+    if (!opened.file) return {false, opened.failure, {}};
+    RecordReader reader(opened.file.get());
+    NoteRecord record;
+    while (reader.Next(record)) result.records.push_back(record);
+    if (reader.Failed()) return {false, Failure("cannot read", note::kFileName, errno), {}};
+    return result;
 }
 
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,

@@ -1,5 +1,7 @@
 #include "platform/qt_services.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFileDialog>
@@ -32,6 +34,8 @@ LocalTime QtServices::Now() { return SystemClock().Now(); }
 std::int64_t QtServices::CalendarTime() { return SystemClock().CalendarTime(); }
 
 int QtServices::MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
+    // An error goes to standard error as well, where it can be copied into a report.
+    if (flags & MB_ICONERROR) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
     QMessageBox box(parent);
     return RunMessageBox(box, text, caption, flags);
@@ -95,6 +99,13 @@ constexpr int kFileDialogPlaces = 96;
 
 }  // namespace
 
+QRect HelpWindowPlace(const QRect& screen) {
+    const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
+    return {QPoint(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
+                   screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2),
+            size};
+}
+
 void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
     if (!help_) {
         auto* browser = new QTextBrowser;
@@ -106,11 +117,9 @@ void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
         browser->setWindowTitle(title.isEmpty() ? QString::fromStdString(helpFile) : title);
         // Whole on its owner's screen, decorations included, and in its middle.
         const Rect area = ScreenWorkArea(TopLevel{owner && owner->Widget() ? owner->Widget()->window() : nullptr, 0});
-        const QRect screen(area.left, area.top, area.Width(), area.Height());
-        const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
-        browser->resize(size);
-        browser->move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
-                      screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2);
+        const QRect place = HelpWindowPlace(QRect(area.left, area.top, area.Width(), area.Height()));
+        browser->resize(place.size());
+        browser->move(place.topLeft());
         help_ = browser;
     }
     help_->show();

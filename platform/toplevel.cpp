@@ -155,6 +155,18 @@ TopLevel FindForeignTopLevel(const std::string& title) { return Search(title, fa
 
 TopLevel FindTopLevel(const std::string& title) { return Search(title, true); }
 
+TopLevelHandle KeepTopLevel(const TopLevel& t) {
+    if (!t.own) return {0, t.foreign};
+    const Window* w = Window::FromWidget(t.own);
+    return {w && w->Widget() == t.own ? w->Handle() : 0, 0};
+}
+
+TopLevel TopLevelOf(const TopLevelHandle& h) {
+    if (h.foreign) return {nullptr, h.foreign};
+    const Window* w = Window::FromHandle(h.own);
+    return w && w->Widget() ? TopLevel{w->Widget(), 0} : TopLevel{};
+}
+
 Rect GetTopLevelRect(const TopLevel& t) {
     if (t.own) {
         if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(t.own))) return f->GetWindowRect();

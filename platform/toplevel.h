@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/window.h"
 
 class QWidget;
 
@@ -28,6 +29,16 @@ TopLevel FindForeignTopLevel(const std::string& title);
 // The ids of the display's top-level windows, bottom to top (client windows, not a window
 // manager's frames); empty where there is no X11 display.
 std::vector<std::uint32_t> TopLevelsBottomToTop();
+
+// A found window kept for later: ours by its window's handle, so that it names nothing once
+// that window has gone (a widget of ours that belongs to no window is not kept).
+struct TopLevelHandle {
+    WindowHandle own = 0;
+    std::uint32_t foreign = 0;
+};
+TopLevelHandle KeepTopLevel(const TopLevel& w);
+// The window the handle names, or none.
+TopLevel TopLevelOf(const TopLevelHandle& h);
 
 Rect GetTopLevelRect(const TopLevel& w);
 // The top-left corner of the screen that holds the window: the one under its middle, else the

@@ -51,23 +51,14 @@ void TPuzzleWin::AdoptPicture(wl::Dib dib) {
         values.loadFailed = kLoadFailed;
         return;
     }
-    palette_ = std::make_unique<wl::Palette>(std::move(*palette));
-    Program().puzzlePalette = palette_.get();
+    palette_ = std::make_shared<const wl::Palette>(std::move(*palette));
+    Program().puzzlePalette = palette_;
     pictureBitmap_ = std::make_unique<wl::Bitmap>(wl::DeviceBitmap(*pictureDib_));
     puzzle::SetPictureSize(values.board, pictureDib_->Width(), pictureDib_->Height());
-    RealizePalette();
-}
-
-void TPuzzleWin::RealizePalette() {
-    if (!palette_) return;
-    // Every colour is available on a true-colour display, so realising selects nothing more;
-    // the window's context is still taken and let go where the palette is realised.
-    wl::WindowDC paletteDC(*this);
-    (void)paletteDC;
 }
 
 void TPuzzleWin::ReleasePalette() {
-    if (Program().puzzlePalette == palette_.get()) Program().puzzlePalette = nullptr;
+    if (Program().puzzlePalette.lock() == palette_) Program().puzzlePalette.reset();
     palette_.reset();
 }
 

@@ -96,8 +96,8 @@ void TPuzzleWin::SetupWindow() {
     pictureDib_.reset();
     pictureBitmap_.reset();
     ReleasePalette();
-    values.board.randomMovesOn_ = 0;
-    values.board.inPlay_ = 0;
+    values.board.randomMovesOn = 0;
+    values.board.inPlay = 0;
     savedClip_ = wl::GetClipCursor();
     TooltipStep(tooltipFlag_);
 }
@@ -114,7 +114,6 @@ void TPuzzleWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
         return;
     }
     if (!backBuffer_) return;
-    RealizePalette();
     wl::MemoryDC back(*backBuffer_);
     dc.BitBlt(0, 0, puzzle::kPictureArea, puzzle::kPictureArea, back, 0, 0);
 }
@@ -196,7 +195,7 @@ void TPuzzleWin::EvTimer(int timerId) {
 
 void TPuzzleWin::EvLButtonDown(wl::Point p) {
     puzzle::PuzzleBoard& board = PuzzleValues().board;
-    if (board.inPlay_ != 1) return;
+    if (board.inPlay != 1) return;
     const wl::Rect window = GetWindowRect();
     const puzzle::ScreenBox box = puzzle::DragConfinement(board, window.left, window.top);
     wl::ClipCursor({box.left, box.top, box.right, box.bottom});
@@ -212,7 +211,7 @@ void TPuzzleWin::EvLButtonDown(wl::Point p) {
 
 void TPuzzleWin::EvMouseMove(wl::Point p) {
     const puzzle::PuzzleBoard& board = PuzzleValues().board;
-    if (board.inPlay_ != 1 || !dragDC_ || grab_.cell == puzzle::kNoCell) return;
+    if (board.inPlay != 1 || !dragDC_ || grab_.cell == puzzle::kNoCell) return;
     lastX_ = p.x;
     lastY_ = p.y;
     if (const std::optional<puzzle::DrawStep> piece = puzzle::DragPiece(board, grab_, p.x, p.y))

@@ -9,14 +9,12 @@
 #include "platform/control_bar.h"
 #include "platform/frame.h"
 
+// A frame realises no palette when the application is activated: on a true-colour display
+// every colour of the puzzle's picture is shown as it is.
 class VelmoraFrame : public wl::DecoratedFrame {
 public:
     VelmoraFrame(wl::Window* parent, std::string caption, wl::Window* client);
     const char* GetClassName() const override { return "Velmora_X"; }
-    const wl::ResponseTableBase* Responses() const override;
-
-private:
-    void EvActivateApp(const wl::Message& m);
 };
 
 class VelmoraControlBar : public wl::ControlBar {
@@ -49,6 +47,3 @@ void UseKeys(const wl::Window& client, std::span<const wl::Accelerator> keys);
 
 // A new 10-point gadget font for a bar.
 std::unique_ptr<wl::Font> NewGadgetFont();
-
-// Realises the puzzle palette in the frame when a window titled "Puzzle" exists.
-void RealizePuzzlePalette(wl::FrameWindow& frame, const wl::Palette* palette);

@@ -5,7 +5,7 @@
 #include "platform/toplevel.h"
 
 wl::Point OnDesktopScreen(wl::Point at) {
-    const wl::Point origin = wl::ScreenOrigin(Program().mainFrame);
+    const wl::Point origin = wl::ScreenOrigin(wl::TopLevelOf(Program().mainFrame));
     return {origin.x + at.x, origin.y + at.y};
 }
 

@@ -69,7 +69,6 @@ TWorldWin::~TWorldWin() { StopPlaneTimer(); }
 
 const wl::ResponseTableBase* TWorldWin::Responses() const {
     static const wl::ResponseTable<TWorldWin> table(nullptr, {
-        wl::OnMouse(wl::Msg::LButtonDown, &TWorldWin::EvLButtonDown),
         wl::OnMouse(wl::Msg::LButtonUp, &TWorldWin::EvLButtonUp),
         wl::OnTimer(&TWorldWin::EvTimer),
         wl::OnMessage(wl::Msg::User, &TWorldWin::EvPlaneTick, kPlaneTickMessage),

@@ -167,9 +167,9 @@ TEST_F(Accessibility, TheGreetingBoxsPictureButtonsGoByTheirCaptionsAndExitCanBe
     wl::Message tick;
     tick.kind = wl::Msg::Timer;
     tick.id = kIntroTimer;
-    for (int i = 0; i < intro::kFlightSteps && intro::Intro().IntroStage != intro::kIntroShown; ++i)
+    for (int i = 0; i < intro::kFlightSteps && intro::Intro().introStage != intro::kIntroShown; ++i)
         boxWindow->Dispatch(tick);
-    ASSERT_EQ(intro::Intro().IntroStage, intro::kIntroShown);
+    ASSERT_EQ(intro::Intro().introStage, intro::kIntroShown);
     Named(box, "EXIT")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     SettleEvents();
     EXPECT_EQ(TopLevelTitled("VELMORA SOFTWARE"), nullptr);

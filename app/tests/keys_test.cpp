@@ -55,7 +55,7 @@ protected:
     QWidget* NotesEditor() { return NotesBook().Editor().Widget(); }
     std::tuple<int, int, int> Shown() {
         NotesBook().UpdateWindow();
-        return {Notes().day_, Notes().month_, Notes().year_};
+        return {Notes().day, Notes().month, Notes().year};
     }
 
     TempDirectory dir;
@@ -91,7 +91,7 @@ TEST_F(Keys, CtrlSSavesTheNoteAsTheSaveButtonDoes) {
     Key(NotesEditor(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), before + 550);
     EXPECT_EQ(NotesBook().Editor().GetText(), "Dentist at 9");  // no "s" typed
-    EXPECT_EQ(Notes().flagColour_, 4);
+    EXPECT_EQ(Notes().flagColour, 4);
 }
 
 TEST_F(Keys, CtrlWClosesEachCompanionAndLeavesTheDesktop) {

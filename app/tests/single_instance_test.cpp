@@ -64,7 +64,7 @@ std::unique_ptr<QProcess> StartCopy(const fs::path& dataDir, const std::map<QStr
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : env) e.insert(name, value);
     copy->setProcessEnvironment(e);
-    copy->start(QString::fromLatin1(desktop), {});
+    copy->start(QString::fromLatin1(desktop), {"--data-dir", QString::fromStdString(dataDir.string())});
     if (!copy->waitForStarted(5000)) return nullptr;
     return copy;
 }

@@ -63,10 +63,10 @@ Files Used() {
     Start();
     Notes() = NotesState{};
     LoadDateTable();
-    Notes().year_ = 1998;
-    Notes().month_ = 3;
-    Notes().day_ = 12;
-    Notes().flagColour_ = note::kGreen;
+    Notes().year = 1998;
+    Notes().month = 3;
+    Notes().day = 12;
+    Notes().flagColour = note::kGreen;
     param::Record record{};
     (void)SaveDayNote("mine", record);
     (void)param::ReadModifyWrite(record, [](param::Record& r) { param::SetPicturePath(r, "/home/user/own.bmp"); });
@@ -76,10 +76,10 @@ Files Used() {
 void ShowDay(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t flag) {
     Notes() = NotesState{};
     LoadDateTable();
-    Notes().year_ = year;
-    Notes().month_ = month;
-    Notes().day_ = day;
-    Notes().flagColour_ = flag;
+    Notes().year = year;
+    Notes().month = month;
+    Notes().day = day;
+    Notes().flagColour = flag;
 }
 
 puzzle::PuzzleBoard ScrambledBoard() {
@@ -223,7 +223,7 @@ TEST(CrashInjection, KilledAtAnyStepOfAnyWriteEachFileIsOldOrNewAndTheNextStartW
             EXPECT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
             Notes() = NotesState{};
             LoadDateTable();
-            EXPECT_EQ(static_cast<std::size_t>(Notes().recordCount_), next.notes->size() / note::kRecordSize);
+            EXPECT_EQ(static_cast<std::size_t>(Notes().recordCount), next.notes->size() / note::kRecordSize);
         }
     }
 }

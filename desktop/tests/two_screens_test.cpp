@@ -42,7 +42,7 @@ protected:
         SettleEvents();
     }
     void MoveDesktopTo(wl::Point p) {
-        wl::SetTopLevelPos(Program().mainFrame, false, p.x, p.y, 0, 0,
+        wl::SetTopLevelPos(wl::TopLevelOf(Program().mainFrame), false, p.x, p.y, 0, 0,
                            wl::SWP_NOSIZE | wl::SWP_NOZORDER | wl::SWP_NOACTIVATE);
         SettleEvents();
     }
@@ -74,7 +74,7 @@ TEST_F(TwoScreens, TheScreenThatHoldsTheDesktopIsTheOneUnderItsMiddleElseTheNear
     };
     for (const auto& c : cases) {
         MoveDesktopTo(c.desktop);
-        EXPECT_EQ(wl::ScreenOrigin(Program().mainFrame), c.origin) << c.what;
+        EXPECT_EQ(wl::ScreenOrigin(wl::TopLevelOf(Program().mainFrame)), c.origin) << c.what;
         EXPECT_EQ(OnDesktopScreen({2, 58}), On(c.origin, 2, 58)) << c.what;
     }
 }
@@ -119,9 +119,9 @@ TEST_F(TwoScreens, TilingOpensAndMovesTheWindowsOnTheDesktopsScreen) {
 TEST_F(TwoScreens, ShrinkAndBackgroundKeepTheDesktopOnItsScreen) {
     MoveDesktopTo(On(kSecond, 200, 150));
     Command(CM_SHRINK);
-    EXPECT_EQ(wl::GetTopLevelRect(Program().mainFrame), wl::Rect::FromXYWH(kSecond.x, kSecond.y, 560, 60));
+    EXPECT_EQ(wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame)), wl::Rect::FromXYWH(kSecond.x, kSecond.y, 560, 60));
     Command(CM_BACKGROUND);
-    EXPECT_EQ(wl::GetTopLevelRect(Program().mainFrame), wl::Rect::FromXYWH(kSecond.x, kSecond.y, 640, 480));
+    EXPECT_EQ(wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame)), wl::Rect::FromXYWH(kSecond.x, kSecond.y, 640, 480));
 }
 
 TEST_F(TwoScreens, TheGreetingBoxAndTheHelpOpenOnTheDesktopsScreen) {

@@ -69,14 +69,14 @@ std::vector<DateEntry> EntriesOnDisk() {
 
 std::vector<DateEntry> TableInUse() {
     const NotesState& s = Notes();
-    return {s.dateTable_.begin(), s.dateTable_.begin() + s.recordCount_};
+    return {s.dateTable.begin(), s.dateTable.begin() + s.recordCount};
 }
 
 void ShowDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t flag = note::kNoFlagChosen) {
-    Notes().year_ = year;
-    Notes().month_ = month;
-    Notes().day_ = day;
-    Notes().flagColour_ = flag;
+    Notes().year = year;
+    Notes().month = month;
+    Notes().day = day;
+    Notes().flagColour = flag;
 }
 
 const DateEntry kA{1998, 3, 10, 1}, kB{1998, 3, 11, 2}, kC{1998, 4, 1, 3}, kD{1998, 5, 2, 4}, kE{1999, 1, 2, 1};
@@ -172,38 +172,38 @@ TEST_F(NotesFile, FirstStartWritesTheSamplesWholeOrNotAtAll) {
 TEST_F(NotesFile, SaveAppendsANewDayThenOverwritesItInPlace) {
     WriteBytes(note::kFileName, FileOf({MakeRecord(kA, "a"), MakeRecord(kB, "b")}));
     LoadDateTable();
-    ASSERT_EQ(Notes().recordCount_, 2);
+    ASSERT_EQ(Notes().recordCount, 2);
 
     ShowDate(kC.year, kC.month, kC.day, kC.flag);
     ASSERT_TRUE(SaveDayNote("first words", paramCopy_).ok);
-    EXPECT_EQ(Notes().recordCount_, 3);
-    EXPECT_EQ(Notes().dateTable_[2], kC);
+    EXPECT_EQ(Notes().recordCount, 3);
+    EXPECT_EQ(Notes().dateTable[2], kC);
     EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kB, kC}));
     EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "first words");
     EXPECT_EQ(NotesChangedOnDisk(), 1);
     EXPECT_EQ(param::GetInt(paramCopy_, param::kNotesChanged), 1);
 
     ClearNotesChanged();
-    Notes().flagColour_ = note::kGreen;
+    Notes().flagColour = note::kGreen;
     ASSERT_TRUE(SaveDayNote("second", paramCopy_).ok);
     EXPECT_EQ(ReadBytes(note::kFileName).size(), 3 * note::kRecordSize);
-    EXPECT_EQ(Notes().recordCount_, 3);
+    EXPECT_EQ(Notes().recordCount, 3);
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
     EXPECT_EQ(NotesChangedOnDisk(), 1);
 
     LoadDayNote();
-    EXPECT_EQ(Notes().found_, 1);
-    EXPECT_EQ(RecordText(Notes().record_), "second");
-    EXPECT_EQ(Notes().defaultFlagSet_, 0);
+    EXPECT_EQ(Notes().found, 1);
+    EXPECT_EQ(RecordText(Notes().record), "second");
+    EXPECT_EQ(Notes().defaultFlagSet, 0);
 }
 
 TEST_F(NotesFile, NoFlagChosenStoresPurpleAndSetsTheDefaultIndicator) {
     ShowDate(kD.year, kD.month, kD.day, note::kNoFlagChosen);
     ASSERT_TRUE(SaveDayNote("", paramCopy_).ok);
     EXPECT_EQ(RecordFlag(RecordsOnDisk()[0]), note::kPurple);
-    EXPECT_EQ(Notes().flagColour_, note::kPurple);
-    EXPECT_EQ(Notes().defaultFlagSet_, 1);
-    EXPECT_EQ(Notes().dateTable_[0].flag, note::kPurple);
+    EXPECT_EQ(Notes().flagColour, note::kPurple);
+    EXPECT_EQ(Notes().defaultFlagSet, 1);
+    EXPECT_EQ(Notes().dateTable[0].flag, note::kPurple);
 }
 
 TEST_F(NotesFile, TextIsCutTo509Characters) {
@@ -247,7 +247,7 @@ TEST_F(NotesFile, FlagsOutsideOneToFourAndDuplicatesAreReadAsStored) {
     WriteBytes(note::kFileName, FileOf({MakeRecord({kA.year, kA.month, kA.day, 1}, "first"), MakeRecord(odd),
                                         MakeRecord({kA.year, kA.month, kA.day, 3}, "second"), MakeRecord(zero)}));
     LoadDateTable();
-    EXPECT_EQ(Notes().dateTable_[1], odd);
+    EXPECT_EQ(Notes().dateTable[1], odd);
 
     FlaggedList list;
     const int count = ReadFlaggedDates(list);
@@ -260,13 +260,13 @@ TEST_F(NotesFile, FlagsOutsideOneToFourAndDuplicatesAreReadAsStored) {
 
     ShowDate(kA.year, kA.month, kA.day);
     LoadDayNote();
-    EXPECT_EQ(RecordText(Notes().record_), "second");
+    EXPECT_EQ(RecordText(Notes().record), "second");
     FindNoteIndex();
-    EXPECT_EQ(Notes().foundIndex_, 2);
-    EXPECT_EQ(RecordText(Notes().record_), "second");
+    EXPECT_EQ(Notes().foundIndex, 2);
+    EXPECT_EQ(RecordText(Notes().record), "second");
 
     // A save writes over the copy that was shown and leaves the other; a removal drops all.
-    Notes().flagColour_ = 2;
+    Notes().flagColour = 2;
     ASSERT_TRUE(SaveDayNote("again", paramCopy_).ok);
     EXPECT_EQ(RecordText(RecordsOnDisk()[0]), "first");
     EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "again");
@@ -285,7 +285,7 @@ TEST_F(NotesFile, RemovalClosesTheGapAndKeepsThePreviousFile) {
     ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
     EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kB, kD, kE}));
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
-    EXPECT_EQ(Notes().dateTable_[4], DateEntry{});
+    EXPECT_EQ(Notes().dateTable[4], DateEntry{});
     EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
     EXPECT_FALSE(Exists(note::kWorkFileName));
     EXPECT_EQ(NotesChangedOnDisk(), 1);
@@ -306,7 +306,7 @@ TEST_F(NotesFile, RemovingADayWithoutANoteStillRewritesTheFile) {
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(ReadBytes(note::kFileName), old);
     EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
-    EXPECT_EQ(Notes().recordCount_, 2);
+    EXPECT_EQ(Notes().recordCount, 2);
     EXPECT_EQ(NotesChangedOnDisk(), 1);
 }
 
@@ -323,7 +323,7 @@ TEST_F(NotesFile, TrailingPartialRecordIsIgnoredThenReplaced) {
         WriteBytes(note::kFileName, bytes);
 
         LoadDateTable();
-        EXPECT_EQ(Notes().recordCount_, c.wholeRecords) << c.length;
+        EXPECT_EQ(Notes().recordCount, c.wholeRecords) << c.length;
         FlaggedList list;
         EXPECT_EQ(ReadFlaggedDates(list), c.wholeRecords) << c.length;
 
@@ -357,16 +357,16 @@ TEST_F(NotesFile, ManyRecordsAreAllKeptAndAllFlagged) {
     for (int i : {0, 499, 500, 502}) EXPECT_EQ(FlagForDate(2000 + i / 12, i % 12 + 1, 5, list, count), i % 4 + 1) << i;
 
     LoadDateTable();
-    EXPECT_EQ(Notes().recordCount_, 503);
+    EXPECT_EQ(Notes().recordCount, 503);
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
 
     ShowDate(2000 + 495 / 12, 495 % 12 + 1, 5);
     LoadDayNote();
-    EXPECT_EQ(Notes().found_, 1);
+    EXPECT_EQ(Notes().found, 1);
 
     ShowDate(1997, 1, 1, note::kBlue);
     ASSERT_TRUE(SaveDayNote("one more", paramCopy_).ok);
-    EXPECT_EQ(Notes().recordCount_, 504);
+    EXPECT_EQ(Notes().recordCount, 504);
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
 }
 
@@ -388,7 +388,7 @@ struct Snapshot {
 };
 Snapshot Take() {
     const NotesState& s = Notes();
-    return {s.flagColour_, s.defaultFlagSet_, s.recordCount_, s.dateTable_};
+    return {s.flagColour, s.defaultFlagSet, s.recordCount, s.dateTable};
 }
 
 TEST_F(NotesFile, FailedSaveChangesNothing) {
@@ -397,7 +397,6 @@ TEST_F(NotesFile, FailedSaveChangesNothing) {
         void (*prepare)();
     } cases[] = {
         {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }},
-        {"not a regular file", [] { std::filesystem::create_symlink("/dev/full", note::kFileName); }},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(note::kFileName);
@@ -661,21 +660,26 @@ TEST_F(NotesFile, ANotesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(note::kFileName);
+        ClearNotesChanged();  // the last case's removal marked a change
         ASSERT_TRUE(c.make()) << c.name;
         // Only a guard: an operation that waits on the FIFO or reads the device without end
         // ends the test program instead of hanging it.
         ::alarm(20);
         LoadDateTable();
-        EXPECT_EQ(Notes().recordCount_, 0) << c.name;
+        EXPECT_EQ(Notes().recordCount, 0) << c.name;
         FlaggedList list;
         EXPECT_EQ(ReadFlaggedDates(list), 0) << c.name;
         ShowDate(kA.year, kA.month, kA.day, kA.flag);
         LoadDayNote();
-        EXPECT_EQ(Notes().found_, 0) << c.name;
+        EXPECT_EQ(Notes().found, 0) << c.name;
+        const Snapshot before = Take();
         const NotesIoResult save = SaveDayNote("text", paramCopy_);
+        EXPECT_EQ(Take(), before) << c.name;
+        EXPECT_EQ(NotesChangedOnDisk(), 0) << c.name;
         const NotesIoResult removal = DeleteDayNote(paramCopy_);
         ::alarm(0);
         EXPECT_FALSE(save.ok) << c.name;
+        EXPECT_FALSE(save.reason.empty()) << c.name;
         EXPECT_FALSE(removal.ok) << c.name;
         EXPECT_NE(removal.reason.find("velds0.tnf"), std::string::npos) << removal.reason;
         EXPECT_FALSE(Exists(note::kWorkFileName)) << c.name;

@@ -129,10 +129,10 @@ TEST_F(PuzzleWindowTest, OpensWithTheDefaultPictureWholeAndAPressOnItDoesNothing
     EXPECT_EQ(bar->Placement().Width(), 61);
     EXPECT_EQ(puzzle->Placement(), (wl::Rect{61, 0, 501, 436}));
     EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
-    EXPECT_EQ(Board().inPlay_, 0);
-    EXPECT_EQ(Board().pictureWidth_, 440);
-    ASSERT_NE(Program().puzzlePalette, nullptr);
-    EXPECT_EQ(Program().puzzlePalette->entries, wl::Dib::FromResource(kDefaultPicture).ColorTable());
+    EXPECT_EQ(Board().inPlay, 0);
+    EXPECT_EQ(Board().pictureWidth, 440);
+    ASSERT_NE(Program().puzzlePalette.lock(), nullptr);
+    EXPECT_EQ(Program().puzzlePalette.lock()->entries, wl::Dib::FromResource(kDefaultPicture).ColorTable());
     EXPECT_TRUE(services.boxes.empty());
 
     const wl::Point pointer = wl::GetCursorPos();
@@ -145,13 +145,13 @@ TEST_F(PuzzleWindowTest, OpensWithTheDefaultPictureWholeAndAPressOnItDoesNothing
     EXPECT_EQ(wl::GetCursorPos(), pointer);
     EXPECT_EQ(wl::GetClipCursor(), clip);
     Mouse(wl::Msg::LButtonUp, 200, 200);
-    EXPECT_EQ(Board().inPlay_, 0);
+    EXPECT_EQ(Board().inPlay, 0);
     EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
 }
 
 TEST_F(PuzzleWindowTest, DragExchangesTwoCellsAndRedrawsTheBoard) {
     Command(CM_EASY);
-    ASSERT_EQ(Board().inPlay_, 1);
+    ASSERT_EQ(Board().inPlay, 1);
     const wl::Rect freeClip = wl::GetClipCursor();
     const puzzle::Area grabbed = puzzle::ShownArea(Board(), 0), target = puzzle::ShownArea(Board(), 9);
     const QImage backBefore = puzzle->BackBuffer()->Image();
@@ -184,7 +184,7 @@ TEST_F(PuzzleWindowTest, DragExchangesTwoCellsAndRedrawsTheBoard) {
     EXPECT_FALSE(Captured());
     EXPECT_TRUE(wl::GetCursor().IsArrow());
     EXPECT_EQ(wl::GetClipCursor(), freeClip);
-    EXPECT_EQ(Board().inPlay_, 1);
+    EXPECT_EQ(Board().inPlay, 1);
     EXPECT_EQ(puzzle::ShownArea(Board(), 9), grabbed);
     EXPECT_EQ(puzzle::ShownArea(Board(), 0), target);
     EXPECT_EQ(ShownArea({220, 110, 110, 110}), Part(DefaultPicture(), grabbed));
@@ -208,7 +208,7 @@ TEST_F(PuzzleWindowTest, SaveOnlyWhileInPlayAndItsErrorBoxes) {
     param::Record saved{};
     ASSERT_EQ(param::ReadRecord(saved), param::ReadStatus::Ok);
     EXPECT_EQ(param::GetInt(saved, param::kPuzzleMode), puzzle::kHard);
-    EXPECT_EQ(param::GetInt(saved, param::kColumnSources + 4 * 63), Board().columnSource_[63]);
+    EXPECT_EQ(param::GetInt(saved, param::kColumnSources + 4 * 63), Board().columnSource[63]);
 
     struct Case {
         const char* name;
@@ -247,14 +247,14 @@ TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyF
     const puzzle::PuzzleBoard saved = Board();
     services.calendarTime += 10;
     Command(CM_VERY_HARD);
-    ASSERT_NE(Board().columnSource_, saved.columnSource_);
+    ASSERT_NE(Board().columnSource, saved.columnSource);
 
     services.boxes.clear();
     Command(CM_PUZZLE_GET);
     EXPECT_TRUE(services.boxes.empty());
-    EXPECT_EQ(Board().puzzleMode_, puzzle::kEasy);
-    EXPECT_EQ(Board().columnSource_, saved.columnSource_);
-    EXPECT_EQ(Board().inPlay_, 1);
+    EXPECT_EQ(Board().puzzleMode, puzzle::kEasy);
+    EXPECT_EQ(Board().columnSource, saved.columnSource);
+    EXPECT_EQ(Board().inPlay, 1);
     for (int cell : {0, 5, 15}) EXPECT_EQ(ShownArea({(cell / 4) * 110, (cell % 4) * 110, 110, 110}).copy(0, 0, 100, 100),
                                           Part(DefaultPicture(), puzzle::ShownArea(saved, cell)).copy(0, 0, 100, 100));
 
@@ -267,8 +267,8 @@ TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyF
     ASSERT_TRUE(FileExists(param::kFileName));
     EXPECT_EQ(std::filesystem::file_size(param::kFileName), 0u);
     // The board comes from the window's copy of the record, as last read.
-    EXPECT_EQ(Board().columnSource_, saved.columnSource_);
-    EXPECT_EQ(Board().inPlay_, 1);
+    EXPECT_EQ(Board().columnSource, saved.columnSource);
+    EXPECT_EQ(Board().inPlay, 1);
 }
 
 TEST_F(PuzzleWindowTest, AutoTwiceStartsOneTimerAndParkStopsIt) {
@@ -276,23 +276,23 @@ TEST_F(PuzzleWindowTest, AutoTwiceStartsOneTimerAndParkStopsIt) {
     Settle();
     EXPECT_TRUE(puzzle->HasTimer(puzzle::kRandomMovesTimer));
     EXPECT_TRUE(bar->IsDown(CM_RANDOM_MOVES));
-    EXPECT_EQ(Board().puzzleMode_, puzzle::kEasy);
-    EXPECT_EQ(Board().inPlay_, 1);
-    const puzzle::CellArray first = Board().columnSource_;
+    EXPECT_EQ(Board().puzzleMode, puzzle::kEasy);
+    EXPECT_EQ(Board().inPlay, 1);
+    const puzzle::CellArray first = Board().columnSource;
 
     // A second AUTO neither shuffles nor starts another timer; a tick of timer 8 does shuffle.
     services.calendarTime += 7;
     Command(CM_RANDOM_MOVES);
-    EXPECT_EQ(Board().columnSource_, first);
+    EXPECT_EQ(Board().columnSource, first);
     Tick(3);
-    EXPECT_EQ(Board().columnSource_, first);
+    EXPECT_EQ(Board().columnSource, first);
     Tick(puzzle::kRandomMovesTimer);
-    EXPECT_NE(Board().columnSource_, first);
+    EXPECT_NE(Board().columnSource, first);
 
     bar->Press(CM_STOP_RANDOM_MOVES);
     Settle();
     EXPECT_FALSE(puzzle->HasTimer(puzzle::kRandomMovesTimer));
-    EXPECT_EQ(Board().randomMovesOn_, 0);
+    EXPECT_EQ(Board().randomMovesOn, 0);
     EXPECT_TRUE(bar->IsDown(CM_STOP_RANDOM_MOVES));
     EXPECT_FALSE(bar->IsDown(CM_RANDOM_MOVES));
 }
@@ -338,13 +338,13 @@ TEST_F(PuzzleWindowTest, BoltInTakesPicturesWithAColourTableAndRefusesOthers) {
         ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
         EXPECT_EQ(param::GetPicturePath(record), c.stored ? *answer : "");
         if (c.file.empty()) {
-            EXPECT_EQ(Board().inPlay_, 1);
+            EXPECT_EQ(Board().inPlay, 1);
             continue;
         }
         // The picture shows whole on blue, not in play.
-        EXPECT_EQ(Board().inPlay_, 0);
-        EXPECT_EQ(Board().pictureWidth_, c.width);
-        EXPECT_EQ(Board().pictureHeight_, c.height);
+        EXPECT_EQ(Board().inPlay, 0);
+        EXPECT_EQ(Board().pictureWidth, c.width);
+        EXPECT_EQ(Board().pictureHeight, c.height);
         if (c.captions.empty() || c.captions[0] == "Picture not remembered") {
             const int x = std::min(c.width, 436) - 1, y = std::min(c.height, 436) - 1;
             const QRgb want = 0xff000000 | bmpcorpus::TableColour(c.shape, static_cast<int>(bmpcorpus::Pixel(c.shape, x, y)));
@@ -352,7 +352,7 @@ TEST_F(PuzzleWindowTest, BoltInTakesPicturesWithAColourTableAndRefusesOthers) {
             if (c.width < 436) {
                 EXPECT_EQ(puzzle->Surface().pixel(c.width, 0), kBlue);
             }
-            EXPECT_EQ(Program().puzzlePalette->entries.size(), static_cast<size_t>(c.shape.bits == 4 ? 16 : 256));
+            EXPECT_EQ(Program().puzzlePalette.lock()->entries.size(), static_cast<size_t>(c.shape.bits == 4 ? 16 : 256));
         } else {
             EXPECT_EQ(services.boxes[1].text, kSomethingIncorrect);
             EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
@@ -370,7 +370,7 @@ TEST_F(PuzzleWindowTest, OriginalPictureAfterAskingClearsTheStoredPath) {
                                        bmpcorpus::Make({.width = 200, .height = 150, .bits = 8}));
     services.fileAnswers.push_back(file);
     Command(CM_BOLT_IN);
-    ASSERT_EQ(Board().pictureWidth_, 200);
+    ASSERT_EQ(Board().pictureWidth, 200);
 
     services.boxes.clear();
     services.boxAnswers = {wl::IDNO};
@@ -381,14 +381,14 @@ TEST_F(PuzzleWindowTest, OriginalPictureAfterAskingClearsTheStoredPath) {
               "If you have specified a custom picture, this will reset the puzzle picture to the original default "
               "picture.  Is this what you want?");
     EXPECT_EQ(services.boxes[0].flags, wl::MB_YESNO | wl::MB_ICONQUESTION);
-    EXPECT_EQ(Board().pictureWidth_, 200);
+    EXPECT_EQ(Board().pictureWidth, 200);
     param::Record record{};
     ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
     EXPECT_EQ(param::GetPicturePath(record), file);
 
     services.boxAnswers = {wl::IDYES};
     Command(CM_ORIGINAL_PICTURE);
-    EXPECT_EQ(Board().pictureWidth_, 440);
+    EXPECT_EQ(Board().pictureWidth, 440);
     EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
     ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
     EXPECT_EQ(param::GetPicturePath(record), "");
@@ -416,7 +416,7 @@ TEST_F(PuzzleWindowTest, FirstPaintLoadsTheStoredPictureOrTellsAndFallsBack) {
                   param::ReadStatus::Ok);
         services.boxes.clear();
         Open();
-        EXPECT_EQ(Board().pictureWidth_, c.width);
+        EXPECT_EQ(Board().pictureWidth, c.width);
         ASSERT_EQ(services.boxes.size(), c.text ? 1u : 0u);
         if (c.text) {
             EXPECT_EQ(services.boxes[0].caption, "Something is wrong");
@@ -510,7 +510,7 @@ TEST_F(PuzzleWindowTest, HostilePicturesAreRefusedAtOnceBoltedInOrRemembered) {
         ::alarm(0);
         ASSERT_EQ(services.boxes.size(), 1u);
         EXPECT_EQ(services.boxes[0].text, c.text);
-        EXPECT_EQ(Board().pictureWidth_, 440);
+        EXPECT_EQ(Board().pictureWidth, 440);
         EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
         ASSERT_EQ(param::ReadModifyWrite(record, [](param::Record& r) { param::SetPicturePath(r, ""); }),
                   param::ReadStatus::Ok);
@@ -531,7 +531,7 @@ TEST_F(PuzzleWindowTest, ShutDownInTheMiddleOfADragFreesThePointerAndThePalette)
     ASSERT_TRUE(puzzle->Dragging());
     Command(CM_PUZZLE_EXIT);
     EXPECT_EQ(Program().puzzleOpen, kClosed);
-    EXPECT_EQ(Program().puzzlePalette, nullptr);
+    EXPECT_EQ(Program().puzzlePalette.lock(), nullptr);
     EXPECT_EQ(wl::GetClipCursor(), freeClip);
     EXPECT_TRUE(wl::GetCursor().IsArrow());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

@@ -104,7 +104,7 @@ TEST(BoltInOnX, AFileThatWouldBlockOrNeverEndIsRefusedThroughTheRealDialog) {
         EXPECT_EQ(user.boxes[0].title, "Guidelines for loading your own picture");
         EXPECT_EQ(user.boxes[1].title, "Something is wrong");
         EXPECT_EQ(user.boxes[1].text, kUnableToOpen);
-        EXPECT_EQ(puzzle->Board().pictureWidth_, 440);
+        EXPECT_EQ(puzzle->Board().pictureWidth, 440);
         ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
         EXPECT_EQ(param::GetPicturePath(record), "");
     }
