@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -104,7 +105,10 @@ TEST_F(X11WindowManagerTest, AMinimisedFrameBroughtToTheTopIsShownAgainWhereItWa
     frame.SetInitialPlacement(60, 80, 300, 200);
     frame.Create();
     const xcb_window_t id = frame.Widget()->internalWinId();
-    ASSERT_TRUE(WaitFor([&] { return WmState(id) == 1; })) << "not managed";
+    // Managed by the window manager, and shown as far as the toolkit knows, which only then asks
+    // the window manager to minimise it.
+    ASSERT_TRUE(WaitFor([&] { return WmState(id) == 1 && frame.Widget()->windowHandle()->isExposed(); }))
+        << "not shown";
     const wl::Rect before = frame.GetWindowRect();
     frame.Widget()->showMinimized();
     ASSERT_TRUE(WaitFor([&] { return WmState(id) == 3; })) << "the window manager did not minimise it";
