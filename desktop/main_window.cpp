@@ -170,11 +170,15 @@ void TMainWin::CmTile() {
 }
 
 void TMainWin::CmAbout() {
-    // One greeting box at a time; the box clears the flag on every way out.
+    // One greeting box at a time; the box clears the flag on every way out. About while it is
+    // up brings it back to the top, where another window may have buried it.
     ProgramValues& p = Program();
-    if (p.introShowing != 0) return;
+    if (p.introShowing != 0) {
+        BringToTop(kIntroCaption);
+        return;
+    }
     p.introShowing = 1;
-    ShowIntroBox(*this);
+    ShowIntroBox();
 }
 
 void TMainWin::CmHelp() { wl::Sys().HelpFinder(this, kHelpFile); }

@@ -3,12 +3,14 @@
 #include <climits>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <fontconfig/fontconfig.h>
 
 #include "platform/gdi.h"
 
@@ -75,11 +77,34 @@ constexpr StrikeFile kStrikeFiles[] = {
 #undef WL_X_FONTS
 constexpr std::size_t kStrikeCount = std::size(kStrikeFiles);
 
+// The outline faces that stand in for the classic ones.
+constexpr const char* kOutlineFaces[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+
+// Small text as the classic desktop drew it: hinted onto whole pixels, every advance a whole
+// pixel, without smoothing. The faces' own hints, drawn binary below 14 pixels, widen round
+// glyphs to their whole advance ("00" runs together); the font engine's automatic hinter keeps
+// the side bearings, so it hints these faces.
+void HintOutlineFacesAutomatically() {
+    static const bool done = [] {
+        std::string rules = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>";
+        for (const char* face : kOutlineFaces)
+            rules += std::string("<match target=\"font\"><test name=\"family\"><string>") + face +
+                     "</string></test><edit name=\"autohint\" mode=\"assign\"><bool>true</bool></edit></match>";
+        rules += "</fontconfig>";
+        return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(rules.c_str()),
+                                              FcFalse) == FcTrue;
+    }();
+    (void)done;
+}
+
 QFont BinaryFont() {
+    HintOutlineFacesAutomatically();
     QFont f;
     // Binary text, as the era's screens showed it; it also keeps pixel tests stable.
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     f.setHintingPreference(QFont::PreferFullHinting);
+    // Letters follow each other by their whole-pixel advances alone, as text output did.
+    f.setKerning(false);
     return f;
 }
 
@@ -226,9 +251,6 @@ Font::Font(const FontRequest& request) : request_(request) {
     } else {
         font_.setPixelSize(13);
     }
-    // Below 14 pixels full hinting widens the outline faces' round glyphs to their whole advance,
-    // so "00" runs together; unhinted outlines keep the gaps between letters.
-    if (font_.pixelSize() < 14) font_.setHintingPreference(QFont::PreferNoHinting);
 }
 
 Font Font::Fitting(FontRequest request, const std::vector<TextRoom>& rooms, int smallestHeight) {

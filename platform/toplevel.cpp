@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -309,6 +310,18 @@ Rect GetTopLevelRect(const TopLevel& t) {
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, t.foreign, root, 0, 0), nullptr), &free);
     const int x = tr ? tr->dst_x : g->x, y = tr ? tr->dst_y : g->y;
     return Rect::FromXYWH(x, y, g->width, g->height);
+}
+
+void MakeTransientFor(QWidget& widget, std::uint32_t foreign) {
+    if (!foreign || !X11Connection()) return;
+    // A window of another client is a foreign window to Qt, and a transient parent like any other.
+    QWindow* owner = QWindow::fromWinId(foreign);
+    if (!owner) return;
+    // It lives as long as the widget: by the time the widget's QObject part goes, its own native
+    // window, which points at this one, has gone.
+    QObject::connect(&widget, &QObject::destroyed, [owner] { delete owner; });
+    widget.winId();
+    if (QWindow* w = widget.windowHandle()) w->setTransientParent(owner);
 }
 
 namespace {

@@ -10,6 +10,9 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/gdi.h"
 
 namespace {
@@ -138,6 +141,44 @@ TEST(Fonts, SmallOutlineTextKeepsItsLettersApart) {
             inInk = ink;
         }
         EXPECT_EQ(runs, 2);
+    }
+}
+
+// Small outline text on whole pixels: a letter repeated keeps one pitch, every copy the same
+// pixels, the pitch being the letter's whole advance.
+TEST(Fonts, SmallOutlineTextStandsOnWholePixelsEvenlySpaced) {
+    for (int height : {11, 12, 15, 16, 18}) {
+        for (QChar letter : {QChar('0'), QChar('e'), QChar('o'), QChar('n')}) {
+            SCOPED_TRACE(std::to_string(height) + " " + letter.toLatin1());
+            const wl::Font f = Make("Arial", height);
+            const qreal advance = QFontMetricsF(f.Qt()).horizontalAdvance(letter);
+            EXPECT_EQ(advance, std::round(advance));
+            constexpr int kCopies = 9;
+            QImage image(200, 30, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                p.setFont(f.Qt());
+                p.setPen(Qt::black);
+                p.drawText(2, 20, QString(kCopies, letter));
+            }
+            // Where each column of ink starts, and the ink of each copy.
+            std::vector<int> starts;
+            bool inInk = false;
+            for (int x = 0; x < image.width(); ++x) {
+                bool ink = false;
+                for (int y = 0; y < image.height(); ++y) ink = ink || image.pixel(x, y) != qRgb(255, 255, 255);
+                if (ink && !inInk) starts.push_back(x);
+                inInk = ink;
+            }
+            ASSERT_EQ(starts.size(), size_t(kCopies));
+            const int pitch = starts[1] - starts[0];
+            EXPECT_EQ(pitch, std::lround(advance));
+            for (size_t i = 1; i < starts.size(); ++i) {
+                EXPECT_EQ(starts[i] - starts[i - 1], pitch) << i;
+                EXPECT_EQ(image.copy(starts[i], 0, pitch, 30), image.copy(starts[0], 0, pitch, 30)) << i;
+            }
+        }
     }
 }
 

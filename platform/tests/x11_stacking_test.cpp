@@ -4,6 +4,7 @@
 // window manager about maximising.
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,55 @@ TEST_F(X11Test, RaisingAnOwnerKeepsEveryFrameItOwnsAboveItInTheirOrderAndItsDial
         EXPECT_LT(StackPosition(*o.second), StackPosition(*o.first));
         EXPECT_LT(StackPosition(*o.first), StackPosition(*o.dialog));
     }
+}
+
+TEST_F(X11Test, AFrameRaisedByATimerNeverCoversBoxesAndOneBroughtToTheTopCoversOnlyThoseThatWaitForNoAnswer) {
+    Owned o;
+    // A clock in the corner, owned as the companions are; an unowned greeting box, a help window
+    // and a message box waiting for its answer.
+    auto* clock = new wl::FrameWindow(o.owner->Client(), "Clock", new wl::Window(nullptr));
+    clock->SetInitialPlacement(300, 200, 140, 85);
+    clock->Create();
+    wl::DialogTemplate box;
+    box.rect = {20, 20, 100, 60};
+    box.caption = "Greeting";
+    auto greeting = std::make_unique<wl::Dialog>(nullptr, box, wl::BaseUnits{6, 13});
+    greeting->Create();
+    QWidget help;
+    help.setWindowTitle("Help");
+    help.setGeometry(250, 150, 200, 150);
+    help.show();
+    QWidget message(o.owner->Widget(), Qt::Dialog);
+    message.setWindowModality(Qt::ApplicationModal);
+    message.setGeometry(280, 180, 120, 60);
+    message.show();
+    Settle();
+    clock->SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE | wl::SWP_NOACTIVATE);
+    Settle();
+    EXPECT_LT(StackPosition(*clock), StackPosition(*greeting));
+    EXPECT_LT(StackPosition(*clock), StackPosition(help.internalWinId()));
+    EXPECT_LT(StackPosition(*clock), StackPosition(message.internalWinId()));
+    clock->SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE);
+    Settle();
+    EXPECT_GT(StackPosition(*clock), StackPosition(*greeting));
+    EXPECT_GT(StackPosition(*clock), StackPosition(help.internalWinId()));
+    EXPECT_LT(StackPosition(*clock), StackPosition(message.internalWinId()));
+    message.hide();
+}
+
+TEST_F(X11Test, ABoxCanBelongToAnotherProgramsWindow) {
+    ForeignWindow other("Another program");
+    QWidget box(nullptr, Qt::Dialog);
+    box.resize(100, 50);
+    wl::MakeTransientFor(box, other.Id());
+    box.show();
+    Settle();
+    auto* r = xcb_get_property_reply(
+        Connection(), xcb_get_property(Connection(), 0, box.internalWinId(), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    ASSERT_TRUE(r && xcb_get_property_value_length(r) == 4);
+    EXPECT_EQ(*static_cast<const std::uint32_t*>(xcb_get_property_value(r)), other.Id());
+    free(r);
 }
 
 TEST_F(X11Test, AFrameStillBeingMappedStaysUnderWhatWasRaisedAfterIt) {
