@@ -1,75 +1,77 @@
 #include "platform/multimedia_timer.h"
 
-#include <system_error>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
+#include <QSocketNotifier>
 
 namespace wl {
 
 TimerCaps GetTimerCaps() { return {1, 1000000}; }
 
-TickStep NextTick(std::chrono::steady_clock::time_point due, std::chrono::steady_clock::time_point now,
-                  std::chrono::milliseconds period, bool tickWaiting) {
-    if (tickWaiting) return {false, now + period};
-    // Woken a whole period late or more: the ticks in between are gone, one tick is posted.
-    if (now - due >= period) return {true, now + period};
-    // On time: the schedule keeps its pace rather than drifting by the time each post takes.
-    return {true, due + period};
-}
+MultimediaTimer::MultimediaTimer() = default;
+
+MultimediaTimer::~MultimediaTimer() { Stop(); }
 
 bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& tick) {
     const TimerCaps caps = GetTimerCaps();
     if (Running() || periodMs < caps.minPeriodMs || periodMs > caps.maxPeriodMs) return false;
-    stop_ = false;
+    // A timer the system will not give is a timer that cannot be made, not an error to throw.
+    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0) return false;
+    fd_ = fd;
+    periodMs_ = periodMs;
+    target_ = target;
+    tick_ = tick;
     sleeping_ = false;
     dropped_ = 0;
-    // A thread the system will not give is a timer that cannot be made, not an error to throw.
-    try {
-        thread_ = std::thread([this, period = std::chrono::milliseconds(periodMs), target, tick] {
-            auto waiting = std::make_shared<std::atomic<bool>>(false);
-            auto due = std::chrono::steady_clock::now() + period;
-            std::unique_lock lock(mutex_);
-            for (;;) {
-                if (sleeping_) {
-                    wake_.wait(lock, [this] { return stop_ || !sleeping_; });
-                    if (stop_) return;
-                    due = std::chrono::steady_clock::now() + period;
-                }
-                if (wake_.wait_until(lock, due, [this] { return stop_ || sleeping_; })) {
-                    if (stop_) return;
-                    continue;
-                }
-                const TickStep step = NextTick(due, std::chrono::steady_clock::now(), period, waiting->load());
-                if (!step.post || !PostMessageOnce(target, tick, waiting)) ++dropped_;
-                due = step.next;
-            }
-        });
-    } catch (const std::system_error&) {
-        return false;
-    }
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Expired(); });
+    Arm(true);
     return true;
-}
-
-void MultimediaTimer::SetSleeping(bool sleeping) {
-    {
-        std::lock_guard lock(mutex_);
-        if (sleeping_ == sleeping) return;
-        sleeping_ = sleeping;
-    }
-    wake_.notify_all();
-}
-
-bool MultimediaTimer::Sleeping() const {
-    std::lock_guard lock(mutex_);
-    return sleeping_;
 }
 
 void MultimediaTimer::Stop() {
     if (!Running()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
+    notifier_.reset();
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void MultimediaTimer::SetSleeping(bool sleeping) {
+    if (!Running() || sleeping_ == sleeping) return;
+    sleeping_ = sleeping;
+    // Setting the schedule also forgets the periods gone by unread, so none counts as dropped.
+    Arm(!sleeping);
+}
+
+void MultimediaTimer::Arm(bool on) {
+    const long long ns = on ? periodMs_ * 1000000LL : 0;
+    itimerspec spec{};
+    spec.it_interval = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    spec.it_value = spec.it_interval;
+    ::timerfd_settime(fd_, 0, &spec, nullptr);
+}
+
+void MultimediaTimer::Expired() {
+    std::uint64_t periods = 0;
+    if (::read(fd_, &periods, sizeof periods) != static_cast<ssize_t>(sizeof periods) || periods == 0) return;
+    if (periods > 1) {
+        // The GUI thread was held up past a whole period: the ticks in between are gone and the
+        // schedule starts again from now rather than catching up.
+        const std::uint64_t gone = periods - 1;
+        dropped_ = gone >= static_cast<std::uint64_t>(std::numeric_limits<int>::max() - dropped_)
+                       ? std::numeric_limits<int>::max()
+                       : dropped_ + static_cast<int>(gone);
+        Arm(true);
     }
-    wake_.notify_all();
-    thread_.join();
+    // The tick may stop this timer or close its window: nothing of the timer is touched after.
+    const Message tick = tick_;
+    if (Window* w = Window::FromHandle(target_)) w->Dispatch(tick);
 }
 
 }  // namespace wl

@@ -1,24 +1,25 @@
 #pragma once
-// A periodic timer of fine resolution whose ticks arrive as messages posted to a window: the
-// timer runs on a thread of its own, which does nothing but post, so every tick is handled on
-// the GUI thread in turn with everything else.
+// A periodic timer of fine resolution whose ticks reach a window as messages on the GUI thread.
+// The system keeps the schedule in a timer descriptor that the GUI thread's event loop watches,
+// so a tick costs that thread one wake-up and no other thread wakes at all; each tick is handled
+// there in turn with everything else.
 //
-// At most one tick waits in the queue at a time. A tick that falls due while the last one still
-// waits, or while the thread itself was held up, is dropped and the schedule starts again from
-// that moment: after a stall the window gets one tick, not a burst of the ticks it missed.
+// At most one tick is handled per wake-up. Ticks that fall due while the GUI thread is busy are
+// dropped (the descriptor tells how many went by), and the schedule starts again from the moment
+// the thread is free: after a stall the window gets one tick, not a burst of the ticks it missed.
+// On time, or late by less than a period, the schedule keeps its pace.
 //
-// A running timer can be put to sleep: its thread then waits without waking until it is woken
+// A running timer can be put to sleep: it is then disarmed and wakes nothing until it is woken
 // again, and its schedule starts afresh from that moment.
+//
+// Made, started, put to sleep and stopped on the GUI thread.
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "platform/message.h"
 #include "platform/window.h"
+
+class QSocketNotifier;
 
 namespace wl {
 
@@ -29,41 +30,37 @@ struct TimerCaps {
 // The periods the timer can keep.
 TimerCaps GetTimerCaps();
 
-// What the timer does when it wakes for the tick scheduled at `due`: whether it posts the tick,
-// and when the next one is due.
-struct TickStep {
-    bool post;
-    std::chrono::steady_clock::time_point next;
-};
-TickStep NextTick(std::chrono::steady_clock::time_point due, std::chrono::steady_clock::time_point now,
-                  std::chrono::milliseconds period, bool tickWaiting);
-
 class MultimediaTimer {
 public:
-    MultimediaTimer() = default;
-    ~MultimediaTimer() { Stop(); }
+    MultimediaTimer();
+    ~MultimediaTimer();
     MultimediaTimer(const MultimediaTimer&) = delete;
     MultimediaTimer& operator=(const MultimediaTimer&) = delete;
 
-    // Posts `tick` to `target` every `periodMs` milliseconds until Stop. False when the period
-    // is out of range or the timer already runs.
+    // Sends `tick` to `target` every `periodMs` milliseconds until Stop. False when the period
+    // is out of range, the timer already runs or the system gives no timer.
     bool Start(int periodMs, WindowHandle target, const Message& tick);
-    // Returns once the thread has ended: no tick is posted after Stop.
+    // No tick arrives after Stop.
     void Stop();
-    bool Running() const { return thread_.joinable(); }
-    // Sleeping, the thread posts nothing and does not wake; awake, it ticks from now on.
+    bool Running() const { return fd_ >= 0; }
+    // Sleeping, the timer sends nothing and wakes nothing; awake, it ticks from now on.
     void SetSleeping(bool sleeping);
-    bool Sleeping() const;
-    // Ticks dropped since Start because the last one was still waiting or the thread was late.
+    bool Sleeping() const { return sleeping_; }
+    // Ticks dropped since Start because they fell due while the GUI thread was busy.
     int DroppedTicks() const { return dropped_; }
 
 private:
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
+    // Arms the schedule to tick a period from now, or disarms it.
+    void Arm(bool on);
+    void Expired();
+
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    int periodMs_ = 0;
+    WindowHandle target_ = 0;
+    Message tick_;
     bool sleeping_ = false;
-    std::atomic<int> dropped_ = 0;
+    int dropped_ = 0;
 };
 
 }  // namespace wl

@@ -373,8 +373,8 @@ void TWorldWin::StartPlaneTimer() {
 
 void TWorldWin::StopPlaneTimer() { planeTimer_.Stop(); }
 
-// A tick without a flying plane does nothing, so the timer's thread, and with it the event
-// loop, need not wake 50 times a second while none flies.
+// A tick without a flying plane does nothing, so the event loop need not wake 50 times a
+// second while none flies.
 void TWorldWin::SleepUnlessPlaneFlies() {
     planeTimer_.SetSleeping(plane_.running != kAnimationRunning || plane_.code < 0);
 }

@@ -31,7 +31,7 @@ public:
     wl::WindowHandle opener = 0;
 };
 
-// The message the plane's timer posts to the window, every 20 ms.
+// The message the plane's timer sends the window, every 20 ms.
 inline constexpr int kPlaneTickMessage = 1;
 inline constexpr int kPlaneTickMs = 20;
 

@@ -1,6 +1,8 @@
-// The multimedia timer: its schedule as a table of wake-ups, ticks on the GUI thread until
-// Stop, and one waiting tick, not a burst, after the GUI thread stalls.
+// The multimedia timer: ticks on the GUI thread until Stop, none while asleep, and after the GUI
+// thread stalls one tick, not a burst, with the schedule starting again from there.
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include <QCoreApplication>
@@ -14,31 +16,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-TEST(MultimediaTimerSchedule, OnTimeKeepsThePaceLateOrBlockedStartsAgainFromNow) {
-    const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-    const milliseconds period(20);
-    struct Case {
-        const char* what;
-        milliseconds wokeAfterDue;
-        bool tickWaiting;
-        bool post;
-        milliseconds nextAfterDue;
-    } cases[] = {
-        {"on time", milliseconds(0), false, true, milliseconds(20)},
-        {"a little late: the pace is kept", milliseconds(7), false, true, milliseconds(20)},
-        {"just under a period late", milliseconds(19), false, true, milliseconds(20)},
-        {"a period late: the missed tick is dropped", milliseconds(20), false, true, milliseconds(40)},
-        {"a stall of 500 ms: one tick, then from now", milliseconds(500), false, true, milliseconds(520)},
-        {"the last tick still waits: dropped", milliseconds(0), true, false, milliseconds(20)},
-        {"still waiting after a stall", milliseconds(500), true, false, milliseconds(520)},
-    };
-    for (const Case& c : cases) {
-        const wl::TickStep step = wl::NextTick(t0, t0 + c.wokeAfterDue, period, c.tickWaiting);
-        EXPECT_EQ(step.post, c.post) << c.what;
-        EXPECT_EQ(step.next - t0, c.nextAfterDue) << c.what;
-    }
-}
-
 class TickCounter : public wl::Window {
 public:
     using wl::Window::Window;
@@ -48,8 +25,19 @@ public:
         });
         return &table;
     }
-    void Tick(const wl::Message&) { ++ticks; }
+    void Tick(const wl::Message&) {
+        ++ticks;
+        if (std::this_thread::get_id() != gui) offGuiThread = true;
+        last = std::chrono::steady_clock::now();
+        if (onTick) onTick();
+    }
+    std::function<void()> onTick;
     int ticks = 0;
+    bool offGuiThread = false;
+    std::chrono::steady_clock::time_point last;
+
+private:
+    std::thread::id gui = std::this_thread::get_id();
 };
 
 wl::Message TickMessage() {
@@ -71,13 +59,14 @@ TEST(MultimediaTimer, TicksArriveOnTheGuiThreadUntilStopped) {
     TickCounter w(nullptr);
     wl::MultimediaTimer timer;
     ASSERT_TRUE(timer.Start(2, w.Handle(), TickMessage()));
-    EXPECT_FALSE(timer.Start(2, w.Handle(), TickMessage()));  // one timer, one thread
+    EXPECT_FALSE(timer.Start(2, w.Handle(), TickMessage()));  // one schedule at a time
     RunUntil([&] { return w.ticks >= 3; });
     EXPECT_GE(w.ticks, 3);
+    EXPECT_FALSE(w.offGuiThread);
 
     timer.Stop();
     EXPECT_FALSE(timer.Running());
-    QCoreApplication::processEvents();  // what was posted before Stop
+    QCoreApplication::processEvents();
     const int seen = w.ticks;
     // A second timer of the same period ticks a few times meanwhile: a first timer still running
     // would have ticked as well.
@@ -89,6 +78,14 @@ TEST(MultimediaTimer, TicksArriveOnTheGuiThreadUntilStopped) {
     EXPECT_GE(witness.ticks, 10);
     EXPECT_EQ(w.ticks, seen);
     EXPECT_FALSE(timer.Start(0, w.Handle(), TickMessage()));
+
+    // A tick may stop its own timer.
+    w.ticks = 0;
+    w.onTick = [&] { timer.Stop(); };
+    ASSERT_TRUE(timer.Start(2, w.Handle(), TickMessage()));
+    RunUntil([&] { return !timer.Running(); });
+    EXPECT_FALSE(timer.Running());
+    EXPECT_EQ(w.ticks, 1);
 }
 
 TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
@@ -98,7 +95,7 @@ TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
     RunUntil([&] { return w.ticks >= 1; });
     timer.SetSleeping(true);
     EXPECT_TRUE(timer.Running());
-    QCoreApplication::processEvents();  // a tick posted before it fell asleep
+    QCoreApplication::processEvents();
     const int asleep = w.ticks;
     const int droppedAwake = timer.DroppedTicks();  // on a busy machine some may have been
     // A witness of the same period ticks many times meanwhile.
@@ -116,20 +113,25 @@ TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
     timer.Stop();
 }
 
-TEST(MultimediaTimer, AfterTheGuiThreadStallsOneTickWaitsNotABurst) {
+TEST(MultimediaTimer, AfterTheGuiThreadStallsOneTickThenAWholePeriod) {
     TickCounter w(nullptr);
     wl::MultimediaTimer timer;
-    ASSERT_TRUE(timer.Start(1, w.Handle(), TickMessage()));
+    ASSERT_TRUE(timer.Start(20, w.Handle(), TickMessage()));
     RunUntil([&] { return w.ticks >= 1; });
-    // The GUI thread is busy while the timer falls due again and again.
+    // The GUI thread is busy through five periods and most of a sixth, so a schedule that kept
+    // its old pace would tick again a few milliseconds after the stall.
     const int before = w.ticks;
-    QElapsedTimer guard;
-    guard.start();
-    while (timer.DroppedTicks() < 20 && guard.elapsed() < 5000) std::this_thread::yield();
-    EXPECT_GE(timer.DroppedTicks(), 20);
-    timer.Stop();
-    QCoreApplication::sendPostedEvents();
+    std::this_thread::sleep_for(milliseconds(5 * 20 + 15));
+    RunUntil([&] { return w.ticks > before; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.ticks, before + 1);
+    EXPECT_GE(timer.DroppedTicks(), 4);
+
+    // The next tick comes a whole period after the stall's (a schedule never ticks early).
+    const auto afterStall = w.last;
+    RunUntil([&] { return w.ticks > before + 1; });
+    timer.Stop();
+    EXPECT_GE(w.last - afterStall, milliseconds(15));
 }
 
 }  // namespace
