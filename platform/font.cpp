@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <fontconfig/fontconfig.h>
+#include <zlib.h>
 
 #include "platform/gdi.h"
 
@@ -130,6 +131,23 @@ int& StrikesLoaded() {
     return loaded;
 }
 
+// A face file's bytes, unpacked when it is compressed; empty when it cannot be read. The font
+// engine reads a compressed face through a stream that unpacks the file anew whenever it seeks
+// back, as it does for every glyph and for each time the face is opened; from memory the file
+// is unpacked once.
+QByteArray FaceFileBytes(const char* path) {
+    constexpr qsizetype kMostBytes = 8 << 20;  // the strike files unpack to under 256 KiB
+    gzFile file = gzopen(path, "rb");
+    if (!file) return {};
+    QByteArray bytes;
+    char chunk[16384];
+    int n;
+    while ((n = gzread(file, chunk, sizeof chunk)) > 0 && bytes.size() < kMostBytes) bytes.append(chunk, n);
+    const bool whole = n == 0;
+    gzclose(file);
+    return whole ? bytes : QByteArray();
+}
+
 // Loads strike i once: usable when its file loads and the font matcher really hands it out
 // at the cell height it was drawn with.
 bool Usable(std::size_t i) {
@@ -137,7 +155,9 @@ bool Usable(std::size_t i) {
     if (st.state != StrikeState::Untried) return st.state == StrikeState::Loaded;
     const StrikeFile& file = kStrikeFiles[i];
     st.state = StrikeState::Unusable;
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
+    const QByteArray bytes = FaceFileBytes(file.path);
+    if (bytes.isEmpty()) return false;
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) return false;
     ++StrikesLoaded();
