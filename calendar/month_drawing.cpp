@@ -22,9 +22,11 @@ constexpr CalendarFont kSmallTitleFont{"Arial", 14, 300};        // small month:
 constexpr CalendarFont kPanelDayFont{"small fonts", 11, 200};    // detailed month: days, help
 constexpr CalendarFont kPanelTitleFont{"Arial", 22, 300};        // detailed month: title, weekdays
 
-wl::Font MakeFont(const CalendarFont& f) {
-    return wl::Font(wl::FontRequest::Of(f.face, f.height, f.weight, wl::FF_DECORATIVE));
+wl::FontRequest RequestOf(const CalendarFont& f) {
+    return wl::FontRequest::Of(f.face, f.height, f.weight, wl::FF_DECORATIVE);
 }
+
+wl::Font MakeFont(const CalendarFont& f) { return wl::Font(RequestOf(f)); }
 
 // Puts the caller's font back when a routine's own font goes out of scope.
 class FontScope {
@@ -104,14 +106,17 @@ bool IsFlagColour(std::int32_t flag) { return flag >= note::kRed && flag <= note
 wl::Font HelpFont(const wl::Rect& panel) {
     constexpr int kGap = 6;
     constexpr int kSmallestHeight = 7;
-    return wl::Font::Fitting(wl::FontRequest::Of(kPanelDayFont.face, kPanelDayFont.height, kPanelDayFont.weight,
-                                                 wl::FF_DECORATIVE),
+    return wl::Font::Fitting(RequestOf(kPanelDayFont),
                              {{kHelpDay, kHelpCloseLeft - kHelpDayLeft - kGap},
                               {kHelpClose, panel.Width() - 2 - kHelpCloseLeft}},
                              kSmallestHeight);
 }
 
 }  // namespace
+
+std::vector<wl::FontRequest> CalendarFonts() {
+    return {RequestOf(kSmallDayFont), RequestOf(kSmallTitleFont), RequestOf(kPanelDayFont), RequestOf(kPanelTitleFont)};
+}
 
 void DrawPanelFrame(wl::DC& dc, const wl::Rect& r) {
     const int w = r.Width();

@@ -4,6 +4,7 @@
 // record the rectangles the window later uses to find the month or the day under the mouse.
 
 #include <array>
+#include <vector>
 
 #include "calendar/calendar_layout.h"
 #include "calendar/flag_index.h"
@@ -34,6 +35,9 @@ struct FlagBitmaps {
     std::array<wl::Bitmap*, 4> masked{};
     wl::Bitmap* mask = nullptr;
 };
+
+// The fonts the calendar draws with.
+std::vector<wl::FontRequest> CalendarFonts();
 
 // The raised frame both kinds of month panel sit on, over `r` (right and bottom exclusive).
 void DrawPanelFrame(wl::DC& dc, const wl::Rect& r);

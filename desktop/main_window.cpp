@@ -1,7 +1,11 @@
 #include "desktop/main_window.h"
 
+#include <string>
+#include <vector>
+
 #include <QWidget>
 
+#include "calendar/month_drawing.h"
 #include "clock/time_window.h"
 #include "desktop/companions.h"
 #include "desktop/desktop_commands.h"
@@ -21,6 +25,8 @@ namespace {
 
 constexpr wl::Size kShrunkSize{560, 60};
 constexpr wl::Size kNormalSize{640, 480};
+// Posted to the desktop by its first paint.
+constexpr int kPrepareCompanionText = 1;
 
 // The panel's three lines, each 18 pixels below the one before.
 struct PanelLine {
@@ -60,6 +66,7 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
         wl::OnCommand(CM_ABOUT, &TMainWin::CmAbout),
         wl::OnCommand(CM_HELP, &TMainWin::CmHelp),
         wl::OnTimer(&TMainWin::EvTimer),
+        wl::OnMessage(wl::Msg::User, &TMainWin::EvPrepareCompanionText, kPrepareCompanionText),
     });
     return &table;
 }
@@ -111,9 +118,28 @@ void TMainWin::RenderDesktopPicture() {
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (!picture_) return;
+    if (!painted_) {
+        // Once the desktop is on the screen, and not before, the companions' text is readied.
+        painted_ = true;
+        wl::Message m;
+        m.kind = wl::Msg::User;
+        m.id = kPrepareCompanionText;
+        wl::PostMessage(Handle(), m);
+    }
     const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
     wl::MemoryDC mem(*picture_);
     dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
+}
+
+// The faces of the calendar's and the world view's text, their font engines and the glyphs they
+// draw cost a few milliseconds the first time in a process; readied while the desktop waits for
+// the user, they are not paid when either window first opens.
+void TMainWin::EvPrepareCompanionText(const wl::Message&) {
+    std::vector<wl::FontRequest> fonts = CalendarFonts();
+    for (const wl::FontRequest& f : WorldViewFonts()) fonts.push_back(f);
+    std::string text;
+    for (char c = ' '; c <= '~'; ++c) text += c;
+    wl::PrepareText(fonts, text);
 }
 
 bool TMainWin::CanClose() {

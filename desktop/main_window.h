@@ -45,8 +45,10 @@ private:
     void RenderDesktopPicture();
     void CycleStep();
     void KeepShrunkFrameHeight();
+    void EvPrepareCompanionText(const wl::Message&);
 
     param::Record record_{};
     std::unique_ptr<wl::Bitmap> picture_;
     unsigned char tooltipFlag_ = 1;
+    bool painted_ = false;
 };

@@ -219,4 +219,22 @@ void DC::TextOut(int x, int y, std::string_view text) {
     Changed(box);
 }
 
+void PrepareText(const std::vector<FontRequest>& fonts, std::string_view text) {
+    Bitmap scratch(8, 8);
+    MemoryDC dc(scratch);
+    dc.SetBkMode(BkMode::Transparent);
+    // A face added to the toolkit's font database empties its cache of font engines: every
+    // font is made once to add its face, then again, with no face left to add, to keep the
+    // engines it makes on the way (a cell height tries several sizes).
+    for (const FontRequest& request : fonts) (void)Font(request);
+    std::vector<Font> made;
+    made.reserve(fonts.size());
+    for (const FontRequest& request : fonts) made.emplace_back(request);
+    for (const Font& font : made) {
+        dc.SelectFont(&font);
+        dc.TextOut(0, 0, text);
+        dc.SelectFont(nullptr);
+    }
+}
+
 }  // namespace wl

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <QImage>
 
@@ -123,5 +124,9 @@ public:
     void SelectBitmap(Bitmap& bitmap) { SetTarget(&bitmap.Image(), nullptr); }
     void RestoreBitmap() { SetTarget(nullptr, nullptr); }
 };
+
+// Draws `text` once in each of `fonts`, out of sight, so that their faces, the font engines
+// behind them and the glyphs are ready before a window first draws with them.
+void PrepareText(const std::vector<FontRequest>& fonts, std::string_view text);
 
 }  // namespace wl

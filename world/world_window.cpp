@@ -57,6 +57,14 @@ wl::FontRequest ViewFont(const WorldFont& f) {
     return request;
 }
 
+}  // namespace
+
+std::vector<wl::FontRequest> WorldViewFonts() {
+    return {ViewFont(kHourLabelFont), ViewFont(kHomeTimeFont), ViewFont(kDisclaimerFont)};
+}
+
+namespace {
+
 void Info(wl::Window* owner, const char* text, const char* caption) {
     wl::Sys().MessageBox(owner, text, caption, wl::MB_OK | wl::MB_ICONINFORMATION);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/parameter_file.h"
 #include "platform/gdi.h"
@@ -34,6 +35,9 @@ public:
 // The message the plane's timer sends the window, every 20 ms.
 inline constexpr int kPlaneTickMessage = 1;
 inline constexpr int kPlaneTickMs = 20;
+
+// The fonts the view draws with as it opens.
+std::vector<wl::FontRequest> WorldViewFonts();
 
 class TWorldWin : public TBaseWorld {
 public:

@@ -376,6 +376,15 @@ TEST_F(DesktopTest, TheNotesBookOpensOnceAtItsPlaceWithItsBar) {
     EXPECT_EQ(wl::WindowOf<TEditWindow>(Program().notes), first);
 }
 
+TEST_F(DesktopTest, OnceTheDesktopHasPaintedTheCalendarAndWorldViewFindTheirFacesReady) {
+    const int loaded = wl::Font::BitmapFaceFilesLoaded();
+    EXPECT_GT(loaded, 0);
+    Command(CM_CALENDAR);
+    Command(CM_WORLD);
+    ASSERT_TRUE(wl::FindTopLevel("World Time View").own);
+    EXPECT_EQ(wl::Font::BitmapFaceFilesLoaded(), loaded);
+}
+
 TEST_F(DesktopTest, TheWorldViewOpensOnceAtItsPlaceWithItsBarAndRedrawsOnTimerFive) {
     Command(CM_WORLD);
     EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(10, 70, 620, 400));
