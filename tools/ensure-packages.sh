@@ -9,11 +9,14 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-
        xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth xdotool)
 bench_extra=(xvfb xauth libbenchmark-dev)
+# libFuzzer comes with clang's runtime libraries; the symbolizer names the lines of a finding.
+fuzz_extra=(clang libclang-rt-14-dev llvm)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${test_extra[@]}") ;;
   bench) wanted=("${build[@]}" "${bench_extra[@]}") ;;
-  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+  fuzz) wanted=("${build[@]}" "${fuzz_extra[@]}") ;;
+  *) echo "usage: $0 build|test|bench|fuzz" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do
