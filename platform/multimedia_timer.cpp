@@ -2,12 +2,14 @@
 
 #include <system_error>
 
+#include "platform/services.h"
+
 namespace wl {
 
 TimerCaps GetTimerCaps() { return {1, 1000000}; }
 
 TickStep NextTick(std::chrono::steady_clock::time_point due, std::chrono::steady_clock::time_point now,
-                  std::chrono::milliseconds period, bool tickWaiting) {
+                  std::chrono::microseconds period, bool tickWaiting) {
     if (tickWaiting) return {false, now + period};
     // Woken a whole period late or more: the ticks in between are gone, one tick is posted.
     if (now - due >= period) return {true, now + period};
@@ -22,7 +24,9 @@ bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& ti
     dropped_ = 0;
     // A thread the system will not give is a timer that cannot be made, not an error to throw.
     try {
-        thread_ = std::thread([this, period = std::chrono::milliseconds(periodMs), target, tick] {
+        // The period goes through the seam, so that a soak can run the timer faster.
+        const std::chrono::microseconds period = Sys().TimerPeriod(std::chrono::milliseconds(periodMs));
+        thread_ = std::thread([this, period, target, tick] {
             auto waiting = std::make_shared<std::atomic<bool>>(false);
             auto due = std::chrono::steady_clock::now() + period;
             std::unique_lock lock(mutex_);

@@ -33,7 +33,7 @@ struct TickStep {
     std::chrono::steady_clock::time_point next;
 };
 TickStep NextTick(std::chrono::steady_clock::time_point due, std::chrono::steady_clock::time_point now,
-                  std::chrono::milliseconds period, bool tickWaiting);
+                  std::chrono::microseconds period, bool tickWaiting);
 
 class MultimediaTimer {
 public:

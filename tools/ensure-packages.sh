@@ -8,7 +8,8 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core
        xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth xdotool)
-bench_extra=(xvfb xauth libbenchmark-dev)
+# xrestop reads the X server's resources for our client in the soak.
+bench_extra=(xvfb xauth libbenchmark-dev xrestop)
 # libFuzzer comes with clang's runtime libraries; the symbolizer names the lines of a finding.
 fuzz_extra=(clang libclang-rt-14-dev llvm)
 case "${1:-build}" in
