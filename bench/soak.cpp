@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the world view or the puzzle did not open\n");
         return 1;
     }
-    for (const int command : {CM_SHOW_CITIES, CM_SHOW_GRID, CM_START_PLANE, CM_START_BOAT}) world->RouteCommand(command);
+    for (const int command : {CM_SHOW_CITIES, CM_SHOW_GRID, CM_START_PLANE, CM_START_BOAT})
+        world->RouteCommand(command);
     puzzle->RouteCommand(CM_RANDOM_MOVES);
     desktop.RouteCommand(CM_CYCLE);
     SettleEvents();
@@ -235,9 +236,13 @@ int main(int argc, char** argv) {
     long peak = 0;
     for (const Sample& s : samples) peak = std::max(peak, s.rssKb);
     const double growth = 100.0 * (last.rssKb - settled->rssKb) / std::max(1L, settled->rssKb);
-    std::map<std::string, long> xSettled = settled->x, xLast = last.x;
-    xSettled.erase("other bytes"), xSettled.erase("total bytes"), xLast.erase("other bytes"), xLast.erase("total bytes");
-    const bool xFlat = xSettled == xLast;
+    // Counted resources must match exactly; the server's byte estimates are left out.
+    auto counted = [](std::map<std::string, long> x) {
+        x.erase("other bytes");
+        x.erase("total bytes");
+        return x;
+    };
+    const bool xFlat = counted(settled->x) == counted(last.x);
     const double seconds = clock.elapsed() / 1000.0;
     std::printf("timer events %lld (%.0f/s), posted ticks %lld (%.0f/s), message boxes %d\n", ticks.timers,
                 ticks.timers / seconds, ticks.posted, ticks.posted / seconds, services.boxes);

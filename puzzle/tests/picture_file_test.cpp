@@ -133,7 +133,8 @@ TEST(PuzzlePicture, PixelsARunLengthPictureLeavesOutAreColourZero) {
         file.resize(data);
         // One run of two pixels of colour 1 on the bottom row, then the end of the picture.
         const std::uint8_t colourOne = compression == bmpcorpus::kRle8 ? 0x01 : 0x11;  // two 4-bit pixels
-        for (const std::uint8_t code : {std::uint8_t{2}, colourOne, std::uint8_t{0}, std::uint8_t{1}}) file.push_back(code);
+        for (const std::uint8_t code : {std::uint8_t{2}, colourOne, std::uint8_t{0}, std::uint8_t{1}})
+            file.push_back(code);
         bmpcorpus::Set32(file, bmpcorpus::kImageSizeField, 4);
         for (int round = 0; round < 8; ++round) {
             {  // memory the decoder may be given next, left full of another colour
