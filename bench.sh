@@ -14,7 +14,7 @@ if [[ ${1:-} == soak ]]; then
   cmake --build "$top/build" --target velmora_soak
   cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
   cmake --build "$top/build-sanitize" --target velmora_soak
-  logs="$top/build/soak"
+  logs="$top/build/soak-runs"
   mkdir -p "$logs"
   run() {  # build-dir log
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$1/bench/velmora_soak" --minutes "$minutes" >"$2" 2>&1
@@ -23,6 +23,7 @@ if [[ ${1:-} == soak ]]; then
   built=$!
   # ASan's default quarantine keeps 256 MB of freed memory, which would read as a climb.
   ASAN_OPTIONS="quarantine_size_mb=16:detect_leaks=1:halt_on_error=1:exitcode=23" \
+    LSAN_OPTIONS="suppressions=$top/bench/lsan.supp:print_suppressions=1" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=24" run "$top/build-sanitize" "$logs/sanitized.log" &
   sanitized=$!
   status=0

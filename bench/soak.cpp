@@ -252,5 +252,6 @@ int main(int argc, char** argv) {
                 Describe(last.x).c_str());
     const bool flat = growth <= 2.0 && xFlat;
     std::printf("%s\n", flat ? "flat" : "NOT FLAT");
+    std::fflush(stdout);
     return flat ? 0 : 3;
 }
