@@ -224,18 +224,20 @@ int main(int argc, char** argv) {
     QApplication::exec();
     sampler.stop();
 
-    // Flat: after the first tenth of the run (caches, fonts and the first midnight settle in),
-    // resident memory grows by no more than 2 % and the X resources, counted, not at all.
-    const Sample* settled = &samples.front();
-    for (const Sample& s : samples)
-        if (s.realMinutes >= minutes / 10) {
-            settled = &s;
-            break;
-        }
+    // Flat: the X resources, counted, do not change after the first tenth of the run (caches,
+    // fonts and the first midnight settle in), and resident memory grows by no more than 2 % over
+    // the second half (under ASan the first half also fills its quarantine of freed memory).
+    auto firstAfter = [&samples](double realMinutes) -> const Sample* {
+        for (const Sample& s : samples)
+            if (s.realMinutes >= realMinutes) return &s;
+        return &samples.back();
+    };
+    const Sample* settled = firstAfter(minutes / 10);
+    const Sample* half = firstAfter(minutes / 2);
     const Sample& last = samples.back();
     long peak = 0;
     for (const Sample& s : samples) peak = std::max(peak, s.rssKb);
-    const double growth = 100.0 * (last.rssKb - settled->rssKb) / std::max(1L, settled->rssKb);
+    const double growth = 100.0 * (last.rssKb - half->rssKb) / std::max(1L, half->rssKb);
     // Counted resources must match exactly; the server's byte estimates are left out.
     auto counted = [](std::map<std::string, long> x) {
         x.erase("other bytes");
@@ -246,8 +248,10 @@ int main(int argc, char** argv) {
     const double seconds = clock.elapsed() / 1000.0;
     std::printf("timer events %lld (%.0f/s), posted ticks %lld (%.0f/s), message boxes %d\n", ticks.timers,
                 ticks.timers / seconds, ticks.posted, ticks.posted / seconds, services.boxes);
-    std::printf("RSS: %ld KiB at start, %ld KiB after %.1f minutes, %ld KiB at the end (%+.1f %%), peak %ld KiB\n",
-                samples.front().rssKb, settled->rssKb, settled->realMinutes, last.rssKb, growth, peak);
+    std::printf("RSS: %ld KiB at start, %ld KiB after %.1f minutes, %ld KiB after %.1f, %ld KiB at the end "
+                "(%+.1f %% over the second half), peak %ld KiB\n",
+                samples.front().rssKb, settled->rssKb, settled->realMinutes, half->rssKb, half->realMinutes,
+                last.rssKb, growth, peak);
     std::printf("X: %s after %.1f minutes; %s at the end\n", Describe(settled->x).c_str(), settled->realMinutes,
                 Describe(last.x).c_str());
     const bool flat = growth <= 2.0 && xFlat;
