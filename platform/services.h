@@ -1,7 +1,7 @@
 #pragma once
 // The one seam through which the program reaches what tests must control: the local clock and
-// the pace of its timers, message boxes, the beep, the help viewer and the file-open dialog. Production installs the
-// real services; tests install a scripted stand-in with SetServices.
+// the pace of its timers, message boxes, the beep, the help viewer and the file-open dialog.
+// Production installs the real services; tests install a scripted stand-in with SetServices.
 
 #include <chrono>
 #include <cstdint>

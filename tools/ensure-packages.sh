@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, only when some are missing, so a ready machine
-# starts at once.   ensure-packages.sh build|test|bench
+# starts at once.   ensure-packages.sh build|test|bench|fuzz
 set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
