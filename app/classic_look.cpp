@@ -5,12 +5,13 @@
 #include <QStyleFactory>
 
 #include "platform/gdi.h"
+#include "shared/classic_colours.h"
 
 namespace {
 
 // The classic standard colour scheme.
-constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
-constexpr wl::Color kShadow = wl::Rgb(128, 128, 128);
+constexpr wl::Color kFace = kClassicFace;
+constexpr wl::Color kShadow = kClassicShadow;
 constexpr wl::Color kWhite = wl::Rgb(255, 255, 255);
 constexpr wl::Color kBlack = wl::Rgb(0, 0, 0);
 constexpr wl::Color kNavy = wl::Rgb(0, 0, 128);

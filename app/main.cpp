@@ -1,43 +1,57 @@
-// Velmora Software Desktop: the entry function. The command line is not used.
+// Velmora Software Desktop: the entry function.
 
 #include <cstdio>
 
 #include <QApplication>
 
-#include "app/classic_look.h"
+#include "app/command_line.h"
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
+#include "platform/pixel_scale.h"
 #include "platform/qt_services.h"
 
 namespace {
 
-// Qt ends the process without a word of its own when it cannot reach the display, so the
-// program looks first and explains.
-const char* MissingDisplay() {
-    switch (wl::ProbeDisplay()) {
-        case wl::DisplayProbe::Reachable: return nullptr;
-        case wl::DisplayProbe::NotSet: return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
-        case wl::DisplayProbe::Unreachable: return "the display named by DISPLAY cannot be reached";
-    }
-    return nullptr;
-}
+// What the suite loses when the compositor keeps windows to itself; said once at start-up.
+constexpr const char* kWaylandOnly =
+    "Velmora Software Desktop is running on Wayland without X: its windows open where the compositor puts "
+    "them and cannot be raised or kept on top by the desktop, other programs' windows cannot be found by "
+    "title, and the pointer is neither held inside the world map while home is set nor kept on the puzzle's "
+    "board during a drag. Start it with an X display (XWayland, DISPLAY set) to have all of these.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* why = MissingDisplay()) {
-        std::fprintf(stderr, "Velmora Software Desktop needs a graphical desktop session: %s.\n", why);
+    const cli::Options options = cli::ParseCommandLine(argc, argv);
+    if (options.action != cli::Action::Run) return cli::RunCommandLineAction(options);
+    if (const wl::DisplayChoice display = wl::PrepareDisplay(); !display) {
+        std::fprintf(stderr, "Velmora Software Desktop needs a graphical desktop session: %s.\n", display.problem.c_str());
         return 2;
+    } else if (!display.note.empty()) {
+        std::fprintf(stderr, "Velmora Software Desktop: %s.\n", display.note.c_str());
     }
+    wl::UseWholeScaleFactors();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
-    UseClassicLook();
+    if (wl::OnWayland()) {
+        std::fputs(kWaylandOnly, stderr);
+        wl::QuietWaylandPointerWarnings();
+    }
     wl::QtServices services;
     wl::SetServices(&services);
+    // Made before the guard and the data directory's check, so that their message boxes have
+    // the suite's look too; it touches no file.
+    VelmoraApp app;
+    // Every file lives in the data directory, whatever directory the program was started in.
+    if (const cli::DataDirResult data = cli::EnterDataDirectory(options.dataDir); !data.ok) {
+        const int rc = cli::ShowDataDirFailure(data);
+        wl::SetServices(nullptr);
+        return rc;
+    }
     wl::InstanceLock lock(kInstanceLockPrefix);
     if (!SingleInstanceGuard(lock)) return 0;
-    VelmoraApp app;
     const int rc = app.Run();
     wl::SetServices(nullptr);
     return rc;

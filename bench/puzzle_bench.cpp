@@ -59,7 +59,7 @@ void BM_PuzzleDrawBoard(benchmark::State& state) {
     TempDirectory dir;
     OpenPuzzle open;
     open.Command(static_cast<int>(state.range(0)));
-    if (!open.Puzzle().BackBuffer() || open.Puzzle().Board().inPlay_ != 1) {
+    if (!open.Puzzle().BackBuffer() || open.Puzzle().Board().inPlay != 1) {
         state.SkipWithError("no board in play");
         return;
     }

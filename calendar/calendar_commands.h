@@ -16,3 +16,5 @@ inline constexpr BarItem kCalendarBar[] = {
         Cmd(CM_CALENDAR_CLOSE), Sep(2), Cmd(CM_YEAR_BACK), Sep(2), Cmd(CM_YEAR_FORWARD), Sep(2),
         Cmd(CM_CENTRE_TODAY), Sep(2), Cmd(CM_CALENDAR_INFO),
 };
+
+inline constexpr wl::Accelerator kCalendarKeys[] = {{"Ctrl+W", CM_CALENDAR_CLOSE}};

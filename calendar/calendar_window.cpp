@@ -50,6 +50,7 @@ const wl::ResponseTableBase* TCalenderWindow::Responses() const {
 
 void TCalenderWindow::SetupWindow() {
     TBaseCAL::SetupWindow();
+    UseKeys(*this, kCalendarKeys);
     yearCanvas_ = std::make_unique<wl::Bitmap>(kYearCanvasSize.cx, kYearCanvasSize.cy);
     detailCanvas_ = std::make_unique<wl::Bitmap>(kDetailCanvasSize.cx, kDetailCanvasSize.cy);
     compositeCanvas_ = std::make_unique<wl::Bitmap>(kCompositeCanvasSize.cx, kCompositeCanvasSize.cy);

@@ -22,3 +22,9 @@ std::string ClockTimeText(const wl::LocalTime& t) {
     std::snprintf(buf + n, sizeof buf - n, t.second < 10 ? "0%1d" : "%2d", t.second);
     return buf;
 }
+
+std::string ClockSpokenText(const wl::LocalTime& t) {
+    std::string time = ClockTimeText(t);
+    time.erase(0, time.find_first_not_of(' '));
+    return time + " " + ClockDateText(t) + " " + ClockYearText(t);
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The little clock's texts for a moment: "Tue Dec 01" and "1998", and " 9:05:07".
+// The little clock's texts for a moment: "Tue Dec 01" and "1998", and " 9:05:07"; and all of
+// it as a screen reader reads it, "9:05:07 Tue Dec 01 1998".
 
 #include <string>
 
@@ -12,3 +13,4 @@ inline constexpr const char* kClockMonths[] = {"Jan", "Feb", "Mar", "Apr", "May"
 std::string ClockDateText(const wl::LocalTime& t);
 std::string ClockYearText(const wl::LocalTime& t);
 std::string ClockTimeText(const wl::LocalTime& t);
+std::string ClockSpokenText(const wl::LocalTime& t);

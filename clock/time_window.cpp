@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "clock/clock_text.h"
+#include "shared/classic_colours.h"
 #include "shared/program_values.h"
+#include "shared/velmora_frames.h"
 #include "shared/window_placement.h"
+#include "platform/accessibility.h"
 #include "platform/dc.h"
 
 namespace {
 
-constexpr wl::Color kFace = wl::Rgb(192, 192, 192);
+constexpr wl::Accelerator kClockKeys[] = {{"Ctrl+W", wl::SC_CLOSE}};
+
 constexpr wl::Point kTimeAt{5, 5};
 constexpr wl::Point kDateAt{19, 42};
 constexpr wl::Point kYearAt{90, 42};
@@ -43,7 +47,11 @@ TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 
 void TimeWindow::SetupWindow() {
     TBaseTime::SetupWindow();
+    // No bar, but the key that closes every companion.
+    UseKeys(*this, kClockKeys);
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    // The figures are a picture: a screen reader is told them as text.
+    wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
     Program().clockOpen = kOpen;
     UpdateClock();
 }
@@ -52,14 +60,14 @@ void TimeWindow::UpdateClock() {
     if (!picture_ || !IsCreated()) return;
     wl::ClientDC window(*this);
     wl::MemoryDC dc(*picture_);
-    dc.FillRect({0, 0, 140, 100}, wl::Brush{kFace});
+    dc.FillRect({0, 0, 140, 100}, wl::Brush{kClassicFace});
     const wl::LocalTime now = wl::Sys().Now();
 
     static const int dateHeight = DateLineHeight();
     const wl::Font dateFont(ClockFont(dateHeight, kDateWeight));
     dc.SelectFont(&dateFont);
     dc.SetBkMode(wl::BkMode::Opaque);
-    dc.SetBkColor(kFace);
+    dc.SetBkColor(kClassicFace);
     dc.SetTextColor(wl::Rgb(0, 0, 0));
     dc.TextOut(kDateAt.x, kDateAt.y, ClockDateText(now));
     dc.TextOut(kYearAt.x, kYearAt.y, ClockYearText(now));
@@ -70,6 +78,7 @@ void TimeWindow::UpdateClock() {
     dc.SelectFont(nullptr);
 
     window.BitBlt(0, 0, kShownWidth, kShownHeight, dc, 0, 0);
+    SetAccessibleName(ClockSpokenText(now));
 }
 
 void TimeWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {

@@ -1,35 +1,41 @@
 #pragma once
-// Where each companion window opens: its caption, outer size, normal and tiled positions and
-// the frame style it loses. One row per window, in the desktop bar's order.
+// The companion windows the desktop opens, one row each in the desktop bar's order: caption,
+// size, places, the frame style each loses, its bar and its open marker. OpenCompanion builds
+// any of them from its row.
 
-#include "platform/frame.h"
+#include <cstdint>
+#include <span>
+
 #include "platform/geometry.h"
+#include "platform/window.h"
+#include "shared/program_values.h"
+#include "shared/velmora_frames.h"
 
-struct CompanionLayout {
+enum class Companion { Calendar, Clock, World, Notes, Puzzle };
+
+// Where a companion's bar goes; None means the layer's plain frame, without a bar.
+enum class BarPlace { None, Top, Left };
+
+struct CompanionRow {
     const char* caption;
-    int width;
-    int height;
-    wl::Point normal;
-    wl::Point tiled;
+    wl::Size size;          // outer size
+    wl::Point normal;       // where a new window opens
+    wl::Point tiled;        // where a new window opens while the tile flag is 77
+    wl::Point tileMove;     // where tiling moves the window when it is already open
     unsigned removedStyle;  // style bits the frame loses
+    BarPlace barPlace;
+    std::span<const BarItem> bar;
+    std::int32_t ProgramValues::*openMarker;
+    bool raiseWhenOpen;     // opening it while open brings it to the top; else nothing happens
+    // Builds the client window under the desktop and records in the program-wide values what
+    // they keep of it.
+    wl::Window* (*buildClient)(wl::Window& desktop);
 };
 
-inline constexpr CompanionLayout kCalendarLayout{"Calendar - click on a month", 620, 416, {2, 58}, {10, 60}, 0};
-inline constexpr CompanionLayout kClockLayout{"Time", 140, 85, {495, 397}, {495, 397},
-                                              wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME};
-inline constexpr CompanionLayout kWorldLayout{"World Time View", 620, 400, {10, 70}, {20, 220},
-                                              wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME};
-inline constexpr CompanionLayout kNotesLayout{"Notes for a Date", 545, 280, {20, 60}, {260, 330}, wl::WS_MAXIMIZEBOX};
-inline constexpr CompanionLayout kPuzzleLayout{"Puzzle", 507, 461, {75, 45}, {90, 100},
-                                               wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME};
+const CompanionRow& RowOf(Companion c);
+bool IsOpen(Companion c);
 
-// Where tiling moves a window that is already open.
-inline constexpr wl::Point kTileClock{500, 70};
-inline constexpr wl::Point kTileCalendar{2, 60};
-inline constexpr wl::Point kTileWorld{35, 110};
-inline constexpr wl::Point kTileNotes{150, 280};
-inline constexpr wl::Point kTilePuzzle{100, 180};
-
-// Places a new companion frame by its row (tiled position while the tile flag is 77), takes
-// away the style bits of the row, gives it icon 2 and creates it; it shows at once.
-void PlaceAndCreateCompanion(wl::FrameWindow& frame, const CompanionLayout& layout);
+// Opens the companion in its frame, with its bar, at its place (its tiled place while the tile
+// flag is 77) on the desktop's screen, with icon 2; it shows at once. An open one is brought to the top instead, when
+// its row says so.
+void OpenCompanion(wl::Window& desktop, Companion c);

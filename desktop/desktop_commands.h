@@ -36,6 +36,9 @@ inline constexpr BarItem kDesktopBar[] = {
         Cmd(CM_HELP),
 };
 
+// Keys that work in every window of the suite.
+inline constexpr wl::Accelerator kProgramKeys[] = {{"F1", CM_HELP}};
+
 // Window timers of the desktop window.
 enum DesktopTimer : int {
     kClockTickTimer = 3,     // every 1000 ms

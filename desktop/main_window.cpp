@@ -1,26 +1,18 @@
 #include "desktop/main_window.h"
 
-#include "calendar/calendar_commands.h"
-#include "calendar/calendar_window.h"
 #include "clock/time_window.h"
 #include "desktop/companions.h"
 #include "desktop/desktop_commands.h"
 #include "intro/intro_box.h"
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
-#include "shared/velmora_frames.h"
 #include "shared/window_placement.h"
-#include "notes/notes_commands.h"
 #include "notes/notes_file.h"
-#include "notes/notes_window.h"
+#include "platform/accelerators.h"
 #include "platform/dc.h"
-#include "platform/frame.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
-#include "puzzle/puzzle_commands.h"
-#include "puzzle/puzzle_window.h"
 #include "support/date.h"
-#include "world/world_commands.h"
 #include "world/world_window.h"
 
 namespace {
@@ -39,20 +31,16 @@ constexpr PanelLine kPanelLines[] = {
     {227, 103, "Version Date 22 February 1998"},
 };
 
+// At the top-left corner of the screen the desktop is on, not of the whole display.
 void PlaceMainFrame(wl::Size outer) {
-    wl::SetTopLevelPos(Program().mainFrame, false, 0, 0, outer.cx, outer.cy, wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
+    const wl::Point at = OnDesktopScreen({0, 0});
+    wl::SetTopLevelPos(wl::TopLevelOf(Program().mainFrame), false, at.x, at.y, outer.cx, outer.cy,
+                       wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
 }  // namespace
 
 TMainWin::TMainWin() : TBaseMain(nullptr) {}
-
-TMainWin::~TMainWin() {
-    KillTimer(kClockTickTimer);
-    KillTimer(kWorldRefreshTimer);
-    KillTimer(kCycleTimer);
-    if (IsCreated()) Destroy();
-}
 
 const wl::ResponseTableBase* TMainWin::Responses() const {
     static const wl::ResponseTable<TMainWin> table(nullptr, {
@@ -70,7 +58,6 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
         wl::OnCommand(CM_ABOUT, &TMainWin::CmAbout),
         wl::OnCommand(CM_HELP, &TMainWin::CmHelp),
         wl::OnTimer(&TMainWin::EvTimer),
-        wl::OnMessage(wl::Msg::QueryNewPalette, &TMainWin::EvQueryNewPalette),
     });
     return &table;
 }
@@ -78,7 +65,7 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
 void TMainWin::SetupWindow() {
     TBaseMain::SetupWindow();
     ProgramValues& p = Program();
-    p.puzzlePalette = nullptr;
+    p.puzzlePalette.reset();
     p.shrunkFlag = 0;
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
     param::CreateAtStartup(record_);
@@ -93,7 +80,8 @@ void TMainWin::SetupWindow() {
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
     RenderDesktopPicture();
-    p.mainFrame = wl::FindTopLevel(kDesktopCaption);
+    p.mainFrame = wl::KeepTopLevel(wl::FindTopLevel(kDesktopCaption));
+    if (const wl::FrameWindow* frame = ClientOf()) wl::SetProgramAccelerators(*frame, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 
@@ -118,7 +106,7 @@ void TMainWin::RenderDesktopPicture() {
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (!picture_) return;
-    const wl::Rect frame = wl::GetTopLevelRect(Program().mainFrame);
+    const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
     wl::MemoryDC mem(*picture_);
     dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
 }
@@ -145,77 +133,11 @@ void TMainWin::CmShrink() {
     Program().shrunkFlag = 1;
 }
 
-void TMainWin::CmCalendar() {
-    ProgramValues& p = Program();
-    if (p.calendarOpen == kOpen) {
-        BringToTop(kCalendarCaption);
-        return;
-    }
-    p.calendarOpen = kOpen;
-    auto* calendar = new TCalenderWindow(this);
-    calendar->opener = Handle();
-    auto* frame = new VelmoraFrame(this, kCalendarLayout.caption, calendar);
-    auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
-    InsertBarItems(*bar, kCalendarBar);
-    frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
-    PlaceAndCreateCompanion(*frame, kCalendarLayout);
-}
-
-void TMainWin::CmClock() {
-    ProgramValues& p = Program();
-    if (p.clockOpen == kOpen) return;
-    auto* clock = new TimeWindow(this);
-    clock->opener = Handle();
-    p.clock = clock->Handle();
-    auto* frame = new wl::FrameWindow(this, kClockLayout.caption, clock);
-    PlaceAndCreateCompanion(*frame, kClockLayout);
-}
-
-void TMainWin::CmWorld() {
-    ProgramValues& p = Program();
-    if (p.worldOpen == kOpen) {
-        BringToTop(kWorldCaption);
-        return;
-    }
-    auto* world = new TWorldWin(this);
-    world->opener = Handle();
-    p.world = world->Handle();
-    auto* frame = new VelmoraFrame(this, kWorldLayout.caption, world);
-    auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
-    InsertBarItems(*bar, kWorldBar);
-    frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
-    PlaceAndCreateCompanion(*frame, kWorldLayout);
-}
-
-void TMainWin::CmNotes() {
-    ProgramValues& p = Program();
-    if (p.notesState == kOpen) {
-        BringToTop(kNotesCaption);
-        return;
-    }
-    auto* notes = new TEditWindow(this);
-    p.notesState = kBuilding;
-    p.notes = notes->Handle();
-    auto* frame = new VelmoraFrame(this, kNotesLayout.caption, notes);
-    auto* bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
-    InsertBarItems(*bar, kNotesBar);
-    frame->Insert(*bar, wl::DecoratedFrame::Location::Top);
-    PlaceAndCreateCompanion(*frame, kNotesLayout);
-}
-
-void TMainWin::CmPuzzle() {
-    if (Program().puzzleOpen == kOpen) {
-        BringToTop(kPuzzleCaption);
-        return;
-    }
-    auto* puzzle = new TPuzzleWin(this);
-    puzzle->opener = Handle();
-    auto* frame = new VelmoraFrame(this, kPuzzleLayout.caption, puzzle);
-    auto* bar = new VelmoraControlBarV(frame, wl::ControlBar::Direction::Vertical, NewGadgetFont());
-    InsertBarItems(*bar, kPuzzleBar);
-    frame->Insert(*bar, wl::DecoratedFrame::Location::Left);
-    PlaceAndCreateCompanion(*frame, kPuzzleLayout);
-}
+void TMainWin::CmCalendar() { OpenCompanion(*this, Companion::Calendar); }
+void TMainWin::CmClock() { OpenCompanion(*this, Companion::Clock); }
+void TMainWin::CmWorld() { OpenCompanion(*this, Companion::World); }
+void TMainWin::CmNotes() { OpenCompanion(*this, Companion::Notes); }
+void TMainWin::CmPuzzle() { OpenCompanion(*this, Companion::Puzzle); }
 
 void TMainWin::CmCycle() {
     for (int i = 0; i < 4; ++i) wl::Sys().Beep();
@@ -230,17 +152,15 @@ void TMainWin::CmStopCycle() {
 
 void TMainWin::CmTile() {
     ProgramValues& p = Program();
-    if (p.clockOpen == kOpen) RaiseWithoutActivation(kClockCaption, kTileClock);
+    const CompanionRow& clock = RowOf(Companion::Clock);
+    if (IsOpen(Companion::Clock)) RaiseWithoutActivation(clock.caption, clock.tileMove);
     p.tileFlag = kOpen;
-    if (p.calendarOpen == kOpen) RaiseWithoutActivation(kCalendarCaption, kTileCalendar);
-    else CmCalendar();
-    if (p.clockOpen != kOpen) CmClock();
-    if (p.worldOpen == kOpen) RaiseWithoutActivation(kWorldCaption, kTileWorld);
-    else CmWorld();
-    if (p.notesState == kOpen) RaiseWithoutActivation(kNotesCaption, kTileNotes);
-    else CmNotes();
-    if (p.puzzleOpen == kOpen) RaiseWithoutActivation(kPuzzleCaption, kTilePuzzle);
-    else CmPuzzle();
+    // The puzzle comes last, so it ends up above the others.
+    for (Companion c : {Companion::Calendar, Companion::Clock, Companion::World, Companion::Notes, Companion::Puzzle}) {
+        const CompanionRow& row = RowOf(c);
+        if (!IsOpen(c)) OpenCompanion(*this, c);
+        else if (row.raiseWhenOpen) RaiseWithoutActivation(row.caption, row.tileMove);
+    }
     p.tileFlag = 0;
 }
 
@@ -255,26 +175,24 @@ void TMainWin::CmAbout() {
 void TMainWin::CmHelp() { wl::Sys().HelpFinder(this, kHelpFile); }
 
 void TMainWin::ShowNotesForDate() {
-    ProgramValues& p = Program();
-    p.handOff.marker = kOpen;
-    if (p.notesState == kOpen) BringToTop(kNotesCaption);
-    else CmNotes();
+    Program().handOff.marker = kOpen;
+    OpenCompanion(*this, Companion::Notes);
 }
 
 void TMainWin::CycleStep() {
+    // Steps 1 to 4 raise these in turn; a step whose window is closed does nothing.
+    static constexpr Companion kCycleOrder[] = {Companion::Puzzle, Companion::World, Companion::Notes,
+                                                Companion::Calendar};
     ProgramValues& p = Program();
     p.cycleStep = p.cycleStep + 1 > 4 ? 1 : p.cycleStep + 1;
-    switch (p.cycleStep) {
-        case 1: if (p.puzzleOpen == kOpen) RaiseWithoutActivation(kPuzzleCaption); break;
-        case 2: if (p.worldOpen == kOpen) RaiseWithoutActivation(kWorldCaption); break;
-        case 3: if (p.notesState == kOpen) RaiseWithoutActivation(kNotesCaption); break;
-        case 4: if (p.calendarOpen == kOpen) RaiseWithoutActivation(kCalendarCaption); break;
-    }
+    const Companion c = kCycleOrder[p.cycleStep - 1];
+    if (IsOpen(c)) RaiseWithoutActivation(RowOf(c).caption);
 }
 
 void TMainWin::KeepShrunkFrameHeight() {
-    const wl::Rect r = wl::GetTopLevelRect(Program().mainFrame);
-    wl::SetTopLevelPos(Program().mainFrame, true, r.left, r.top, r.Width(), kShrunkSize.cy, wl::SWP_NOACTIVATE);
+    const wl::TopLevel frame = wl::TopLevelOf(Program().mainFrame);
+    const wl::Rect r = wl::GetTopLevelRect(frame);
+    wl::SetTopLevelPos(frame, true, r.left, r.top, r.Width(), kShrunkSize.cy, wl::SWP_NOACTIVATE);
 }
 
 void TMainWin::EvTimer(int timerId) {

@@ -12,7 +12,6 @@
 class TMainWin : public TBaseMain {
 public:
     TMainWin();
-    ~TMainWin() override;
 
     bool CanClose() override;
     void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
@@ -42,7 +41,6 @@ private:
     void CmAbout();
     void CmHelp();
     void EvTimer(int timerId);
-    void EvQueryNewPalette(const wl::Message&) {}
 
     void RenderDesktopPicture();
     void CycleStep();

@@ -26,18 +26,18 @@ NoteRecord RecordOf(const std::uint8_t* data, std::size_t index) {
 }
 
 bool SameDate(const NoteRecord& r, const NotesState& s) {
-    return RecordYear(r) == s.year_ && RecordMonth(r) == s.month_ && RecordDay(r) == s.day_;
+    return RecordYear(r) == s.year && RecordMonth(r) == s.month && RecordDay(r) == s.day;
 }
 
 void ExpectTableMirrors(const std::vector<NoteRecord>& records) {
     const NotesState& s = Notes();
-    FUZZ_EXPECT(s.recordCount_ == static_cast<std::int32_t>(records.size()));
-    FUZZ_EXPECT(s.dateTable_.size() >= std::max(records.size(), note::kDateTableStartSize));
-    for (std::size_t i = 0; i < s.dateTable_.size(); ++i) {
+    FUZZ_EXPECT(s.recordCount == static_cast<std::int32_t>(records.size()));
+    FUZZ_EXPECT(s.dateTable.size() >= std::max(records.size(), note::kDateTableStartSize));
+    for (std::size_t i = 0; i < s.dateTable.size(); ++i) {
         const DateEntry expected = i < records.size() ? DateEntry{RecordYear(records[i]), RecordMonth(records[i]),
                                                                   RecordDay(records[i]), RecordFlag(records[i])}
                                                       : DateEntry{};
-        FUZZ_EXPECT(s.dateTable_[i] == expected);
+        FUZZ_EXPECT(s.dateTable[i] == expected);
     }
 }
 
@@ -61,16 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s = NotesState{};
     if (!records.empty() && (data[0] & 0x80) == 0) {
         const NoteRecord& pick = records[data[0] % records.size()];
-        s.year_ = RecordYear(pick);
-        s.month_ = RecordMonth(pick);
-        s.day_ = RecordDay(pick);
+        s.year = RecordYear(pick);
+        s.month = RecordMonth(pick);
+        s.day = RecordDay(pick);
     } else {
-        s.year_ = 2026;
-        s.month_ = 12;
-        s.day_ = 24;
+        s.year = 2026;
+        s.month = 12;
+        s.day = 24;
     }
     const std::uint8_t last = size > 0 ? data[size - 1] : 0;
-    s.flagColour_ = last % 5 == 4 ? note::kNoFlagChosen : 1 + last % 4;
+    s.flagColour = last % 5 == 4 ? note::kNoFlagChosen : 1 + last % 4;
     std::int32_t shownIndex = -1;
     for (std::size_t i = 0; i < records.size(); ++i)
         if (SameDate(records[i], s)) shownIndex = static_cast<std::int32_t>(i);
@@ -90,29 +90,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     list[i].day == RecordDay(records[i]) && list[i].flag == RecordFlag(records[i]));
     }
     const std::int32_t shownFlag = shownIndex >= 0 ? RecordFlag(records[static_cast<std::size_t>(shownIndex)]) : 0;
-    FUZZ_EXPECT(FlagForDate(s.year_, s.month_, s.day_, list, static_cast<int>(list.size())) == shownFlag);
+    FUZZ_EXPECT(FlagForDate(s.year, s.month, s.day, list, static_cast<int>(list.size())) == shownFlag);
 
     LoadDayNote();
-    FUZZ_EXPECT(s.found_ == (shownIndex >= 0 ? 1 : 0));
+    FUZZ_EXPECT(s.found == (shownIndex >= 0 ? 1 : 0));
     FindNoteIndex();
-    FUZZ_EXPECT(s.foundIndex_ == shownIndex);
-    if (shownIndex >= 0) FUZZ_EXPECT(s.record_ == records[static_cast<std::size_t>(shownIndex)]);
+    FUZZ_EXPECT(s.foundIndex == shownIndex);
+    if (shownIndex >= 0) FUZZ_EXPECT(s.record == records[static_cast<std::size_t>(shownIndex)]);
 
     // Saving the day's note: in place over the copy shown, or appended right after the last
     // whole record (over a partial one).
     constexpr std::string_view kText = "A note\r\nsaved while fuzzing.";
     param::Record parameters = param::NewRecord();
-    const bool defaultFlag = s.flagColour_ == note::kNoFlagChosen;
-    const std::int32_t flag = defaultFlag ? note::kPurple : s.flagColour_;
+    const bool defaultFlag = s.flagColour == note::kNoFlagChosen;
+    const std::int32_t flag = defaultFlag ? note::kPurple : s.flagColour;
     FUZZ_EXPECT(SaveDayNote(kText, parameters).ok);
     std::vector<NoteRecord> afterSave = records;
     NoteRecord saved{};
     if (shownIndex >= 0) saved = records[static_cast<std::size_t>(shownIndex)];
     std::memcpy(saved.data() + note::kText, kText.data(), kText.size());
     saved[note::kText + kText.size()] = 0;
-    SetRecordInt(saved, note::kYear, s.year_);
-    SetRecordInt(saved, note::kMonth, s.month_);
-    SetRecordInt(saved, note::kDay, s.day_);
+    SetRecordInt(saved, note::kYear, s.year);
+    SetRecordInt(saved, note::kMonth, s.month);
+    SetRecordInt(saved, note::kDay, s.day);
     SetRecordInt(saved, note::kFlag, flag);
     if (shownIndex >= 0) {
         afterSave[static_cast<std::size_t>(shownIndex)] = saved;
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (shownIndex >= 0) expected.insert(expected.end(), original.begin() + expected.size(), original.end());
     FUZZ_EXPECT(fuzzdir::ReadFile(note::kFileName) == expected);
     ExpectTableMirrors(afterSave);
-    FUZZ_EXPECT(s.flagColour_ == flag && s.defaultFlagSet_ == (defaultFlag ? 1 : 0));
+    FUZZ_EXPECT(s.flagColour == flag && s.defaultFlagSet == (defaultFlag ? 1 : 0));
 
     // Removing the day's notes from the file as it was: every copy of the date goes, the
     // partial record with them, and the old file stays behind as velds.tmp.

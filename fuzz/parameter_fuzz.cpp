@@ -19,17 +19,17 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void ExpectBoardInsidePicture(const puzzle::PuzzleBoard& board, const puzzle::DrawList& steps) {
-    const puzzle::ModeInfo& mode = puzzle::ModeFor(board.puzzleMode_);
+    const puzzle::ModeInfo& mode = puzzle::ModeFor(board.puzzleMode);
     for (int k = 0; k < mode.cells; ++k) {
-        FUZZ_EXPECT(board.columnSource_[k] >= 0 && board.columnSource_[k] < mode.cells);
-        FUZZ_EXPECT(board.rowSource_[k] >= 0 && board.rowSource_[k] < mode.cells);
+        FUZZ_EXPECT(board.columnSource[k] >= 0 && board.columnSource[k] < mode.cells);
+        FUZZ_EXPECT(board.rowSource[k] >= 0 && board.rowSource[k] < mode.cells);
     }
     FUZZ_EXPECT(steps.size() == 2 * static_cast<std::size_t>(mode.cells));  // to the window and the back buffer
     for (const puzzle::DrawStep& step : steps) {
         FUZZ_EXPECT(step.kind == puzzle::StepKind::Copy && step.from == puzzle::Surface::Picture);
         FUZZ_EXPECT(step.area.x >= 0 && step.area.y >= 0);
-        FUZZ_EXPECT(step.area.x + step.area.width <= board.pictureWidth_);
-        FUZZ_EXPECT(step.area.y + step.area.height <= board.pictureHeight_);
+        FUZZ_EXPECT(step.area.x + step.area.width <= board.pictureWidth);
+        FUZZ_EXPECT(step.area.y + step.area.height <= board.pictureHeight);
         FUZZ_EXPECT(step.destX >= 0 && step.destX + step.area.width <= puzzle::kPictureArea);
         FUZZ_EXPECT(step.destY >= 0 && step.destY + step.area.height <= puzzle::kPictureArea);
     }
@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         puzzle::PuzzleBoard again = board;
         steps.clear();
         FUZZ_EXPECT(puzzle::GetBoardBack(again, copy, steps) == puzzle::GetBackOutcome::Restored);
-        FUZZ_EXPECT(again.puzzleMode_ == board.puzzleMode_ && again.columnSource_ == board.columnSource_ &&
-                    again.rowSource_ == board.rowSource_);
+        FUZZ_EXPECT(again.puzzleMode == board.puzzleMode && again.columnSource == board.columnSource &&
+                    again.rowSource == board.rowSource);
     }
     FUZZ_EXPECT(fuzzdir::ReadFile(param::kFileName) == expected);
 

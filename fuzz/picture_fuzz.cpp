@@ -61,7 +61,7 @@ const bool quiet = [] {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzdir::EnterScratchDirectory();
     const puzzle::BmpCheck check = puzzle::CheckBmp(std::span<const std::uint8_t>(data, size));
-    if (check.verdict != puzzle::BmpVerdict::Unreadable) {
+    if (check.verdict == puzzle::BmpVerdict::Picture || check.verdict == puzzle::BmpVerdict::NoColourTable) {
         FUZZ_EXPECT(check.width > 0 && check.height > 0);
         FUZZ_EXPECT(std::int64_t{check.width} * check.height <= puzzle::kMaxPixels);
     }

@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "intro/intro_button.h"
+#include "shared/classic_colours.h"
 #include "shared/program_values.h"
 #include "platform/dc.h"
 #include "platform/services.h"
 
 namespace {
 
-constexpr wl::Color kLightGrey = wl::Rgb(192, 192, 192);
 constexpr wl::Color kBlack = wl::Rgb(0, 0, 0);
 
 // The text font's remaining request bytes: ANSI characters, TrueType output and clipping,
@@ -40,16 +40,16 @@ wl::DialogTemplate IntroTemplate() {
             "VELMORA SOFTWARE",
             wl::WS_POPUP | wl::WS_VISIBLE | wl::WS_CLIPSIBLINGS | wl::WS_CLIPCHILDREN | wl::WS_CAPTION |
                 wl::DS_MODALFRAME | wl::DS_3DLOOK | wl::DS_SYSMODAL | wl::DS_SETFONT | wl::DS_ABSALIGN,
-            {{intro::IDC_RUN, {262, 159, 84, 52}, wl::BS_OWNERDRAW},
-             {intro::IDC_EXIT, {23, 159, 84, 52}, wl::BS_OWNERDRAW}}};
+            {{intro::IDC_RUN, {262, 159, 84, 52}, wl::BS_OWNERDRAW, "RUN"},
+             {intro::IDC_EXIT, {23, 159, 84, 52}, wl::BS_OWNERDRAW, "EXIT"}}};
 }
 
 }  // namespace
 
 IntroBox::IntroBox(wl::Window* parent)
     : wl::Dialog(parent, IntroTemplate(), kIntroBaseUnits),
-      RunButton(new TButton_I_DRAWIT(this, intro::IDC_RUN)),
-      ExitButton(new TButton_I_DRAWIT(this, intro::IDC_EXIT)) {}
+      runButton_(new TButton_I_DRAWIT(this, intro::IDC_RUN)),
+      exitButton_(new TButton_I_DRAWIT(this, intro::IDC_EXIT)) {}
 
 IntroBox::~IntroBox() { CleanUp(); }
 
@@ -65,18 +65,18 @@ const wl::ResponseTableBase* IntroBox::Responses() const {
 void IntroBox::SetupWindow() {
     SetTimer(kIntroTimer, kIntroTimerMs);
     const wl::LocalTime now = wl::Sys().Now();
-    OpenTime = {now.minute, now.hour, now.hundredths, now.second};
+    openTime_ = {now.minute, now.hour, now.hundredths, now.second};
     intro::BeginIntro(intro::Intro());  // intro pending, no tick yet, nothing drawing
-    Flight = intro::StartFlight();
+    flight_ = intro::StartFlight();
     for (int leg = 1; leg <= intro::kLegCount; ++leg)
-        Sprites[leg - 1] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(intro::kLegs[leg - 1].figure));
+        sprites_[leg - 1] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(intro::kLegs[leg - 1].figure));
     wl::Dialog::SetupWindow();
-    IntroBuffer = std::make_unique<wl::Bitmap>(intro::kBufferSize.cx, intro::kBufferSize.cy);
-    SetBackground(kLightGrey);
+    introBuffer_ = std::make_unique<wl::Bitmap>(intro::kBufferSize.cx, intro::kBufferSize.cy);
+    SetBackground(kClassicFace);
 }
 
 void IntroBox::EvTimer(int) {
-    if (!IntroBuffer) return;
+    if (!introBuffer_) return;
     // The first tick goes on until the flight is over; ticks meanwhile only pace it.
     if (flying_) {
         FlyOn();
@@ -98,22 +98,22 @@ void IntroBox::EvTimer(int) {
 
 void IntroBox::StopTicksOnceShown() {
     // Once the intro is shown a tick has nothing left to do: no 1 ms wake-ups while it stays up.
-    if (intro::Intro().IntroStage == intro::kIntroShown) KillTimer(kIntroTimer);
+    if (intro::Intro().introStage == intro::kIntroShown) KillTimer(kIntroTimer);
 }
 
 void IntroBox::FlyOn() {
     for (int i = 0; i < kFlightStepsPerTick; ++i) {
         // The steps left once the last figure rests do nothing, so they take no time either.
-        if (flightSteps_ >= intro::kFlightSteps || Flight.FlightLeg >= intro::kFlightOver) break;
+        if (flightSteps_ >= intro::kFlightSteps || flight_.flightLeg >= intro::kFlightOver) break;
         ++flightSteps_;
-        const std::optional<intro::FigureDraw> draw = intro::FlightStep(Flight);
+        const std::optional<intro::FigureDraw> draw = intro::FlightStep(flight_);
         if (!draw) continue;
         // Straight onto the box; the buttons above it stay as they are.
-        wl::MemoryDC figure(*Sprites[draw->leg - 1]);
+        wl::MemoryDC figure(*sprites_[draw->leg - 1]);
         wl::DirectClientDC dc(*this);
         dc.BitBlt(draw->at.x, draw->at.y, intro::kFigureSize, intro::kFigureSize, figure, 0, 0, wl::Rop::SrcCopy);
     }
-    if (flightSteps_ < intro::kFlightSteps && Flight.FlightLeg < intro::kFlightOver) return;
+    if (flightSteps_ < intro::kFlightSteps && flight_.flightLeg < intro::kFlightOver) return;
     flying_ = false;
     WriteIntro(firstTick_);
     intro::FinishTick(intro::Intro(), firstTick_);
@@ -123,14 +123,14 @@ void IntroBox::FlyOn() {
 
 void IntroBox::WriteIntro(const intro::TickWork& work) {
     if (!work.writeGreeting && !work.writeInformation) return;
-    wl::MemoryDC mem(*IntroBuffer);
+    wl::MemoryDC mem(*introBuffer_);
     const wl::Font font(TextFont());
     mem.SelectFont(&font);
     mem.SetTextColor(kBlack);
-    mem.SetBkColor(kLightGrey);
+    mem.SetBkColor(kClassicFace);
     if (work.writeGreeting) {
-        mem.FillRect({0, 0, intro::kBufferFill.cx, intro::kBufferFill.cy}, wl::Brush{kLightGrey});
-        mem.TextOut(intro::kGreetingAt.x, intro::kGreetingAt.y, intro::Greeting(OpenTime));
+        mem.FillRect({0, 0, intro::kBufferFill.cx, intro::kBufferFill.cy}, wl::Brush{kClassicFace});
+        mem.TextOut(intro::kGreetingAt.x, intro::kGreetingAt.y, intro::Greeting(openTime_));
     }
     if (work.writeInformation) {
         for (const intro::TextLine& line : intro::kInformationLines) mem.TextOut(line.at.x, line.at.y, line.text);
@@ -144,7 +144,7 @@ void IntroBox::WriteIntro(const intro::TickWork& work) {
 
 void IntroBox::CmRun() {
     if (intro::AnswerRun(intro::Intro()) == intro::RunAnswer::Close) EndBox();
-    else intro::ResetFlight(Flight);
+    else intro::ResetFlight(flight_);
 }
 
 void IntroBox::CmExit() { EndBox(); }
@@ -162,10 +162,10 @@ void IntroBox::CleanUp() {
     // Once only: a box that has ended may be deleted after the next one has opened.
     if (cleanedUp_) return;
     cleanedUp_ = true;
-    for (auto& sprite : Sprites) sprite.reset();
-    IntroBuffer.reset();
+    for (auto& sprite : sprites_) sprite.reset();
+    introBuffer_.reset();
     KillTimer(kIntroTimer);
-    if (flying_) intro::Intro().IntroDrawing = 0;
+    if (flying_) intro::Intro().introDrawing = 0;
     flying_ = false;
     Program().introShowing = 0;
 }

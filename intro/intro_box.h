@@ -54,12 +54,12 @@ private:
     void EndBox();
     void CleanUp();
 
-    intro::TimeOfDay OpenTime;
-    std::unique_ptr<wl::Bitmap> IntroBuffer;
-    TButton_I_DRAWIT* RunButton;
-    TButton_I_DRAWIT* ExitButton;
-    std::array<std::unique_ptr<wl::Bitmap>, intro::kLegCount> Sprites;  // legs 1 to 6
-    intro::FlightState Flight;  // SpriteX, LegX, SpriteY, FlightLeg, LegY, SlideStage
+    intro::TimeOfDay openTime_;
+    std::unique_ptr<wl::Bitmap> introBuffer_;
+    TButton_I_DRAWIT* runButton_;
+    TButton_I_DRAWIT* exitButton_;
+    std::array<std::unique_ptr<wl::Bitmap>, intro::kLegCount> sprites_;  // legs 1 to 6
+    intro::FlightState flight_;  // spriteX, legX, spriteY, flightLeg, legY, slideStage
 
     // The first tick's work while its flight is shown step by step.
     bool flying_ = false;

@@ -25,8 +25,8 @@ std::optional<ButtonPicture> PressedOrReleased(const DrawItem& item, bool introS
 }  // namespace
 
 std::optional<ButtonPicture> PictureFor(DrawRequest request, const DrawItem& item, const IntroState& intro) {
-    if (intro.IntroDrawing == 1) return std::nullopt;
-    const bool introShown = intro.IntroStage == kIntroShown;
+    if (intro.introDrawing == 1) return std::nullopt;
+    const bool introShown = intro.introStage == kIntroShown;
     switch (request) {
     case DrawRequest::DrawEntire: return WholeControl(item, introShown);
     case DrawRequest::Select: return PressedOrReleased(item, introShown);

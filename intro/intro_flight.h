@@ -14,7 +14,7 @@
 namespace intro {
 
 inline constexpr int kLegCount = 6;
-inline constexpr int kFlightOver = kLegCount + 1;  // `FlightLeg` once the last figure rests
+inline constexpr int kFlightOver = kLegCount + 1;  // `flightLeg` once the last figure rests
 inline constexpr int kFlightSteps = 4000;          // steps the box runs; the flight needs 3566
 inline constexpr int kFigureSize = 26;             // figures are 26 x 26 pixels
 
@@ -56,12 +56,12 @@ inline constexpr std::int32_t kClimbHeight = 25;
 // The flight's state, as the greeting box keeps it; StartFlight makes it. Legs are numbered
 // 1 to 6; index 0 of the leg targets is unused.
 struct FlightState {
-    std::int32_t SpriteX = kStartRightX;
-    std::array<std::int32_t, kLegCount + 1> LegX{};
-    std::int32_t SpriteY = kStartY;
-    std::int32_t FlightLeg = 1;
-    std::array<std::int32_t, kLegCount + 1> LegY{};
-    std::int32_t SlideStage = kDrop;
+    std::int32_t spriteX = kStartRightX;
+    std::array<std::int32_t, kLegCount + 1> legX{};
+    std::int32_t spriteY = kStartY;
+    std::int32_t flightLeg = 1;
+    std::array<std::int32_t, kLegCount + 1> legY{};
+    std::int32_t slideStage = kDrop;
 };
 
 // One step's drawing: copy the figure of `leg` (bitmap `figure`, 26 x 26, plain copy) with

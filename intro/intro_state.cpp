@@ -8,29 +8,29 @@ IntroState& Intro() {
 }
 
 void BeginIntro(IntroState& state) {
-    state.IntroStage = kIntroPending;
-    state.IntroTicks = 0;
-    state.IntroDrawing = 0;
+    state.introStage = kIntroPending;
+    state.introTicks = 0;
+    state.introDrawing = 0;
 }
 
 TickWork BeginTick(IntroState& state) {
-    state.IntroTicks += 1;
-    if (state.IntroTicks > kTicksWrap) state.IntroTicks = kTicksRestart;
-    state.IntroDrawing = 1;
+    state.introTicks += 1;
+    if (state.introTicks > kTicksWrap) state.introTicks = kTicksRestart;
+    state.introDrawing = 1;
     TickWork work;
-    work.fly = state.IntroTicks == 1 && state.IntroStage == kIntroPending;
-    work.writeGreeting = state.IntroTicks == 1;
-    work.writeInformation = state.IntroStage == kIntroPending;
+    work.fly = state.introTicks == 1 && state.introStage == kIntroPending;
+    work.writeGreeting = state.introTicks == 1;
+    work.writeInformation = state.introStage == kIntroPending;
     return work;
 }
 
 void FinishTick(IntroState& state, const TickWork& work) {
-    if (work.writeInformation) state.IntroStage = kIntroShown;
-    state.IntroDrawing = 0;
+    if (work.writeInformation) state.introStage = kIntroShown;
+    state.introDrawing = 0;
 }
 
 RunAnswer AnswerRun(const IntroState& state) {
-    return state.IntroStage == kIntroShown ? RunAnswer::Close : RunAnswer::RestartFlight;
+    return state.introStage == kIntroShown ? RunAnswer::Close : RunAnswer::RestartFlight;
 }
 
 }  // namespace intro

@@ -7,7 +7,7 @@
 
 namespace intro {
 
-// `IntroStage`: set up, intro not yet drawn; then drawn.
+// `introStage`: set up, intro not yet drawn; then drawn.
 inline constexpr std::int32_t kIntroPending = 1;
 inline constexpr std::int32_t kIntroShown = 222;
 
@@ -16,9 +16,9 @@ inline constexpr std::int32_t kTicksWrap = 32000;
 inline constexpr std::int32_t kTicksRestart = 10;
 
 struct IntroState {
-    std::int32_t IntroStage = 0;
-    std::int32_t IntroDrawing = 0;  // 1 while a timer tick draws; the buttons then draw nothing
-    std::int32_t IntroTicks = 0;
+    std::int32_t introStage = 0;
+    std::int32_t introDrawing = 0;  // 1 while a timer tick draws; the buttons then draw nothing
+    std::int32_t introTicks = 0;
 };
 
 // The one instance.

@@ -31,19 +31,20 @@ std::string_view Greeting(const TimeOfDay& openTime);
 inline constexpr int kLineX = 10;
 inline constexpr int kFirstLineY = 33;
 inline constexpr int kLineSpacing = 21;
+constexpr wl::Point InformationLineAt(int index) { return {kLineX, kFirstLineY + index * kLineSpacing}; }
 
 // Lines 1 to 8: what the suite is and what each of its windows does, then line 9, the
 // version line, 96 characters that are written whole, spaces and all.
 inline constexpr std::array<TextLine, 9> kInformationLines = {{
-    {{kLineX, 33}, "Velmora Software Desktop: a calendar, notes, world time, a puzzle and a clock."},
-    {{kLineX, 54}, "The desktop opens each window from its bar, tiles them and shows them in turn."},
-    {{kLineX, 75}, "The calendar shows fifteen months: click a month, then a day to reach its note."},
-    {{kLineX, 96}, "The notes book keeps a note and a coloured flag for every day of the year."},
-    {{kLineX, 117}, "The world time view shows day and night, hour bands and cities on a map."},
-    {{kLineX, 138}, "The puzzle mixes up a picture in 16, 64 or 100 pieces for you to slide back."},
-    {{kLineX, 159}, "The little clock shows the time of day and stays on top of the other windows."},
-    {{kLineX, 180}, "This greeting box says hello for the time of day; RUN or EXIT closes it."},
-    {{kLineX, 201},
+    {InformationLineAt(0), "Velmora Software Desktop: a calendar, notes, world time, a puzzle and a clock."},
+    {InformationLineAt(1), "The desktop opens each window from its bar, tiles them and shows them in turn."},
+    {InformationLineAt(2), "The calendar shows fifteen months: click a month, then a day to reach its note."},
+    {InformationLineAt(3), "The notes book keeps a note and a coloured flag for every day of the year."},
+    {InformationLineAt(4), "The world time view shows day and night, hour bands and cities on a map."},
+    {InformationLineAt(5), "The puzzle mixes up a picture in 16, 64 or 100 pieces for you to slide back."},
+    {InformationLineAt(6), "The little clock shows the time of day and stays on top of the other windows."},
+    {InformationLineAt(7), "This greeting box says hello for the time of day; RUN or EXIT closes it."},
+    {InformationLineAt(8),
      "                             Version Number 2.02.  Version date 22 February 1998.               "},
 }};
 

@@ -22,6 +22,12 @@ enum NotesCommand : int {
 
 inline constexpr int kNotesEditId = 200;
 
+// Keys for the bar's commands; Page Up and Down page by day, with Ctrl by month.
+inline constexpr wl::Accelerator kNotesKeys[] = {
+        {"Ctrl+S", CM_NOTES_SAVE},      {"PgUp", CM_BACK_DAY},          {"PgDown", CM_FORWARD_DAY},
+        {"Ctrl+PgUp", CM_BACK_MONTH}, {"Ctrl+PgDown", CM_FORWARD_MONTH}, {"Ctrl+W", CM_NOTES_CLOSE},
+};
+
 // The notes bar, left to right.
 inline constexpr BarItem kNotesBar[] = {
         Cmd(CM_NOTES_CLOSE), Sep(), Cmd(CM_NOTES_SAVE), Sep(), Cmd(CM_NOTES_CUT), Sep(),

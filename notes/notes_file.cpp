@@ -1,7 +1,9 @@
 #include "notes/notes_file.h"
+#include "support/file_io.h"
 #include "support/little_endian.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +23,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File Open(const char* name, const char* mode) { return File(std::fopen(name, mode)); }
 
 std::string Failure(const char* what, const char* name, int error) {
     return std::string(what) + " " + name + ": " + std::strerror(error);
@@ -121,7 +121,7 @@ DateEntry EntryOf(const NoteRecord& record) {
 }
 
 bool IsCurrentDate(const NotesState& s, std::int32_t year, std::int32_t month, std::int32_t day) {
-    return year == s.year_ && month == s.month_ && day == s.day_;
+    return year == s.year && month == s.month && day == s.day;
 }
 
 bool IsCurrentDate(const NotesState& s, const DateEntry& e) { return IsCurrentDate(s, e.year, e.month, e.day); }
@@ -137,8 +137,8 @@ bool IsCurrentDate(const NotesState& s, const NoteRecord& r) {
 // window shows, so that a save writes over the text the user saw.
 std::int32_t FindShownCopy(const NotesState& s, NoteRecord& into) {
     File file;
-    for (std::int32_t i = s.recordCount_ - 1; i >= 0; --i) {
-        if (!IsCurrentDate(s, s.dateTable_[static_cast<std::size_t>(i)])) continue;
+    for (std::int32_t i = s.recordCount - 1; i >= 0; --i) {
+        if (!IsCurrentDate(s, s.dateTable[static_cast<std::size_t>(i)])) continue;
         if (!file) file = OpenNotesForReading();
         if (!file) return -1;
         NoteRecord record;
@@ -152,20 +152,21 @@ std::int32_t FindShownCopy(const NotesState& s, NoteRecord& into) {
 }
 
 void SetEntry(NotesState& s, std::size_t index, const DateEntry& entry) {
-    if (index >= s.dateTable_.size()) s.dateTable_.resize(index + 1);
-    s.dateTable_[index] = entry;
+    if (index >= s.dateTable.size()) s.dateTable.resize(index + 1);
+    s.dateTable[index] = entry;
 }
 
 // Replaces the date table by `entries`, keeping at least the starting size of zeroed entries.
 void SetTable(NotesState& s, std::vector<DateEntry> entries) {
-    s.recordCount_ = static_cast<std::int32_t>(entries.size());
+    s.recordCount = static_cast<std::int32_t>(entries.size());
     if (entries.size() < note::kDateTableStartSize) entries.resize(note::kDateTableStartSize);
-    s.dateTable_ = std::move(entries);
+    s.dateTable = std::move(entries);
 }
 
 // Flushes the stream's data to the disk. Files that cannot be synced (EINVAL) count as flushed.
-bool FlushToDisk(std::FILE* file) {
+bool FlushToDisk(std::FILE* file, std::string_view name) {
     if (std::fflush(file) != 0) return false;
+    fileio::Step(name, "sync");
     return ::fsync(::fileno(file)) == 0 || errno == EINVAL;
 }
 
@@ -177,7 +178,10 @@ std::function<bool(std::string_view)>& SwitchHook() {
     return hook;
 }
 
-bool HookAllows(std::string_view step) { return !SwitchHook() || SwitchHook()(step); }
+bool HookAllows(std::string_view step) {
+    fileio::Step(step);
+    return !SwitchHook() || SwitchHook()(step);
+}
 
 // Where a removal works: the Notes file itself and the directory that holds it. When
 // velds0.tnf is a symbolic link, that is the file it points to, so that the switch replaces
@@ -214,13 +218,30 @@ NotesPlace LocateNotes() {
     return place;
 }
 
+// True when another process holds the lock a removal keeps on its work file from its creation
+// until the file switch is over.
+bool HeldByAnotherRemoval(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 // Creates `path` as a new file with `permissions`. Whatever already has that name (a work file
 // left by an interrupted removal, or a symbolic link) is removed by name and never written
-// through.
+// through, unless another removal is still writing it.
 File CreateNew(const std::string& path, mode_t permissions, const char* name, std::string& failure) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    fileio::Step(name, "create");
     int fd = ::open(path.c_str(), flags, 0600);
-    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        if (HeldByAnotherRemoval(path)) {
+            failure = std::string(name) + " is being written by another copy of the program";
+            return nullptr;
+        }
+        if (::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), flags, 0600);
+    }
     if (fd < 0) {
         failure = Failure("cannot create", name, errno);
         return nullptr;
@@ -241,26 +262,26 @@ File CreateNew(const std::string& path, mode_t permissions, const char* name, st
     return file;
 }
 
-bool CopyFileContents(const std::string& from, const std::string& to, mode_t permissions) {
-    File in = Open(from.c_str(), "rb");
-    if (!in) return false;
-    std::string ignored;
-    File out = CreateNew(to, permissions, note::kBackupFileName, ignored);
-    if (!out) return false;
+// Copies the old Notes file to velds.tmp. Returns an empty string, or why the copy failed,
+// taken at the step that failed (the clean-up after it can change errno).
+std::string CopyFileContents(const std::string& from, const std::string& to, mode_t permissions) {
+    const char* const copyTo = "cannot copy the old file to";
+    OpenedNotes opened = OpenNotes(from.c_str(), O_RDONLY, "rb");
+    if (!opened.file) return opened.failure;
+    File in = std::move(opened.file);
+    std::string failure;
+    File out = CreateNew(to, permissions, note::kBackupFileName, failure);
+    if (!out) return failure;
     char buffer[8192];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-        if (std::fwrite(buffer, 1, n, out.get()) != n) return false;
+        if (std::fwrite(buffer, 1, n, out.get()) != n) return Failure(copyTo, note::kBackupFileName, errno);
     }
-    if (std::ferror(in.get())) return false;
-    return FlushToDisk(out.get()) && CloseChecked(out);
-}
-
-void SyncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    if (std::ferror(in.get())) return Failure("cannot read", note::kFileName, errno);
+    if (!FlushToDisk(out.get(), note::kBackupFileName) || !CloseChecked(out)) {
+        return Failure(copyTo, note::kBackupFileName, errno);
+    }
+    return {};
 }
 
 // The removal's file switch. Each step leaves the Notes file holding the old record set until
@@ -281,10 +302,10 @@ std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
         int error = errno;
         const bool noHardLinks = error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
         if (!noHardLinks) return Failure("cannot keep the old file as", note::kBackupFileName, error);
-        if (!CopyFileContents(place.file, place.backup, permissions)) {
-            error = errno;
+        const std::string copyFailure = CopyFileContents(place.file, place.backup, permissions);
+        if (!copyFailure.empty()) {
             std::remove(place.backup.c_str());
-            return Failure("cannot copy the old file to", note::kBackupFileName, error);
+            return copyFailure;
         }
     }
 
@@ -292,7 +313,7 @@ std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
     if (std::rename(place.work.c_str(), place.file.c_str()) != 0) {
         return Failure("cannot rename", note::kWorkFileName, errno);
     }
-    SyncDirectory(place.directory);
+    fileio::SyncDirectory(place.directory);
     return {};
 }
 
@@ -321,28 +342,28 @@ NotesState& Notes() {
 
 void LoadDateTable() {
     NotesState& s = Notes();
-    s.dateTable_.assign(note::kDateTableStartSize, DateEntry{});
-    s.recordCount_ = 0;
+    s.dateTable.assign(note::kDateTableStartSize, DateEntry{});
+    s.recordCount = 0;
     File file = OpenNotesForReading();
     if (!file) return;
     std::int32_t count = 0;
     RecordReader reader(file.get());
     // A partial record at the end of the file is never seen.
-    while (reader.Next(s.record_)) {
-        SetEntry(s, static_cast<std::size_t>(count), EntryOf(s.record_));
+    while (reader.Next(s.record)) {
+        SetEntry(s, static_cast<std::size_t>(count), EntryOf(s.record));
         ++count;
     }
-    s.recordCount_ = count;
+    s.recordCount = count;
 }
 
 void LoadDayNote() {
     NotesState& s = Notes();
-    s.found_ = FindShownCopy(s, s.record_) >= 0 ? 1 : 0;
+    s.found = FindShownCopy(s, s.record) >= 0 ? 1 : 0;
 }
 
 void FindNoteIndex() {
     NotesState& s = Notes();
-    s.foundIndex_ = FindShownCopy(s, s.record_);
+    s.foundIndex = FindShownCopy(s, s.record);
 }
 
 NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy) {
@@ -357,39 +378,41 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
     // An append goes on the 550-byte grid right after the last whole record, at index
     // floor(length / 550). A partial record at the end of a damaged file is overwritten by the
     // new record rather than pushing it off the grid; readers never saw that partial record.
-    std::int64_t index = s.foundIndex_;
+    std::int64_t index = s.foundIndex;
     if (index < 0) {
         if (std::fseek(file.get(), 0, SEEK_END) != 0) return {false, Failure("cannot seek", note::kFileName, errno)};
         const long size = std::ftell(file.get());
         if (size < 0) return {false, Failure("cannot seek", note::kFileName, errno)};
         index = size / static_cast<long>(kRecordSize);
-        if (index != s.recordCount_) {
+        if (index != s.recordCount) {
             // The table does not know every whole record of the file (it was never loaded, or
             // the file changed behind it): read it afresh so the save neither duplicates the
-            // day's note nor lets table and file drift apart. That index is recordCount_ again.
+            // day's note nor lets table and file drift apart. That index is recordCount again.
             LoadDateTable();
             FindNoteIndex();
-            if (s.foundIndex_ >= 0) index = s.foundIndex_;
+            if (s.foundIndex >= 0) index = s.foundIndex;
         }
     }
-    const bool inPlace = s.foundIndex_ >= 0;
+    const bool inPlace = s.foundIndex >= 0;
 
     NoteRecord record{};
-    if (inPlace) record = s.record_;  // keeps the reserved bytes and those after the text
+    if (inPlace) record = s.record;  // keeps the reserved bytes and those after the text
     const std::size_t length = std::min(cp1252Text.size(), note::kMaxTextLength);
     std::memcpy(record.data() + note::kText, cp1252Text.data(), length);
     record[note::kText + length] = 0;
 
-    const bool defaultFlag = s.flagColour_ == note::kNoFlagChosen;
-    const std::int32_t flag = defaultFlag ? note::kPurple : s.flagColour_;
-    SetRecordInt(record, note::kYear, s.year_);
-    SetRecordInt(record, note::kMonth, s.month_);
-    SetRecordInt(record, note::kDay, s.day_);
+    const bool defaultFlag = s.flagColour == note::kNoFlagChosen;
+    const std::int32_t flag = defaultFlag ? note::kPurple : s.flagColour;
+    SetRecordInt(record, note::kYear, s.year);
+    SetRecordInt(record, note::kMonth, s.month);
+    SetRecordInt(record, note::kDay, s.day);
     SetRecordInt(record, note::kFlag, flag);
 
+    fileio::Step(note::kFileName, "write");
     bool written = std::fseek(file.get(), static_cast<long>(index * static_cast<std::int64_t>(kRecordSize)),
                               SEEK_SET) == 0 &&
-                   std::fwrite(record.data(), kRecordSize, 1, file.get()) == 1 && FlushToDisk(file.get());
+                   std::fwrite(record.data(), kRecordSize, 1, file.get()) == 1 &&
+                   FlushToDisk(file.get(), note::kFileName);
     int error = errno;
     if (!CloseChecked(file) && written) {
         written = false;
@@ -398,11 +421,11 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
     if (!written) return {false, Failure("cannot write", note::kFileName, error)};
 
     // Only a note that reached the file changes the state.
-    s.flagColour_ = flag;
-    if (defaultFlag) s.defaultFlagSet_ = 1;
-    s.record_ = record;
+    s.flagColour = flag;
+    if (defaultFlag) s.defaultFlagSet = 1;
+    s.record = record;
     SetEntry(s, static_cast<std::size_t>(index), EntryOf(record));
-    if (!inPlace) ++s.recordCount_;
+    if (!inPlace) ++s.recordCount;
 
     // A Parameter file that is missing or short only means the calendar is not told; the note
     // itself is saved.
@@ -437,6 +460,10 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
         MarkNotesChanged(callerCopy);
         return {false, failure};
     }
+    // Held until the switch is over, so that no other removal takes this work file for one
+    // left behind and deletes it.
+    fileio::Fd workHeld(::dup(::fileno(work.get())));
+    if (workHeld) ::flock(workHeld.Get(), LOCK_EX | LOCK_NB);
 
     // Any later failure leaves the Notes file and the table as they were, and the work file goes.
     auto abandon = [&work, &place](std::string reason) {
@@ -450,6 +477,7 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
     std::vector<DateEntry> survivors;
     NoteRecord record;
     RecordReader reader(notes.get());
+    fileio::Step(note::kWorkFileName, "write");
     while (reader.Next(record)) {
         if (IsCurrentDate(s, record)) continue;
         if (std::fwrite(record.data(), kRecordSize, 1, work.get()) != 1) {
@@ -460,7 +488,7 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
     // A read error, unlike the end of the file, would silently drop the notes after it.
     if (reader.Failed()) return abandon(Failure("cannot read", note::kFileName, errno));
     notes.reset();
-    if (!FlushToDisk(work.get())) return abandon(Failure("cannot write", note::kWorkFileName, errno));
+    if (!FlushToDisk(work.get(), note::kWorkFileName)) return abandon(Failure("cannot write", note::kWorkFileName, errno));
     if (!CloseChecked(work)) return abandon(Failure("cannot write", note::kWorkFileName, errno));
 
     const std::string switchFailure = SwitchFiles(place, opened.permissions);
@@ -489,6 +517,17 @@ int ReadFlaggedDates(FlaggedList& list) {
     return static_cast<int>(list.size());
 }
 
+NotesReadResult ReadAllNotes() {
+    NotesReadResult result;
+    OpenedNotes opened = OpenNotes(note::kFileName, O_RDONLY, "rb");
+    if (!opened.file) return {false, opened.failure, {}};
+    RecordReader reader(opened.file.get());
+    NoteRecord record;
+    while (reader.Next(record)) result.records.push_back(record);
+    if (reader.Failed()) return {false, Failure("cannot read", note::kFileName, errno), {}};
+    return result;
+}
+
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,
                          int count) {
     const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(list.size())));
@@ -513,22 +552,24 @@ static_assert(kSampleText.size() == 152);
 }  // namespace
 
 bool CreateSampleNotes(int day, int month, int year) {
-    if (File existing = Open(note::kFileName, "r+b")) return false;
-    File file = Open(note::kFileName, "a+b");
-    if (!file) return false;
+    // Anything by that name, even an empty file, is left alone; only a missing one (or a link
+    // that points to nothing yet) is made.
+    struct stat st {};
+    if (::stat(note::kFileName, &st) == 0 || errno != ENOENT) return false;
 
+    std::vector<std::uint8_t> file;
+    file.reserve(note::kSampleNoteCount * kRecordSize);
     NoteRecord record{};
     std::memcpy(record.data() + note::kText, kSampleText.data(), kSampleText.size());
     std::int32_t flag = note::kRed;
-    bool ok = true;
-    auto write = [&] {
+    auto add = [&] {
         SetRecordInt(record, note::kYear, year);
         SetRecordInt(record, note::kMonth, month);
         SetRecordInt(record, note::kDay, day);
         SetRecordInt(record, note::kFlag, flag);
-        ok = ok && std::fwrite(record.data(), kRecordSize, 1, file.get()) == 1;
+        file.insert(file.end(), record.begin(), record.end());
     };
-    write();
+    add();
     // The samples spread over the following months: each gap one day longer than the last,
     // and past the 26th the next sample moves to the 2nd of the next month.
     for (int k = 0; k < note::kSampleNoteCount - 1; ++k) {
@@ -541,10 +582,10 @@ bool CreateSampleNotes(int day, int month, int year) {
                 ++year;
             }
         }
-        write();
+        add();
     }
-    ok = ok && std::fflush(file.get()) == 0;
-    return CloseChecked(file) && ok;
+    // Renamed into place whole: a crash or a full disk leaves no file, never a part of the samples.
+    return fileio::WriteNewFile(note::kFileName, file, note::kFileName).empty();
 }
 
 void SetNotesSwitchHook(std::function<bool(std::string_view step)> hook) { SwitchHook() = std::move(hook); }

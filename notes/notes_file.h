@@ -70,19 +70,19 @@ struct DateEntry {
 // The notes state of the program: the day the notes window shows and the tables that
 // mirror the file. Entry i of the date table mirrors record i of the file.
 struct NotesState {
-    std::int32_t year_ = 0;  // current date
-    std::int32_t month_ = 0;
-    std::int32_t day_ = 0;
-    std::int32_t flagColour_ = 0;      // 0 before the first display, 1..4, or 99: none chosen
-    std::int32_t defaultFlagSet_ = 0;  // 1 while "Default Flag Set" shows
-    std::int32_t found_ = 0;           // 1 when the last LoadDayNote found the current date
-    std::int32_t foundIndex_ = -1;     // record index FindNoteIndex found, or -1
-    std::int32_t recordCount_ = 0;     // entries of the date table in use
+    std::int32_t year = 0;  // current date
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    std::int32_t flagColour = 0;      // 0 before the first display, 1..4, or 99: none chosen
+    std::int32_t defaultFlagSet = 0;  // 1 while "Default Flag Set" shows
+    std::int32_t found = 0;           // 1 when the last LoadDayNote found the current date
+    std::int32_t foundIndex = -1;     // record index FindNoteIndex found, or -1
+    std::int32_t recordCount = 0;     // entries of the date table in use
     // Starts with 490 zeroed entries and grows as needed, so that no note is ever left out
-    // of the table or overwritten because the table is full. Entries from recordCount_ on
+    // of the table or overwritten because the table is full. Entries from recordCount on
     // are zero.
-    std::vector<DateEntry> dateTable_ = std::vector<DateEntry>(note::kDateTableStartSize);
-    NoteRecord record_{};  // the last record read or written
+    std::vector<DateEntry> dateTable = std::vector<DateEntry>(note::kDateTableStartSize);
+    NoteRecord record{};  // the last record read or written
 };
 
 // The single notes state of the program.
@@ -96,17 +96,17 @@ struct [[nodiscard]] NotesIoResult {
 
 // Rebuilds the date table and record count from every whole record of the file.
 void LoadDateTable();
-// Sets found_ for the current date and leaves its record in record_ (with duplicates, the
+// Sets found for the current date and leaves its record in record_ (with duplicates, the
 // last one in file order that reads whole).
 void LoadDayNote();
-// Sets foundIndex_ to the record LoadDayNote shows for the current date (with duplicates, the
+// Sets foundIndex to the record LoadDayNote shows for the current date (with duplicates, the
 // last one in file order that reads whole), leaving it in record_; -1 when there is none.
 void FindNoteIndex();
-// Stores `cp1252Text` (cut to 509 bytes) and flagColour_ as the current date's note, in place
-// or appended. A flag colour of 99 is stored as purple and sets defaultFlagSet_. The caller's
+// Stores `cp1252Text` (cut to 509 bytes) and flagColour as the current date's note, in place
+// or appended. A flag colour of 99 is stored as purple and sets defaultFlagSet. The caller's
 // Parameter record copy is used to mark the notes changed. On failure the flag colour, the
 // default-flag indicator, the record count and the date table stay as they were; only the
-// lookup (foundIndex_, record_) may have moved, and a date table that did not match the file
+// lookup (foundIndex, record_) may have moved, and a date table that did not match the file
 // may have been read afresh from it.
 NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy);
 // Removes every record of the current date by rewriting the file through the work files.
@@ -115,6 +115,8 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
 // refused, as a save refuses it. When velds0.tnf is a symbolic link, the file it points to is
 // replaced, with the work files beside it, and the link stays. The new file keeps the old
 // one's permissions. With no Notes file there is nothing to remove, and that is no failure.
+// The work file is locked from its creation until the switch is over; a velds.wrk that another
+// process holds locked is never deleted, and the removal is refused instead.
 NotesIoResult DeleteDayNote(param::Record& callerCopy);
 // Sets the notes-changed flag of the Parameter file through the caller's copy; does nothing
 // when that file cannot be opened or read whole.
@@ -136,9 +138,18 @@ int ReadFlaggedDates(FlaggedList& list);
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,
                          int count);
 
+// Every whole record of the Notes file in file order, the file opened for reading only.
+struct [[nodiscard]] NotesReadResult {
+    bool ok = true;
+    std::string reason;  // why the file could not be read, when !ok
+    std::vector<NoteRecord> records;
+};
+NotesReadResult ReadAllNotes();
+
 // First start: when velds0.tnf does not exist, creates it with the 21 sample notes starting
-// on the given day (today, from the caller). An existing file, even an empty one, is left
-// alone. Returns true when the samples were written.
+// on the given day (today, from the caller), written to velds0.tnf.new beside it, synced and
+// renamed into place, so it holds all of them or does not exist. An existing file, even an
+// empty one, is left alone. Returns true when the samples were written.
 bool CreateSampleNotes(int day, int month, int year);
 
 // For tests: called before each step of the file switch in DeleteDayNote with the step's

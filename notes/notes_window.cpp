@@ -63,14 +63,14 @@ wl::Font InfoBoxFont() {
 
 DayMonthYear Shown() {
     const NotesState& n = Notes();
-    return {n.day_, n.month_, n.year_};
+    return {n.day, n.month, n.year};
 }
 
 void Show(DayMonthYear d) {
     NotesState& n = Notes();
-    n.day_ = d.day;
-    n.month_ = d.month;
-    n.year_ = d.year;
+    n.day = d.day;
+    n.month = d.month;
+    n.year = d.year;
 }
 
 }  // namespace
@@ -98,6 +98,7 @@ const wl::ResponseTableBase* TEditWindow::Responses() const {
 
 void TEditWindow::SetupWindow() {
     TBaseEditWindow::SetupWindow();
+    UseKeys(*this, kNotesKeys);
     ProgramValues& p = Program();
     p.notesState = kOpen;
     font_ = std::make_unique<wl::Font>(InfoBoxFont());
@@ -110,8 +111,8 @@ void TEditWindow::SetupWindow() {
         Show({day, month, year});
     }
     LoadDateTable();
-    Notes().flagColour_ = 0;
-    Notes().defaultFlagSet_ = 0;
+    Notes().flagColour = 0;
+    Notes().defaultFlagSet = 0;
     for (int i = 0; i < 4; ++i) flags_[i] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(kFirstFlagBitmap + i));
     TooltipStep(tooltipFlag_);
 }
@@ -126,31 +127,31 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     // The day's record is looked up before the info box is written, so that "Default Flag Set"
     // is not shown for a day that has no note.
     LoadDayNote();
-    if (n.found_ != 1) n.defaultFlagSet_ = 0;
+    if (n.found != 1) n.defaultFlagSet = 0;
 
     if (font_) {
         const wl::Font* previous = dc.SelectFont(font_.get());
         dc.SetTextColor(kInfoText);
         dc.TextOut(kNotesForAt.x, kNotesForAt.y, kNotesFor);
-        const char* weekday = TDate::WeekDayName(TDate(n.day_, n.month_, n.year_).WeekDay());
+        const char* weekday = TDate::WeekDayName(TDate(n.day, n.month, n.year).WeekDay());
         dc.TextOut(kWeekdayAt.x, kWeekdayAt.y, weekday ? weekday : "");
-        dc.TextOut(kDateAt.x, kDateAt.y, DateText(n.day_, n.month_, n.year_));
-        if (n.defaultFlagSet_ == 1) dc.TextOut(kDefaultFlagAt.x, kDefaultFlagAt.y, kDefaultFlag);
+        dc.TextOut(kDateAt.x, kDateAt.y, DateText(n.day, n.month, n.year));
+        if (n.defaultFlagSet == 1) dc.TextOut(kDefaultFlagAt.x, kDefaultFlagAt.y, kDefaultFlag);
         dc.SelectFont(previous);
     }
 
-    if (n.found_ == 1) {
-        n.flagColour_ = RecordFlag(n.record_);
+    if (n.found == 1) {
+        n.flagColour = RecordFlag(n.record);
         DrawFlag();
-        editor_->ShowNote(RecordText(n.record_));
+        editor_->ShowNote(RecordText(n.record));
     } else {
         editor_->ShowNote("");
-        n.flagColour_ = note::kNoFlagChosen;
+        n.flagColour = note::kNoFlagChosen;
     }
 }
 
 void TEditWindow::DrawFlag() {
-    const int colour = Notes().flagColour_;
+    const int colour = Notes().flagColour;
     if (colour < 1 || colour > 4 || !flags_[colour - 1] || !IsCreated()) return;
     wl::ClientDC dc(*this);
     wl::MemoryDC mem(*flags_[colour - 1]);
@@ -159,7 +160,7 @@ void TEditWindow::DrawFlag() {
 
 void TEditWindow::ChooseFlag(int colour) {
     // Only the next save stores the colour; a paint before it puts back the stored one.
-    Notes().flagColour_ = colour;
+    Notes().flagColour = colour;
     DrawFlag();
 }
 

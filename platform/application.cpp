@@ -14,6 +14,7 @@ Application* current = nullptr;
 Application::Application() { current = this; }
 
 Application::~Application() {
+    activationReceiver_.reset();
     mainWindow_.reset();
     if (current == this) current = nullptr;
 }
@@ -26,7 +27,9 @@ bool Application::Start() {
     InitMainWindow();
     if (!mainWindow_ || !mainWindow_->Create()) return false;
     mainAlive_ = true;
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState s) {
+    // One receiver for this application object, however often it starts.
+    activationReceiver_ = std::make_unique<QObject>();
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, activationReceiver_.get(), [](Qt::ApplicationState s) {
         // Every frame hears of the application's activation and deactivation.
         Message m;
         m.kind = Msg::ActivateApp;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QObject;
+
 namespace wl {
 
 class FrameWindow;
@@ -35,6 +37,8 @@ public:
 
 private:
     std::unique_ptr<FrameWindow> mainWindow_;
+    // The receiver of the application's activation changes: they end with this object.
+    std::unique_ptr<QObject> activationReceiver_;
     bool running_ = false;
     bool mainAlive_ = false;
 };

@@ -7,7 +7,9 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "platform/accessibility.h"
 #include "platform/frame.h"
+#include "platform/pixel_scale.h"
 
 namespace wl {
 
@@ -18,9 +20,21 @@ QStyle* ClassicStyle() {
 }
 }  // namespace
 
+// A bar and its buttons are classes of their own, so that a screen reader hears of them from the
+// layer.
+class BarButton final : public QToolButton {
+    Q_OBJECT
+
+public:
+    using QToolButton::QToolButton;
+};
+
 class BarWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     BarWidget(ControlBar* bar, QWidget* parent) : QWidget(parent), bar_(bar->Handle()) {
+        SetAccessibleRole(this, AccessibleRole::ToolBar);
         setAutoFillBackground(true);
     }
 
@@ -87,16 +101,19 @@ QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
             group = nullptr;
             continue;
         }
-        auto* b = new QToolButton(w);
+        auto* b = new BarButton(w);
+        SetAccessibleRole(b, g.kind == GadgetKind::Exclusive ? AccessibleRole::RadioButton : AccessibleRole::PushButton);
         b->setStyle(ClassicStyle());
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setProperty("wlCommand", g.id);
         const Bitmap picture = Bitmap::FromResource(g.id);
-        b->setIcon(QIcon(QPixmap::fromImage(picture.Image())));
+        b->setIcon(WholePixelIcon(picture.Image()));
         b->setIconSize(QSize(g.bitmapSize.cx, g.bitmapSize.cy));
         b->setEnabled(g.enabled);
         b->installEventFilter(w);
+        // A screen reader names the button by its hint, as the tooltip does.
+        b->setAccessibleName(QString::fromStdString(TooltipOf(g.id)));
         if (g.kind == GadgetKind::Exclusive) {
             b->setCheckable(true);
             if (!group) {
@@ -183,3 +200,5 @@ void ControlBar::Press(int id) {
 }
 
 }  // namespace wl
+
+#include "control_bar.moc"

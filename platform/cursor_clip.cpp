@@ -26,6 +26,19 @@ Rect WholeScreen() {
     return Rect::FromXYWH(r.x(), r.y(), r.width(), r.height());
 }
 
+// The rectangle in the X server's own pixels. Windows are placed in pixels of their screen's
+// scale; a screen keeps its top-left corner where the server has it and scales from there.
+Rect InServerPixels(const Rect& r) {
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(r.left, r.top));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->devicePixelRatio() == 1) return r;
+    const qreal scale = screen->devicePixelRatio();
+    const QPoint origin = screen->geometry().topLeft();
+    const auto x = [&](int v) { return origin.x() + qRound((v - origin.x()) * scale); };
+    const auto y = [&](int v) { return origin.y() + qRound((v - origin.y()) * scale); };
+    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
+
 xcb_connection_t* X11Connection() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
@@ -215,7 +228,7 @@ void ClipCursor(const Rect& screenRect) {
         return;
     }
     clip = screenRect;
-    X11().Apply(screenRect);
+    X11().Apply(InServerPixels(screenRect));
 }
 
 void FreeCursor() {

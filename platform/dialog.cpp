@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "platform/accessibility.h"
 #include "platform/owner_draw_button.h"
 #include "platform/surface_widget.h"
+#include "platform/toplevel.h"
 
 namespace wl {
 namespace {
@@ -101,11 +103,11 @@ const ResponseTableBase* Dialog::Responses() const {
 
 Rect Dialog::ClientRectOnScreen() const {
     Rect r = DialogUnitsToPixels(template_.rect, baseUnits_);
-    if (!(template_.style & DS_ABSALIGN) && Parent() && Parent()->IsCreated()) {
-        const Point origin = Parent()->ClientToScreen({0, 0});
-        r = Rect::FromXYWH(r.left + origin.x, r.top + origin.y, r.Width(), r.Height());
-    }
-    return r;
+    if (!Parent() || !Parent()->IsCreated()) return r;
+    // On several monitors a box placed by the screen opens on its owner's screen.
+    const Point origin = template_.style & DS_ABSALIGN ? ScreenOrigin(TopLevel{Parent()->Widget()->window(), 0})
+                                                        : Parent()->ClientToScreen({0, 0});
+    return Rect::FromXYWH(r.left + origin.x, r.top + origin.y, r.Width(), r.Height());
 }
 
 Rect Dialog::ControlRect(int id) const {
@@ -126,6 +128,7 @@ QWidget* Dialog::CreateWidget(QWidget* parentWidget) {
     if (template_.style & WS_CAPTION) flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     else flags |= Qt::FramelessWindowHint;
     auto* w = new DialogWidget(this, parentWidget, flags);
+    SetAccessibleRole(w, AccessibleRole::Dialog);
     w->setWindowTitle(QString::fromStdString(Title()));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     // The client area goes where the template puts it; the window manager's frame goes round it.
@@ -142,6 +145,7 @@ void Dialog::AfterCreateWidget() {
         if (!control) control = new OwnerDrawButton(this, c.id);
         const Rect r = DialogUnitsToPixels(c.rect, baseUnits_);
         control->SetPlacement(r.left, r.top, r.Width(), r.Height());
+        control->SetAccessibleName(c.text);
     }
 }
 

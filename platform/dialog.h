@@ -18,7 +18,7 @@
 namespace wl {
 
 // Style bits of a dialog template, beside the window styles of frame.h.
-inline constexpr unsigned DS_ABSALIGN = 0x01;    // the position is from the screen's top-left, not the owner's
+inline constexpr unsigned DS_ABSALIGN = 0x01;    // the position is from the top-left of the owner's screen, not of the owner
 inline constexpr unsigned DS_SYSMODAL = 0x02;    // kept in templates; dialogs here are modeless all the same
 inline constexpr unsigned DS_3DLOOK = 0x04;
 inline constexpr unsigned DS_SETFONT = 0x40;
@@ -54,6 +54,7 @@ struct DialogControl {
     int id = 0;
     DialogUnitRect rect;  // in the dialog's client area
     unsigned style = BS_PUSHBUTTON;
+    std::string text;     // the caption; an owner-drawn button shows none, but is named by it
 };
 
 struct DialogTemplate {

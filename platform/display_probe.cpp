@@ -1,26 +1,159 @@
 #include "platform/display_probe.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QString>
 #include <xcb/xcb.h>
 
 namespace wl {
 namespace {
 
-bool Set(const char* name) {
+bool XUsable(const DisplayFacts& f) { return !f.x11.empty() && f.x11Answers; }
+bool WaylandUsable(const DisplayFacts& f) { return f.waylandAnswers && f.waylandPlugin; }
+
+std::string XProblem(const DisplayFacts& f) {
+    if (f.x11.empty()) return "DISPLAY is not set";
+    return "the X display named by DISPLAY (" + f.x11 + ") cannot be reached";
+}
+
+std::string WaylandProblem(const DisplayFacts& f) {
+    const std::string display = f.wayland.empty() ? "the default Wayland display (wayland-0)"
+                                                  : "the Wayland display named by WAYLAND_DISPLAY (" + f.wayland + ")";
+    if (!f.waylandAnswers) return display + " cannot be reached";
+    return display + " needs Qt's Wayland platform plugin, which is not installed (Debian package qt6-wayland)";
+}
+
+void Append(std::string& problems, const std::string& problem) {
+    if (!problems.empty()) problems += ", and ";
+    problems += problem;
+}
+
+std::string Env(const char* name) {
     const char* value = std::getenv(name);
-    return value && *value;
+    return value ? value : "";
+}
+
+// An X server whose last client leaves resets, and a client that connects meanwhile is refused:
+// Qt would then end the program after all. So the look's connection stays open for the life of
+// the program, and Qt's is never the only one.
+struct HeldConnection {
+    xcb_connection_t* c = nullptr;
+    ~HeldConnection() { Drop(); }
+    void Drop() {
+        if (c) xcb_disconnect(c);
+        c = nullptr;
+    }
+};
+
+bool XAnswers(const std::string& display) {
+    static HeldConnection held;
+    held.Drop();
+    held.c = xcb_connect(display.c_str(), nullptr);
+    const bool answers = !xcb_connection_has_error(held.c);
+    if (!answers) held.Drop();
+    return answers;
+}
+
+// A Wayland display is a Unix socket, named by an absolute path or inside XDG_RUNTIME_DIR.
+bool WaylandAnswers(const std::string& name) {
+    std::string path = name;
+    if (path.front() != '/') {
+        const std::string runtime = Env("XDG_RUNTIME_DIR");
+        if (runtime.empty()) return false;
+        path = runtime + "/" + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+
+// Looked up by hand: asking Qt for its library paths before the application object exists
+// would fix them without the program's own directory.
+bool WaylandPluginInstalled() {
+    QStringList dirs = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& dir : dirs)
+        if (!QDir(dir + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+QtMessageHandler passOn = nullptr;
+
+void DropPointerWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin supports grabbing the mouse only for popup windows")) ||
+        message.startsWith(QLatin1String("Setting cursor position is not possible on wayland")))
+        return;
+    passOn(type, context, message);
 }
 
 }  // namespace
 
-DisplayProbe ProbeDisplay() {
-    if (Set("QT_QPA_PLATFORM") || Set("WAYLAND_DISPLAY")) return DisplayProbe::Reachable;
-    if (!Set("DISPLAY")) return DisplayProbe::NotSet;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool reachable = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    return reachable ? DisplayProbe::Reachable : DisplayProbe::Unreachable;
+DisplayChoice ChooseDisplay(const DisplayFacts& f) {
+    if (!f.platform.empty()) {
+        // Qt tries the platforms of a list in turn and starts on the first that works.
+        std::string problems;
+        for (const QString& entry : QString::fromStdString(f.platform).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString name = entry.section(QLatin1Char(':'), 0, 0);
+            if (name == QLatin1String("xcb")) {
+                if (XUsable(f)) return {};
+                Append(problems, XProblem(f));
+            } else if (name.startsWith(QLatin1String("wayland"))) {
+                if (WaylandUsable(f)) return {};
+                Append(problems, WaylandProblem(f));
+            } else {
+                return {};  // offscreen, vnc and the like need no display of ours to judge
+            }
+        }
+        if (problems.empty()) return {};
+        return {"", "QT_QPA_PLATFORM=" + f.platform + " was asked for, but " + problems, ""};
+    }
+    if (XUsable(f)) return {"xcb", "", ""};
+    if (!f.wayland.empty() && WaylandUsable(f)) return {"wayland", "", f.x11.empty() ? "" : XProblem(f)};
+    if (f.x11.empty() && f.wayland.empty()) return {"", "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)", ""};
+    std::string problems;
+    if (!f.x11.empty()) Append(problems, XProblem(f));
+    if (!f.wayland.empty()) Append(problems, WaylandProblem(f));
+    return {"", problems, ""};
+}
+
+DisplayFacts ReadDisplayFacts() {
+    DisplayFacts f;
+    f.platform = Env("QT_QPA_PLATFORM");
+    f.x11 = Env("DISPLAY");
+    if (!f.x11.empty()) f.x11Answers = XAnswers(f.x11);
+    f.wayland = Env("WAYLAND_DISPLAY");
+    // Unnamed, a Wayland client goes to the default display; only a platform the user names
+    // takes it there, so it is tried only then.
+    if (!f.wayland.empty() || f.platform.find("wayland") != std::string::npos)
+        f.waylandAnswers = WaylandAnswers(f.wayland.empty() ? "wayland-0" : f.wayland);
+    f.waylandPlugin = WaylandPluginInstalled();
+    return f;
+}
+
+DisplayChoice PrepareDisplay() {
+    DisplayChoice choice = ChooseDisplay(ReadDisplayFacts());
+    if (choice && !choice.platform.empty()) setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    return choice;
+}
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void QuietWaylandPointerWarnings() {
+    if (!passOn) passOn = qInstallMessageHandler(DropPointerWarnings);
 }
 
 }  // namespace wl

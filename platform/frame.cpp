@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/accessibility.h"
 #include "platform/application.h"
 #include "platform/control_bar.h"
 #include "platform/resources.h"
@@ -133,6 +134,7 @@ QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
     if (style_ & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     if (style_ & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     auto* w = new FrameWidget(this, parentWidget, flags);
+    SetAccessibleRole(w, AccessibleRole::Window);
     w->setWindowTitle(QString::fromStdString(Title()));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     return w;

@@ -1,42 +1,36 @@
 #pragma once
-// A lock that one process at a time can hold for a data directory: a lock file in the user's
-// runtime directory whose name is the caller's prefix and a key made from the canonical path of
-// the data directory. Two processes that work on different data directories never meet here.
+// A lock that one process at a time can hold on a data directory: an flock on a lock file in
+// the directory itself, so that every process working on the directory's files sees it, on any
+// display, from any session and whatever its runtime directory. A process that dies lets go of
+// it with its open files; nothing is ever stale.
 
-#include <memory>
 #include <string>
 
-class QLockFile;
-
 namespace wl {
-
-// The user's runtime directory, or the temporary directory when there is none.
-std::string RuntimeDirectory();
 
 class InstanceLock {
 public:
     enum class Result {
         Taken,          // this process holds the lock until the object goes
-        HeldByAnother,  // a living process holds it
-        Unavailable,    // the lock file cannot be made or read: nothing is known of other copies
+        HeldByAnother,  // another process (or another lock object) holds it
+        Unavailable,    // the directory cannot be locked at all: nothing is known of other copies
     };
 
-    // `prefix` begins the lock file's name; the lock files live in `directory`.
-    explicit InstanceLock(std::string prefix, std::string directory = RuntimeDirectory());
+    // `name` is the caller's: the lock file is named after it, inside the data directory.
+    explicit InstanceLock(std::string name);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock of `dataDirectory` (default: the current directory) without waiting. A
-    // lock left by a process that has died is taken over.
+    // Takes the lock of `dataDirectory` (default: the current directory) without waiting. When
+    // no lock file can be made or opened there, the directory itself is locked instead.
     Result TryLock(const std::string& dataDirectory = ".");
     // The lock file of a data directory.
     std::string PathFor(const std::string& dataDirectory) const;
 
 private:
-    std::string prefix_;
-    std::string directory_;
-    std::unique_ptr<QLockFile> lock_;
+    std::string name_;
+    int fd_ = -1;
 };
 
 }  // namespace wl

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QColor>
 
+#include "platform/accessibility.h"
 #include "platform/dc.h"
 #include "platform/surface_widget.h"
 
@@ -15,6 +16,7 @@ class OwnerDrawWidget final : public SurfaceWidget {
 public:
     OwnerDrawWidget(OwnerDrawButton* button, QWidget* parent) : SurfaceWidget(button, parent) {
         setFocusPolicy(Qt::StrongFocus);
+        SetAccessibleRole(this, AccessibleRole::PushButton);
     }
 
 protected:

@@ -1,13 +1,15 @@
 #include "platform/qt_services.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTextBrowser>
 
 #include "platform/resources.h"
+#include "platform/toplevel.h"
 #include "platform/window.h"
 
 namespace wl {
@@ -24,6 +26,8 @@ LocalTime QtServices::Now() { return SystemClock().Now(); }
 std::int64_t QtServices::CalendarTime() { return SystemClock().CalendarTime(); }
 
 int QtServices::MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
+    // An error goes to standard error as well, where it can be copied into a report.
+    if (flags & MB_ICONERROR) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromStdString(caption));
@@ -57,7 +61,14 @@ constexpr QSize kDecorations(2, 25);
 
 }  // namespace
 
-void QtServices::HelpFinder(Window*, const std::string& helpFile) {
+QRect HelpWindowPlace(const QRect& screen) {
+    const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
+    return {QPoint(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
+                   screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2),
+            size};
+}
+
+void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
     if (!help_) {
         auto* browser = new QTextBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
@@ -66,12 +77,11 @@ void QtServices::HelpFinder(Window*, const std::string& helpFile) {
         // The title is the help text's own.
         const QString title = browser->documentTitle();
         browser->setWindowTitle(title.isEmpty() ? QString::fromStdString(helpFile) : title);
-        // Whole on the smallest screen, decorations included, and in its middle.
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        const QSize size = kHelpSize.boundedTo(screen.size() - kDecorations);
-        browser->resize(size);
-        browser->move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
-                      screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2);
+        // Whole on its owner's screen, decorations included, and in its middle.
+        const Rect area = ScreenWorkArea(TopLevel{owner && owner->Widget() ? owner->Widget()->window() : nullptr, 0});
+        const QRect place = HelpWindowPlace(QRect(area.left, area.top, area.Width(), area.Height()));
+        browser->resize(place.size());
+        browser->move(place.topLeft());
         help_ = browser;
     }
     help_->show();

@@ -32,4 +32,8 @@ private:
 // The help text shipped for a help file name ("velhp.hlp" -> ":/help/velhp.html").
 std::string HelpResourceFor(const std::string& helpFile);
 
+// Where the help viewer goes on a screen with that available area: its client rectangle, whole
+// on the screen with a window manager's decorations around it, and in the middle.
+QRect HelpWindowPlace(const QRect& screen);
+
 }  // namespace wl

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QVariant>
 #include <QWindow>
 #include <xcb/xcb.h>
 
@@ -16,15 +19,38 @@ namespace {
 // smallest maximum request length an X server may have.
 constexpr int kMaxPixels = 64 * 64;
 
+// The depth of a window is kept on the window itself, with the native id it was read for:
+// an id is reused once its window has gone, and a window may get a new one.
+constexpr const char* kDepthProperty = "wl_screen_put_depth";
+
 struct Drawing {
     xcb_connection_t* connection = nullptr;
-    std::map<xcb_window_t, std::uint8_t> depths;  // of the windows drawn on so far
     std::map<std::uint8_t, xcb_gcontext_t> contexts;  // one per depth
 };
 
 Drawing& State() {
     static Drawing state;
     return state;
+}
+
+// Runs as the application goes, while its connection to the display is still open.
+void FreeContexts() {
+    Drawing& s = State();
+    for (const auto& [depth, gc] : s.contexts) xcb_free_gc(s.connection, gc);
+    if (!s.contexts.empty()) xcb_flush(s.connection);
+    s = Drawing{};
+}
+
+std::optional<std::uint8_t> DepthOf(xcb_connection_t* c, QWindow* window, xcb_window_t id) {
+    const QVariant known = window->property(kDepthProperty);
+    if (known.isValid() && static_cast<xcb_window_t>(known.toULongLong() >> 8) == id)
+        return static_cast<std::uint8_t>(known.toULongLong() & 0xff);
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    if (!g) return std::nullopt;
+    const std::uint8_t depth = g->depth;
+    std::free(g);
+    window->setProperty(kDepthProperty, QVariant::fromValue((static_cast<qulonglong>(id) << 8) | depth));
+    return depth;
 }
 
 // Whether pixels of this depth are 32 bits, least significant byte first, as a 32-bit RGB
@@ -49,19 +75,15 @@ bool PutOnScreen(QWindow* window, const QImage& image, const QRect& part, QPoint
         return false;
     Drawing& s = State();
     if (s.connection != c) {
+        // The contexts of an earlier connection went with it.
         s = Drawing{};
         s.connection = c;
+        qAddPostRoutine(FreeContexts);
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-
-    auto known = s.depths.find(id);
-    if (known == s.depths.end()) {
-        auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-        if (!g) return false;
-        known = s.depths.emplace(id, g->depth).first;
-        std::free(g);
-    }
-    const std::uint8_t depth = known->second;
+    const std::optional<std::uint8_t> known = DepthOf(c, window, id);
+    if (!known) return false;
+    const std::uint8_t depth = *known;
     if (!SameLayout(c, depth)) return false;
     auto gc = s.contexts.find(depth);
     if (gc == s.contexts.end()) {

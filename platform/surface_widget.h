@@ -11,6 +11,10 @@ namespace wl {
 class Window;
 
 class SurfaceWidget : public QWidget {
+    // A class of its own, so that assistive technologies ask the layer what each such widget is
+    // before Qt answers for a plain widget.
+    Q_OBJECT
+
 public:
     SurfaceWidget(Window* owner, QWidget* parent, Qt::WindowFlags flags = {});
     // The window this widget shows; none once that window has gone or let go of the widget.

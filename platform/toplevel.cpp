@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -151,6 +154,18 @@ TopLevel FindForeignTopLevel(const std::string& title) { return Search(title, fa
 
 TopLevel FindTopLevel(const std::string& title) { return Search(title, true); }
 
+TopLevelHandle KeepTopLevel(const TopLevel& t) {
+    if (!t.own) return {0, t.foreign};
+    const Window* w = Window::FromWidget(t.own);
+    return {w && w->Widget() == t.own ? w->Handle() : 0, 0};
+}
+
+TopLevel TopLevelOf(const TopLevelHandle& h) {
+    if (h.foreign) return {nullptr, h.foreign};
+    const Window* w = Window::FromHandle(h.own);
+    return w && w->Widget() ? TopLevel{w->Widget(), 0} : TopLevel{};
+}
+
 Rect GetTopLevelRect(const TopLevel& t) {
     if (t.own) {
         if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(t.own))) return f->GetWindowRect();
@@ -166,6 +181,42 @@ Rect GetTopLevelRect(const TopLevel& t) {
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, t.foreign, root, 0, 0), nullptr), &free);
     const int x = tr ? tr->dst_x : g->x, y = tr ? tr->dst_y : g->y;
     return Rect::FromXYWH(x, y, g->width, g->height);
+}
+
+namespace {
+
+const QScreen* ScreenHolding(const TopLevel& t) {
+    if (!t) return nullptr;
+    const Rect r = GetTopLevelRect(t);
+    const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (const QScreen* screen = QGuiApplication::screenAt(middle)) return screen;
+    // A window dragged off every screen belongs to the one it is closest to.
+    const QScreen* nearest = nullptr;
+    long best = std::numeric_limits<long>::max();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const long dx = std::max({0, g.left() - middle.x(), middle.x() - g.right()});
+        const long dy = std::max({0, g.top() - middle.y(), middle.y() - g.bottom()});
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = s;
+        }
+    }
+    return nearest;
+}
+
+Rect FromQRect(const QRect& r) { return Rect::FromXYWH(r.x(), r.y(), r.width(), r.height()); }
+
+}  // namespace
+
+Point ScreenOrigin(const TopLevel& t) {
+    const QScreen* screen = ScreenHolding(t);
+    return screen ? FromQRect(screen->geometry()).TopLeft() : Point{};
+}
+
+Rect ScreenWorkArea(const TopLevel& t) {
+    const QScreen* screen = t ? ScreenHolding(t) : QGuiApplication::primaryScreen();
+    return screen ? FromQRect(screen->availableGeometry()) : Rect{};
 }
 
 namespace {

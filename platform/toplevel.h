@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/window.h"
 
 class QWidget;
 
@@ -29,7 +30,22 @@ TopLevel FindForeignTopLevel(const std::string& title);
 // manager's frames); empty where there is no X11 display.
 std::vector<std::uint32_t> TopLevelsBottomToTop();
 
+// A found window kept for later: ours by its window's handle, so that it names nothing once
+// that window has gone (a widget of ours that belongs to no window is not kept).
+struct TopLevelHandle {
+    WindowHandle own = 0;
+    std::uint32_t foreign = 0;
+};
+TopLevelHandle KeepTopLevel(const TopLevel& w);
+// The window the handle names, or none.
+TopLevel TopLevelOf(const TopLevelHandle& h);
+
 Rect GetTopLevelRect(const TopLevel& w);
+// The top-left corner of the screen that holds the window: the one under its middle, else the
+// nearest to it; (0, 0) for no window or no screen.
+Point ScreenOrigin(const TopLevel& w);
+// The part of that screen free of panels; for no window, the primary screen's.
+Rect ScreenWorkArea(const TopLevel& w);
 // flags as SWP_*; toTop puts the window on top of the z-order.
 void SetTopLevelPos(const TopLevel& w, bool toTop, int x, int y, int width, int height, unsigned flags);
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "platform/accessibility.h"
 #include "platform/cursor_clip.h"
 #include "platform/dc.h"
 #include "platform/frame.h"
@@ -197,6 +198,14 @@ void Window::SetTitle(const std::string& title) {
     if (widget_ && widget_->isWindow()) widget_->setWindowTitle(QString::fromStdString(title));
 }
 
+void Window::SetAccessibleName(const std::string& name) {
+    if (name == accessibleName_) return;
+    accessibleName_ = name;
+    if (!widget_) return;
+    widget_->setAccessibleName(QString::fromStdString(name));
+    AccessibleNameChanged(widget_);
+}
+
 QWidget* Window::ParentWidget() const {
     return parent_ ? parent_->widget_ : nullptr;
 }
@@ -209,6 +218,7 @@ bool Window::Create() {
     widget_ = CreateWidget(pw);
     if (!widget_) return false;
     widget_->setProperty(kOwnerProperty, handle_);
+    if (!accessibleName_.empty()) widget_->setAccessibleName(QString::fromStdString(accessibleName_));
     if (!widget_->isWindow() && !placement_.IsEmpty())
         widget_->setGeometry(placement_.left, placement_.top, placement_.Width(), placement_.Height());
     ResizeSurface(widget_->width(), widget_->height());

@@ -72,6 +72,10 @@ public:
     FrameWindow* ClientOf() const { return clientOf_; }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
+    // What a screen reader calls the window (a top-level window goes by its title): a button's
+    // caption, or the text a window shows as a picture.
+    void SetAccessibleName(const std::string& name);
+    const std::string& AccessibleName() const { return accessibleName_; }
 
     // Geometry. Children are placed in their parent's client coordinates.
     void SetPlacement(int x, int y, int w, int h);
@@ -156,6 +160,7 @@ private:
     std::vector<Window*> children_;
     FrameWindow* clientOf_ = nullptr;
     std::string title_;
+    std::string accessibleName_;
     int id_ = 0;
     Rect placement_{};
     QWidget* widget_ = nullptr;

@@ -1,7 +1,10 @@
 #include "puzzle/bmp_check.h"
 
-#include <fstream>
+#include <fcntl.h>
+
 #include <vector>
+
+#include "support/file_io.h"
 
 namespace puzzle {
 namespace {
@@ -95,7 +98,12 @@ BmpCheck CheckBmp(std::span<const std::uint8_t> file) {
     const bool topDown = height < 0;
     if (topDown) height = -height;
     if (planes != 1 || !DepthFitsCompression(static_cast<int>(bits), compression)) return check;
-    if (width <= 0 || height <= 0 || width * height > kMaxPixels) return check;
+    if (width <= 0 || height <= 0) return check;
+    if (width * height > kMaxPixels) {
+        // Said before anyone reads or allocates the pixels.
+        check.verdict = BmpVerdict::TooLarge;
+        return check;
+    }
 
     // The colour table follows the header, after the three masks a 3.x header keeps outside.
     std::uint64_t tableStart = kFileHeaderSize + headerSize;
@@ -129,21 +137,41 @@ BmpCheck CheckBmp(std::span<const std::uint8_t> file) {
     return check;
 }
 
+BmpVerdict ReadBmpFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    const fileio::Opened file = fileio::OpenRegular(path.c_str(), O_RDONLY);
+    if (!file) return BmpVerdict::Unreadable;
+    if (file.size > kMaxFileBytes) {
+        std::uint8_t magic[2] = {};
+        std::size_t got = 0;
+        const bool bitmap = fileio::ReadAt(file.fd.Get(), 0, magic, 2, got) && got == 2 && magic[0] == 'B' &&
+                            magic[1] == 'M';
+        return bitmap ? BmpVerdict::TooLarge : BmpVerdict::Unreadable;
+    }
+    if (!fileio::ReadWhole(file.fd.Get(), static_cast<std::size_t>(kMaxFileBytes), bytes)) {
+        bytes.clear();
+        return BmpVerdict::Unreadable;
+    }
+    return BmpVerdict::Picture;
+}
+
 BmpCheck CheckBmpFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    std::vector<std::uint8_t> bytes;
+    const BmpVerdict read = ReadBmpFile(path, bytes);
+    if (read != BmpVerdict::Picture) {
+        BmpCheck check;
+        check.verdict = read;
+        return check;
+    }
     return CheckBmp(bytes);
 }
 
 const MessageText* MessageFor(BmpVerdict verdict) {
     switch (verdict) {
         case BmpVerdict::Picture: return nullptr;
-        case BmpVerdict::NoColourTable: return &kPictureWithoutColourTable;
+        // The box that also says how large a picture may be.
+        case BmpVerdict::NoColourTable:
+        case BmpVerdict::TooLarge: return &kPictureWithoutColourTable;
         case BmpVerdict::Unreadable: break;
     }
     return &kCannotOpenPicture;

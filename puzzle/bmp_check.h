@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "puzzle/picture_texts.h"
 
@@ -17,7 +18,8 @@ namespace puzzle {
 enum class BmpVerdict {
     Picture,        // readable, with a colour table: the puzzle takes it
     NoColourTable,  // readable, but more than 256 colours
-    Unreadable,     // not a readable Windows bitmap (also: missing, truncated, too large)
+    Unreadable,     // not a readable Windows bitmap (also: missing, truncated, no regular file)
+    TooLarge,       // a Windows bitmap of more pixels than the decoder takes, or a file too big
 };
 
 struct BmpCheck {
@@ -30,13 +32,23 @@ struct BmpCheck {
     bool topDown = false;
 };
 
-// The largest picture decoded at all: 64 Mi pixels (8192 x 8192).
-inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
-// Files larger than this are refused unread.
-inline constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 28;
+// The largest picture decoded at all: 32 Mi pixels (8192 x 4096), what the image reader
+// allocates at its limit of 128 MiB, at 4 bytes a pixel whatever the file's depth. The reader
+// is given that limit, so the two cannot drift apart.
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
+inline constexpr int kDecoderLimitMiB = static_cast<int>(kMaxPixels * 4 >> 20);
+// Files larger than this are refused unread: room for the largest picture the check admits
+// (run-length codes of single pixels take 2 bytes each) and its headers.
+inline constexpr std::int64_t kMaxFileBytes = 2 * kMaxPixels + (std::int64_t{1} << 20);
 
 BmpCheck CheckBmp(std::span<const std::uint8_t> file);
-// Reads the file (at most kMaxFileBytes) and checks it; a file that cannot be read is Unreadable.
+
+// Reads a picture file as the check needs it: only a regular file, opened without waiting
+// (a FIFO, a device, a directory or a link to one is Unreadable at once), and only when it is
+// at most kMaxFileBytes; a larger one is TooLarge if it begins as a Windows bitmap does, else
+// Unreadable. Picture means that `bytes` holds the whole file.
+BmpVerdict ReadBmpFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+// Reads the file (ReadBmpFile) and checks it.
 BmpCheck CheckBmpFile(const std::string& path);
 
 // The box that tells the user why a file was not taken, or nullptr for a picture.

@@ -38,29 +38,29 @@ const ModeInfo& ModeFor(std::int32_t puzzleMode) {
 }
 
 PieceSize PieceSizeOf(const PuzzleBoard& board) {
-    const int n = ModeFor(board.puzzleMode_).n;
-    return {board.pictureWidth_ / n, board.pictureHeight_ / n};
+    const int n = ModeFor(board.puzzleMode).n;
+    return {board.pictureWidth / n, board.pictureHeight / n};
 }
 
 void SetPictureSize(PuzzleBoard& board, int width, int height) {
-    board.pictureWidth_ = std::clamp(width, 0, kPictureArea);
-    board.pictureHeight_ = std::clamp(height, 0, kPictureArea);
+    board.pictureWidth = std::clamp(width, 0, kPictureArea);
+    board.pictureHeight = std::clamp(height, 0, kPictureArea);
 }
 
 void LayOutCells(PuzzleBoard& board) {
-    const ModeInfo& mode = ModeFor(board.puzzleMode_);
+    const ModeInfo& mode = ModeFor(board.puzzleMode);
     const PieceSize piece = PieceSizeOf(board);
     for (int k = 0; k < mode.cells; ++k) {
-        board.cellLeft_[k] = (k / mode.n) * piece.width;
-        board.cellTop_[k] = (k % mode.n) * piece.height;
+        board.cellLeft[k] = (k / mode.n) * piece.width;
+        board.cellTop[k] = (k % mode.n) * piece.height;
     }
 }
 
 std::int32_t FindCell(const PuzzleBoard& board, int x, int y) {
-    const ModeInfo& mode = ModeFor(board.puzzleMode_);
+    const ModeInfo& mode = ModeFor(board.puzzleMode);
     const PieceSize piece = PieceSizeOf(board);
     for (int k = 0; k < mode.cells; ++k) {
-        const int left = board.cellLeft_[k], top = board.cellTop_[k];
+        const int left = board.cellLeft[k], top = board.cellTop[k];
         if (left <= x && x <= left + piece.width && top <= y && y <= top + piece.height) return k;
     }
     return kNoCell;
@@ -68,36 +68,36 @@ std::int32_t FindCell(const PuzzleBoard& board, int x, int y) {
 
 void SwapCells(PuzzleBoard& board, std::int32_t a, std::int32_t b) {
     if (!IsSlot(a) || !IsSlot(b)) return;
-    std::swap(board.columnSource_[a], board.columnSource_[b]);
-    std::swap(board.rowSource_[a], board.rowSource_[b]);
+    std::swap(board.columnSource[a], board.columnSource[b]);
+    std::swap(board.rowSource[a], board.rowSource[b]);
 }
 
 Area ShownArea(const PuzzleBoard& board, std::int32_t cell) {
     if (!IsSlot(cell)) return {};
-    const ModeInfo& mode = ModeFor(board.puzzleMode_);
+    const ModeInfo& mode = ModeFor(board.puzzleMode);
     const PieceSize piece = PieceSizeOf(board);
-    std::int32_t column = board.columnSource_[cell], row = board.rowSource_[cell];
+    std::int32_t column = board.columnSource[cell], row = board.rowSource[cell];
     // A cell whose sources point outside the board shows its own piece.
     if (!IsCellOf(mode, column) || !IsCellOf(mode, row)) column = row = cell;
-    return {board.cellLeft_[column], board.cellTop_[row], piece.width, piece.height};
+    return {board.cellLeft[column], board.cellTop[row], piece.width, piece.height};
 }
 
 void DrawBoard(PuzzleBoard& board, DrawList& steps) {
-    const ModeInfo& mode = ModeFor(board.puzzleMode_);
-    for (int k = 0; k < mode.cells; ++k) AppendCopy(steps, ShownArea(board, k), board.cellLeft_[k], board.cellTop_[k]);
-    board.inPlay_ = 1;
+    const ModeInfo& mode = ModeFor(board.puzzleMode);
+    for (int k = 0; k < mode.cells; ++k) AppendCopy(steps, ShownArea(board, k), board.cellLeft[k], board.cellTop[k]);
+    board.inPlay = 1;
 }
 
 void ShowFinishedPicture(PuzzleBoard& board, DrawList& steps) {
     const Area area{0, 0, kPictureArea, kPictureArea};
     steps.push_back(DrawStep::Fill(Surface::BackBuffer, area, kFinishedBackground));
     steps.push_back(DrawStep::Copy(Surface::BackBuffer, area, Surface::Window, 0, 0));
-    AppendCopy(steps, {0, 0, board.pictureWidth_, board.pictureHeight_}, 0, 0);
-    board.inPlay_ = 0;
+    AppendCopy(steps, {0, 0, board.pictureWidth, board.pictureHeight}, 0, 0);
+    board.inPlay = 0;
 }
 
 void DrawPicture(const PuzzleBoard& board, DrawList& steps) {
-    steps.push_back(DrawStep::Copy(Surface::Picture, {0, 0, board.pictureWidth_, board.pictureHeight_},
+    steps.push_back(DrawStep::Copy(Surface::Picture, {0, 0, board.pictureWidth, board.pictureHeight},
                                    Surface::BackBuffer, 0, 0));
     steps.push_back(DrawStep::Copy(Surface::BackBuffer, {0, 0, kPictureArea, kPictureArea}, Surface::Window, 0, 0));
 }
@@ -105,28 +105,28 @@ void DrawPicture(const PuzzleBoard& board, DrawList& steps) {
 void Shuffle(PuzzleBoard& board, std::int32_t mode, const SecondsClock& clock, DrawList& steps) {
     // The generator is seeded with the calendar time as the C library's srand takes it.
     LibraryRandom random(static_cast<std::uint32_t>(clock()));
-    board.puzzleMode_ = mode;
+    board.puzzleMode = mode;
     ShowFinishedPicture(board, steps);
     const ModeInfo& info = ModeFor(mode);
-    std::fill_n(board.columnSource_.begin(), info.resetCount, -1);
-    std::fill_n(board.rowSource_.begin(), info.resetCount, -1);
-    FillPermutation(board.columnSource_, info.cells, random);
+    std::fill_n(board.columnSource.begin(), info.resetCount, -1);
+    std::fill_n(board.rowSource.begin(), info.resetCount, -1);
+    FillPermutation(board.columnSource, info.cells, random);
     random.Seed(static_cast<std::uint32_t>(clock()));
-    FillPermutation(board.rowSource_, info.cells, random);
+    FillPermutation(board.rowSource, info.cells, random);
     LayOutCells(board);
     DrawBoard(board, steps);
 }
 
 bool StartRandomMoves(PuzzleBoard& board, const SecondsClock& clock, DrawList& steps) {
-    if (board.randomMovesOn_ == 1) return false;
+    if (board.randomMovesOn == 1) return false;
     Shuffle(board, kEasy, clock, steps);
-    board.randomMovesOn_ = 1;
+    board.randomMovesOn = 1;
     return true;
 }
 
 bool StopRandomMoves(PuzzleBoard& board) {
-    if (board.randomMovesOn_ != 1) return false;
-    board.randomMovesOn_ = 0;
+    if (board.randomMovesOn != 1) return false;
+    board.randomMovesOn = 0;
     return true;
 }
 
@@ -137,23 +137,23 @@ bool OnTimer(PuzzleBoard& board, int timerId, const SecondsClock& clock, DrawLis
 }
 
 void SaveBoard(const PuzzleBoard& board, param::Record& record) {
-    param::SetInt(record, param::kPuzzleMode, board.puzzleMode_);
+    param::SetInt(record, param::kPuzzleMode, board.puzzleMode);
     for (int i = 0; i < kSavedEntries; ++i) {
-        param::SetInt(record, param::kColumnSources + 4 * i, board.columnSource_[i]);
-        param::SetInt(record, param::kRowSources + 4 * i, board.rowSource_[i]);
+        param::SetInt(record, param::kColumnSources + 4 * i, board.columnSource[i]);
+        param::SetInt(record, param::kRowSources + 4 * i, board.rowSource[i]);
     }
 }
 
 void RestoreBoard(PuzzleBoard& board, const param::Record& record, DrawList& steps) {
-    board.puzzleMode_ = param::GetInt(record, param::kPuzzleMode);
+    board.puzzleMode = param::GetInt(record, param::kPuzzleMode);
     for (int i = 0; i < kSavedEntries; ++i) {
-        board.columnSource_[i] = param::GetInt(record, param::kColumnSources + 4 * i);
-        board.rowSource_[i] = param::GetInt(record, param::kRowSources + 4 * i);
+        board.columnSource[i] = param::GetInt(record, param::kColumnSources + 4 * i);
+        board.rowSource[i] = param::GetInt(record, param::kRowSources + 4 * i);
     }
-    const ModeInfo& mode = ModeFor(board.puzzleMode_);
+    const ModeInfo& mode = ModeFor(board.puzzleMode);
     for (int k = 0; k < mode.cells; ++k)
-        if (!IsCellOf(mode, board.columnSource_[k]) || !IsCellOf(mode, board.rowSource_[k]))
-            board.columnSource_[k] = board.rowSource_[k] = k;
+        if (!IsCellOf(mode, board.columnSource[k]) || !IsCellOf(mode, board.rowSource[k]))
+            board.columnSource[k] = board.rowSource[k] = k;
     LayOutCells(board);
     DrawBoard(board, steps);
 }

@@ -6,7 +6,7 @@
 // here.
 //
 // Cells are numbered column by column: cell k lies in column k / n and row k % n. Cell k shows
-// the picture rectangle at (cellLeft_[columnSource_[k]], cellTop_[rowSource_[k]]), pw x ph.
+// the picture rectangle at (cellLeft[columnSource[k]], cellTop[rowSource[k]]), pw x ph.
 
 #include <array>
 #include <cstdint>
@@ -49,15 +49,15 @@ using CellArray = std::array<std::int32_t, kCellSlots>;
 // entries past the current mode's N keep what was last written there and are saved with the
 // others.
 struct PuzzleBoard {
-    std::int32_t puzzleMode_ = kEasy;
-    std::int32_t pictureWidth_ = 0;
-    std::int32_t pictureHeight_ = 0;
-    CellArray cellLeft_{};
-    CellArray cellTop_{};
-    CellArray columnSource_{};
-    CellArray rowSource_{};
-    std::int32_t inPlay_ = 0;         // 1 while a scrambled or restored board can be played
-    std::int32_t randomMovesOn_ = 0;  // 1 while timer 8 re-shuffles
+    std::int32_t puzzleMode = kEasy;
+    std::int32_t pictureWidth = 0;
+    std::int32_t pictureHeight = 0;
+    CellArray cellLeft{};
+    CellArray cellTop{};
+    CellArray columnSource{};
+    CellArray rowSource{};
+    std::int32_t inPlay = 0;         // 1 while a scrambled or restored board can be played
+    std::int32_t randomMovesOn = 0;  // 1 while timer 8 re-shuffles
 };
 
 // Piece size for the board's mode and picture: pw = width / n, ph = height / n.
@@ -72,7 +72,7 @@ PieceSize PieceSizeOf(const PuzzleBoard& board);
 // cut to its top-left 440 x 440 pixels. Negative sides count as 0.
 void SetPictureSize(PuzzleBoard& board, int width, int height);
 
-// Fills cellLeft_ and cellTop_ for cells 0 .. N - 1; the entries from N on are not touched.
+// Fills cellLeft and cellTop for cells 0 .. N - 1; the entries from N on are not touched.
 void LayOutCells(PuzzleBoard& board);
 
 // The first cell whose rectangle, right and bottom edges included, holds the point, so a
@@ -82,21 +82,21 @@ std::int32_t FindCell(const PuzzleBoard& board, int x, int y);
 // Exchanges what cells a and b show. Indexes outside the arrays change nothing.
 void SwapCells(PuzzleBoard& board, std::int32_t a, std::int32_t b);
 
-// The picture rectangle a cell shows: (cellLeft_[columnSource_[cell]], cellTop_[rowSource_[cell]]),
+// The picture rectangle a cell shows: (cellLeft[columnSource[cell]], cellTop[rowSource[cell]]),
 // pw x ph. A cell whose sources lie outside 0 .. N - 1 shows its own piece; an index outside
 // the arrays gives an empty area.
 Area ShownArea(const PuzzleBoard& board, std::int32_t cell);
 
 // Every cell's picture rectangle to the window and then to the back buffer, in cell order;
-// sets inPlay_. The remainder strips and the area outside the board are left as they are.
+// sets inPlay. The remainder strips and the area outside the board are left as they are.
 void DrawBoard(PuzzleBoard& board, DrawList& steps);
 
 // The picture whole on a blue 440 x 440 area, on the window and in the back buffer; clears
-// inPlay_.
+// inPlay.
 void ShowFinishedPicture(PuzzleBoard& board, DrawList& steps);
 
 // The picture into the back buffer and the back buffer's picture area to the window, as the
-// first paint shows it; inPlay_ is not changed.
+// first paint shows it; inPlay is not changed.
 void DrawPicture(const PuzzleBoard& board, DrawList& steps);
 
 // The calendar time in whole seconds, read through the program's clock.

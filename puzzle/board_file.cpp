@@ -5,7 +5,7 @@
 namespace puzzle {
 
 SaveOutcome SaveBoardToFile(const PuzzleBoard& board, param::Record& copy) {
-    if (board.inPlay_ != 1) return SaveOutcome::NotInPlay;
+    if (board.inPlay != 1) return SaveOutcome::NotInPlay;
     switch (param::ReadModifyWrite(copy, [&board](param::Record& record) { SaveBoard(board, record); })) {
         case param::ReadStatus::Ok: return SaveOutcome::Saved;
         case param::ReadStatus::CannotOpen: return SaveOutcome::CannotOpen;

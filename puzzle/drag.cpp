@@ -5,21 +5,21 @@ namespace puzzle {
 Grab GrabAt(const PuzzleBoard& board, int x, int y) {
     const std::int32_t cell = FindCell(board, x, y);
     if (cell == kNoCell) return {};
-    return {cell, x - board.cellLeft_[cell], y - board.cellTop_[cell]};
+    return {cell, x - board.cellLeft[cell], y - board.cellTop[cell]};
 }
 
 ScreenBox DragConfinement(const PuzzleBoard& board, int windowLeft, int windowTop) {
-    return {windowLeft, windowTop, windowLeft + board.pictureWidth_ - kConfineRightMargin,
-            windowTop + board.pictureHeight_ - kConfineBottomMargin};
+    return {windowLeft, windowTop, windowLeft + board.pictureWidth - kConfineRightMargin,
+            windowTop + board.pictureHeight - kConfineBottomMargin};
 }
 
 std::optional<DrawStep> DragPiece(const PuzzleBoard& board, const Grab& grab, int x, int y) {
     if (grab.cell == kNoCell) return std::nullopt;
     Area source = ShownArea(board, grab.cell);
     const int left = x - grab.offsetX, top = y - grab.offsetY;
-    if (left + source.width + kDragPieceShift > board.pictureWidth_)
-        source.width = board.pictureWidth_ - left - kDragPieceShift;
-    if (top + source.height > board.pictureHeight_) source.height = board.pictureHeight_ - top;
+    if (left + source.width + kDragPieceShift > board.pictureWidth)
+        source.width = board.pictureWidth - left - kDragPieceShift;
+    if (top + source.height > board.pictureHeight) source.height = board.pictureHeight - top;
     // Past the edges the width or height goes negative; such a copy has nothing to show.
     if (source.width <= 0 || source.height <= 0) return std::nullopt;
     return DrawStep::Copy(Surface::Picture, source, Surface::Window, left + kDragPieceShift, top);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "puzzle/board.h"
 
@@ -21,6 +22,7 @@ PuzzlePicture DecodePuzzlePicture(const QByteArray& file) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
+    reader.setAllocationLimit(kDecoderLimitMiB);
     QImage image;
     // Run-length codes may leave pixels out (a jump, a short row, an early end), and the reader
     // does not write those: it decodes into this picture, already all colour 0, instead of
@@ -40,11 +42,17 @@ PuzzlePicture DecodePuzzlePicture(const QByteArray& file) {
 }
 
 PuzzlePicture ReadPuzzlePicture(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxFileBytes) return {};
-    const QByteArray bytes = in.readAll();
-    if (bytes.size() != in.size()) return {};
-    return DecodePuzzlePicture(bytes);
+    // The program's own pictures live in its resources, in memory.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxFileBytes) return {};
+        return DecodePuzzlePicture(in.readAll());
+    }
+    std::vector<std::uint8_t> bytes;
+    const BmpVerdict read = ReadBmpFile(path.toStdString(), bytes);
+    if (read != BmpVerdict::Picture) return {read, {}};
+    return DecodePuzzlePicture(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                       static_cast<qsizetype>(bytes.size())));
 }
 
 }  // namespace puzzle

@@ -34,6 +34,8 @@ inline constexpr BarItem kPuzzleBar[] = {
         Cmd(CM_PUZZLE_INFO),
 };
 
+inline constexpr wl::Accelerator kPuzzleKeys[] = {{"Ctrl+W", CM_PUZZLE_EXIT}};
+
 // The picture buttons are 55 x 17.
 inline constexpr int kPuzzleButtonWidth = 55;
 inline constexpr int kPuzzleButtonHeight = 17;

@@ -34,7 +34,8 @@ bool TPuzzleWin::LoadPicture(std::int32_t source, const std::string& name) {
         values.loadFailed = kLoadFailed;
         return false;
     }
-    // A readable picture without a colour table is not decoded at all: it cannot give a palette.
+    // A readable picture without a colour table, or one too large to decode, is not decoded at
+    // all: it cannot give a palette, and that box also says how large a picture should be.
     AdoptPicture(picture.verdict == puzzle::BmpVerdict::Picture ? wl::Dib(picture.image) : wl::Dib());
     return true;
 }
@@ -50,23 +51,14 @@ void TPuzzleWin::AdoptPicture(wl::Dib dib) {
         values.loadFailed = kLoadFailed;
         return;
     }
-    palette_ = std::make_unique<wl::Palette>(std::move(*palette));
-    Program().puzzlePalette = palette_.get();
+    palette_ = std::make_shared<const wl::Palette>(std::move(*palette));
+    Program().puzzlePalette = palette_;
     pictureBitmap_ = std::make_unique<wl::Bitmap>(wl::DeviceBitmap(*pictureDib_));
     puzzle::SetPictureSize(values.board, pictureDib_->Width(), pictureDib_->Height());
-    RealizePalette();
-}
-
-void TPuzzleWin::RealizePalette() {
-    if (!palette_) return;
-    // Every colour is available on a true-colour display, so realising selects nothing more;
-    // the window's context is still taken and let go where the palette is realised.
-    wl::WindowDC paletteDC(*this);
-    (void)paletteDC;
 }
 
 void TPuzzleWin::ReleasePalette() {
-    if (Program().puzzlePalette == palette_.get()) Program().puzzlePalette = nullptr;
+    if (Program().puzzlePalette.lock() == palette_) Program().puzzlePalette.reset();
     palette_.reset();
 }
 

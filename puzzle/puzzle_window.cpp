@@ -1,5 +1,7 @@
 #include "puzzle/puzzle_window.h"
 
+#include <string_view>
+
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
 #include "platform/cursor_clip.h"
@@ -25,7 +27,8 @@ constexpr const char* kNewFileText = "creating parameter file";
 constexpr const char* kFileErrorCaption = "Error";
 
 // The box of a file error, with the code the user quotes: pz102 the Parameter file could not be
-// opened, pz103 its record could not be read, pz104 it could not be written back.
+// opened, pz103 its record could not be read, pz104 it could not be written back (with the
+// system's reason, since only the system knows why).
 std::string FileErrorText(const char* code) {
     return std::string("This message should not occur, there has been an error accessing one of the files.  If you "
                        "wish to report this error quote error ") +
@@ -76,6 +79,7 @@ const wl::ResponseTableBase* TPuzzleWin::Responses() const {
 
 void TPuzzleWin::SetupWindow() {
     TBasePuzzle::SetupWindow();
+    UseKeys(*this, kPuzzleKeys);
     normalCursor_ = wl::SetCursor(wl::Cursor::FromResource(kDragCursorId, kDragCursorHotSpot));
     dragCursor_ = wl::SetCursor(wl::Cursor::Arrow());
     PuzzleProcessValues& values = PuzzleValues();
@@ -92,8 +96,8 @@ void TPuzzleWin::SetupWindow() {
     pictureDib_.reset();
     pictureBitmap_.reset();
     ReleasePalette();
-    values.board.randomMovesOn_ = 0;
-    values.board.inPlay_ = 0;
+    values.board.randomMovesOn = 0;
+    values.board.inPlay = 0;
     savedClip_ = wl::GetClipCursor();
     TooltipStep(tooltipFlag_);
 }
@@ -110,7 +114,6 @@ void TPuzzleWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
         return;
     }
     if (!backBuffer_) return;
-    RealizePalette();
     wl::MemoryDC back(*backBuffer_);
     dc.BitBlt(0, 0, puzzle::kPictureArea, puzzle::kPictureArea, back, 0, 0);
 }
@@ -192,7 +195,7 @@ void TPuzzleWin::EvTimer(int timerId) {
 
 void TPuzzleWin::EvLButtonDown(wl::Point p) {
     puzzle::PuzzleBoard& board = PuzzleValues().board;
-    if (board.inPlay_ != 1) return;
+    if (board.inPlay != 1) return;
     const wl::Rect window = GetWindowRect();
     const puzzle::ScreenBox box = puzzle::DragConfinement(board, window.left, window.top);
     wl::ClipCursor({box.left, box.top, box.right, box.bottom});
@@ -208,7 +211,7 @@ void TPuzzleWin::EvLButtonDown(wl::Point p) {
 
 void TPuzzleWin::EvMouseMove(wl::Point p) {
     const puzzle::PuzzleBoard& board = PuzzleValues().board;
-    if (board.inPlay_ != 1 || !dragDC_ || grab_.cell == puzzle::kNoCell) return;
+    if (board.inPlay != 1 || !dragDC_ || grab_.cell == puzzle::kNoCell) return;
     lastX_ = p.x;
     lastY_ = p.y;
     if (const std::optional<puzzle::DrawStep> piece = puzzle::DragPiece(board, grab_, p.x, p.y))
@@ -246,7 +249,9 @@ void TPuzzleWin::CmSave() {
         case puzzle::SaveOutcome::CannotRead: errorCode = "pz103"; break;
         case puzzle::SaveOutcome::WriteFailed: errorCode = "pz104"; break;
     }
-    wl::Sys().MessageBox(this, FileErrorText(errorCode), kFileErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
+    std::string text = FileErrorText(errorCode);
+    if (std::string_view(errorCode) == "pz104") text += "  The system says: " + param::LastFailure() + ".";
+    wl::Sys().MessageBox(this, text, kFileErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
 }
 
 void TPuzzleWin::CmGetBack() {

@@ -98,7 +98,6 @@ private:
     void CmOriginalPicture();
     void EvFirstPaintLoad(const wl::Message& m);
     void LoadStoredPicture();
-    void RealizePalette();
     // The rest.
     void CmInfo();
     void CmShutDown();
@@ -124,6 +123,8 @@ private:
     int lastY_ = 0;
     std::unique_ptr<wl::ClientDC> dragDC_;
     wl::Rect savedClip_{};
-    std::unique_ptr<wl::Palette> palette_;
+    // The picture's palette, published to the other windows; it needs no realising, since a
+    // true-colour display shows every colour of the picture as it is.
+    std::shared_ptr<const wl::Palette> palette_;
     unsigned char tooltipFlag_ = 0;
 };

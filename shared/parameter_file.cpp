@@ -1,38 +1,76 @@
 #include "shared/parameter_file.h"
+#include "support/file_io.h"
 #include "support/little_endian.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace param {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File Open(const char* mode) { return File(std::fopen(kFileName, mode)); }
-
-bool ReadWhole(std::FILE* file, Record& into) {
-    return std::fseek(file, 0, SEEK_SET) == 0 && std::fread(into.data(), kRecordSize, 1, file) == 1;
+std::string& Failure() {
+    static std::string failure;
+    return failure;
 }
 
-// Writes the record at offset 0 and closes the file, so that a failure to flush the data at
-// close is reported too.
-bool WriteWholeAndClose(File file, const Record& record) {
-    bool ok = std::fseek(file.get(), 0, SEEK_SET) == 0 &&
-              std::fwrite(record.data(), kRecordSize, 1, file.get()) == 1 && std::fflush(file.get()) == 0;
-    ok = std::fclose(file.release()) == 0 && ok;
-    return ok;
+// Remembers why a call failed, in the system's words, and passes the status on.
+ReadStatus Fail(ReadStatus status, std::string reason) {
+    Failure() = std::move(reason);
+    return status;
+}
+
+std::string SystemReason(const char* what, int error) {
+    return std::string(what) + " " + kFileName + ": " + std::strerror(error);
+}
+
+// Only a regular file is opened, without waiting: a FIFO or a device named velds0.set counts as
+// a file that cannot be opened.
+fileio::Opened Open(int flags) { return fileio::OpenRegular(kFileName, flags); }
+
+// Reads what the file holds of the record; true when it held all of it.
+bool ReadWhole(int fd, Record& into, std::size_t& got) {
+    return fileio::ReadAt(fd, 0, into.data(), kRecordSize, got) && got == kRecordSize;
+}
+
+// One write of the whole record at offset 0, flushed to the disk, then the file closed, so
+// that a failure to write, to sync or at the close is reported. A write that fails part-way
+// puts back the `held` bytes the file held before, so that a failure never leaves it worse.
+bool WriteWholeAndClose(fileio::Fd fd, const Record& record, const Record& before, std::size_t held) {
+    fileio::Step(kFileName, "write");
+    if (!fileio::WriteAt(fd.Get(), 0, record.data(), kRecordSize)) {
+        Failure() = SystemReason("cannot write", errno);
+        if (fileio::WriteAt(fd.Get(), 0, before.data(), held) && held < kRecordSize) {
+            (void)::ftruncate(fd.Get(), static_cast<off_t>(held));
+        }
+        return false;
+    }
+    fileio::Step(kFileName, "sync");
+    if (!fileio::SyncToDisk(fd.Get()) || !fd.Close()) {
+        Failure() = SystemReason("cannot write", errno);
+        return false;
+    }
+    return true;
+}
+
+// A new file holding the record, renamed into place whole.
+bool WriteNewFile(const Record& record) {
+    std::string failure = fileio::WriteNewFile(kFileName, record, kFileName);
+    if (failure.empty()) return true;
+    Failure() = std::move(failure);
+    return false;
 }
 
 bool FitsInRecord(std::size_t offset) { return offset <= kRecordSize - 4; }
 
 }  // namespace
+
+const std::string& LastFailure() { return Failure(); }
 
 std::int32_t GetInt(const Record& record, std::size_t offset) {
     if (!FitsInRecord(offset)) return 0;
@@ -65,71 +103,103 @@ Record NewRecord() {
 }
 
 ReadStatus ReadRecord(Record& copy) {
-    File file = Open("rb");
-    if (!file) return ReadStatus::CannotOpen;
+    Failure().clear();
+    fileio::Opened file = Open(O_RDONLY);
+    if (!file) return Fail(ReadStatus::CannotOpen, file.Reason(kFileName));
     Record read;
-    if (!ReadWhole(file.get(), read)) return ReadStatus::ShortRead;
+    std::size_t got = 0;
+    if (!ReadWhole(file.fd.Get(), read, got)) return Fail(ReadStatus::ShortRead, "velds0.set holds no whole record");
     copy = read;
     return ReadStatus::Ok;
 }
 
 ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& change) {
-    File file = Open("r+b");
-    if (!file) return ReadStatus::CannotOpen;
+    Failure().clear();
+    fileio::Opened file = Open(O_RDWR);
+    if (!file) return Fail(ReadStatus::CannotOpen, file.Reason(kFileName));
     Record read;
-    if (!ReadWhole(file.get(), read)) return ReadStatus::ShortRead;
+    std::size_t got = 0;
+    if (!ReadWhole(file.fd.Get(), read, got)) return Fail(ReadStatus::ShortRead, "velds0.set holds no whole record");
     copy = read;
     if (change) change(copy);
-    return WriteWholeAndClose(std::move(file), copy) ? ReadStatus::Ok : ReadStatus::WriteFailed;
+    return WriteWholeAndClose(std::move(file.fd), copy, read, kRecordSize) ? ReadStatus::Ok : ReadStatus::WriteFailed;
 }
 
 ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& change, bool writeEvenIfShort,
                           bool* written) {
+    Failure().clear();
     if (written) *written = false;
-    bool created = false;
-    File file = Open("r+b");
+    const bool writes = change && writeEvenIfShort;
+    fileio::Opened file = Open(O_RDWR);
     if (!file) {
-        file = Open("w+b");
-        if (!file) return ReadStatus::CannotOpen;
-        created = true;
+        // Only a missing file is made; one that is there but cannot be used is left alone.
+        if (file.notRegular || file.error != ENOENT) return Fail(ReadStatus::CannotOpen, file.Reason(kFileName));
+        if (writes) {
+            change(copy);
+            const bool ok = WriteNewFile(copy);
+            if (written) *written = ok;
+            if (ok) Failure() = "velds0.set was missing";
+            return ReadStatus::Created;
+        }
+        fileio::Step(kFileName, "create");
+        fileio::Opened made = fileio::OpenRegular(kFileName, O_RDWR | O_CREAT | O_EXCL);
+        if (!made) return Fail(ReadStatus::CannotOpen, made.Reason(kFileName));
+        return Fail(ReadStatus::Created, "velds0.set was missing");
     }
 
-    Record read;
-    const bool whole = ReadWhole(file.get(), read);
-    ReadStatus status = ReadStatus::Ok;
-    if (whole) {
-        copy = read;
-    } else {
-        status = created ? ReadStatus::Created : ReadStatus::ShortRead;
-    }
+    Record read = copy;
+    std::size_t got = 0;
+    const bool whole = ReadWhole(file.fd.Get(), read, got);
+    const Record before = read;
+    if (whole) copy = read;
+    const ReadStatus status = whole ? ReadStatus::Ok : ReadStatus::ShortRead;
+    if (!whole) Failure() = "velds0.set holds no whole record";
 
     if (change && (whole || writeEvenIfShort)) {
+        // A short record keeps every byte it holds; only the missing end comes from the copy.
+        if (!whole) std::copy_n(read.begin(), got, copy.begin());
         change(copy);
-        const bool ok = WriteWholeAndClose(std::move(file), copy);
+        const bool ok = WriteWholeAndClose(std::move(file.fd), copy, before, got);
         if (written) *written = ok;
-        if (!ok && whole) status = ReadStatus::WriteFailed;
+        if (!ok && whole) return ReadStatus::WriteFailed;
     }
     return status;
 }
 
 bool CreateAtStartup(Record& copy) {
-    if (File existing = Open("r+b")) return false;
-    File file = Open("w+b");
-    if (!file) return false;
-    copy = NewRecord();
-    return WriteWholeAndClose(std::move(file), copy);
+    Failure().clear();
+    struct stat st {};
+    if (::stat(kFileName, &st) == 0) {
+        // A file that exists is left alone, unless it holds nothing at all: then it is what a
+        // first start cut short, and it is made whole.
+        if (!S_ISREG(st.st_mode) || st.st_size != 0) return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    const Record fresh = NewRecord();
+    if (!WriteNewFile(fresh)) return false;
+    copy = fresh;
+    return true;
 }
 
 bool ClearNotesChangedIfSet(Record& copy) {
-    File file = Open("r+b");
-    if (!file) return false;
+    Failure().clear();
+    fileio::Opened file = Open(O_RDWR);
+    if (!file) {
+        Fail(ReadStatus::CannotOpen, file.Reason(kFileName));
+        return false;
+    }
     Record read;
-    if (!ReadWhole(file.get(), read)) return false;
+    std::size_t got = 0;
+    if (!ReadWhole(file.fd.Get(), read, got)) {
+        Fail(ReadStatus::ShortRead, "velds0.set holds no whole record");
+        return false;
+    }
     copy = read;
     if (GetInt(copy, kNotesChanged) == 0) return false;
     SetInt(copy, kNotesChanged, 0);
     // The caller reloads even if the write-back fails: the flag only ever asks for a reload.
-    WriteWholeAndClose(std::move(file), copy);
+    WriteWholeAndClose(std::move(file.fd), copy, read, kRecordSize);
     return true;
 }
 

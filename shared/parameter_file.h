@@ -1,7 +1,11 @@
 #pragma once
 // The Parameter file: one 1500-byte record of shared settings in the current directory.
 // Every window keeps its own copy of the whole record; every change is a read-modify-write
-// of the whole record, with the file opened and closed inside the call.
+// of the whole record, with the file opened and closed inside the call. Only a regular file is
+// used (a FIFO or a device named velds0.set counts as a file that cannot be opened, and nothing
+// waits on it); a record is written back in place with one write of all 1500 bytes, flushed to
+// the disk, so a linked velds0.set stays a link, and a write that fails part-way puts back what
+// the file held; a new file appears whole or not at all.
 
 #include <array>
 #include <cstddef>
@@ -54,6 +58,11 @@ enum class ReadStatus {
     Created,      // the file could not be opened for update and was created empty instead
 };
 
+// Why the last call of this file that did not succeed failed, in the system's words where the
+// system gave a reason ("cannot write velds0.set: No space left on device"); empty after a
+// call that succeeded.
+const std::string& LastFailure();
+
 // True when the call read a whole record into the copy.
 constexpr bool WholeRecordRead(ReadStatus status) {
     return status == ReadStatus::Ok || status == ReadStatus::WriteFailed;
@@ -67,10 +76,12 @@ ReadStatus ReadRecord(Record& copy);
 // the whole read succeeded.
 ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& change);
 
-// Update with the creating fallback: "r+b", or "w+b" (which creates or empties the file) when
-// that fails. A whole record read replaces the copy. `change` is then applied to the copy and
-// the copy is written back; after a failed read that happens only when `writeEvenIfShort`.
-// An empty `change` never writes (a pure read that creates a missing file). The result names
+// Update with the creating fallback: a missing file is made (an empty one when nothing is
+// written, else one holding the whole record). A whole record read replaces the copy. `change`
+// is then applied to the copy and the copy is written back; after a failed read that happens
+// only when `writeEvenIfShort`, and then the bytes a short file holds are kept and only the
+// missing rest of the record comes from the copy. An empty `change` never writes (a pure read
+// that creates a missing file). The result names
 // the first thing that went wrong: CannotOpen when neither mode opened, Created or ShortRead
 // when the read failed, WriteFailed when the read succeeded but the write did not. Callers
 // show their "creating parameter file" box when !WholeRecordRead(result); `written`, when
@@ -78,9 +89,9 @@ ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& cha
 ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& change, bool writeEvenIfShort,
                           bool* written = nullptr);
 
-// Start-up creation. An existing file, of any length, is left alone (not even rewritten);
-// a missing one is created with NewRecord(), which also becomes the copy. Returns true when
-// a new file was written in full.
+// Start-up creation. An existing file is left alone (not even rewritten), unless it holds no
+// byte at all; a missing or empty one is made with NewRecord(), which also becomes the copy.
+// Returns true when a new record was written in full.
 bool CreateAtStartup(Record& copy);
 
 // The calendar's side of the notes-changed flag: reads the whole record into the copy and,

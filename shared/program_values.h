@@ -4,6 +4,7 @@
 // They are plain values, read and written only on the GUI thread.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/gdi.h"
 #include "platform/toplevel.h"
@@ -40,8 +41,8 @@ struct ProgramValues {
     std::int32_t cycleStep = 0;     // 0 at start, then 1..4
     std::int32_t shrunkFlag = 0;    // 1 while the main frame is shrunk
     std::int32_t introShowing = 0;  // 1 while the intro box is up
-    wl::TopLevel mainFrame;
-    const wl::Palette* puzzlePalette = nullptr;
+    wl::TopLevelHandle mainFrame;
+    std::weak_ptr<const wl::Palette> puzzlePalette;  // the puzzle window's, while it has one
     DateHandOff handOff;
     // Window references: handles, looked up with wl::WindowOf, name nothing once a window has gone.
     wl::WindowHandle world = 0;

@@ -5,17 +5,16 @@
 #include <memory>
 #include <span>
 
+#include "platform/accelerators.h"
 #include "platform/control_bar.h"
 #include "platform/frame.h"
 
+// A frame realises no palette when the application is activated: on a true-colour display
+// every colour of the puzzle's picture is shown as it is.
 class VelmoraFrame : public wl::DecoratedFrame {
 public:
     VelmoraFrame(wl::Window* parent, std::string caption, wl::Window* client);
     const char* GetClassName() const override { return "Velmora_X"; }
-    const wl::ResponseTableBase* Responses() const override;
-
-private:
-    void EvActivateApp(const wl::Message& m);
 };
 
 class VelmoraControlBar : public wl::ControlBar {
@@ -43,8 +42,8 @@ constexpr BarItem Sep(int count = 1) { return {0, wl::GadgetKind::Separator, cou
 // A bar's list, left to right (top to bottom); each window keeps its list in one table.
 void InsertBarItems(wl::ControlBar& bar, std::span<const BarItem> items, bool enabled = true);
 
+// Gives the frame that holds the window the keys of its commands.
+void UseKeys(const wl::Window& client, std::span<const wl::Accelerator> keys);
+
 // A new 10-point gadget font for a bar.
 std::unique_ptr<wl::Font> NewGadgetFont();
-
-// Realises the puzzle palette in the frame when a window titled "Puzzle" exists.
-void RealizePuzzlePalette(wl::FrameWindow& frame, const wl::Palette* palette);

@@ -1,7 +1,13 @@
 #include "shared/window_placement.h"
 
+#include "shared/program_values.h"
 #include "platform/frame.h"
 #include "platform/toplevel.h"
+
+wl::Point OnDesktopScreen(wl::Point at) {
+    const wl::Point origin = wl::ScreenOrigin(wl::TopLevelOf(Program().mainFrame));
+    return {origin.x + at.x, origin.y + at.y};
+}
 
 void BringToTop(const char* caption) {
     const wl::TopLevel w = wl::FindTopLevel(caption);
@@ -14,7 +20,7 @@ void RaiseWithoutActivation(const char* caption, std::optional<wl::Point> at) {
     const wl::TopLevel w = wl::FindTopLevel(caption);
     if (!w) return;
     const wl::Rect r = wl::GetTopLevelRect(w);
-    const wl::Point p = at.value_or(r.TopLeft());
+    const wl::Point p = at ? OnDesktopScreen(*at) : r.TopLeft();
     wl::SetTopLevelPos(w, true, p.x, p.y, r.Width(), r.Height(), wl::SWP_NOACTIVATE);
 }
 

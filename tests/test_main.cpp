@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/pixel_scale.h"
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen", 0);
+    wl::UseWholeScaleFactors();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

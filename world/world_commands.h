@@ -29,3 +29,5 @@ inline constexpr BarItem kWorldBar[] = {
         Cmd(CM_WORLD_INFO), Sep(19),
         Cmd(CM_SET_HOME),
 };
+
+inline constexpr wl::Accelerator kWorldKeys[] = {{"Ctrl+W", CM_WORLD_CLOSE}};

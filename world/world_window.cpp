@@ -69,7 +69,6 @@ TWorldWin::~TWorldWin() { StopPlaneTimer(); }
 
 const wl::ResponseTableBase* TWorldWin::Responses() const {
     static const wl::ResponseTable<TWorldWin> table(nullptr, {
-        wl::OnMouse(wl::Msg::LButtonDown, &TWorldWin::EvLButtonDown),
         wl::OnMouse(wl::Msg::LButtonUp, &TWorldWin::EvLButtonUp),
         wl::OnTimer(&TWorldWin::EvTimer),
         wl::OnMessage(wl::Msg::User, &TWorldWin::EvPlaneTick, kPlaneTickMessage),
@@ -92,6 +91,7 @@ const wl::ResponseTableBase* TWorldWin::Responses() const {
 
 void TWorldWin::SetupWindow() {
     TBaseWorld::SetupWindow();
+    UseKeys(*this, kWorldKeys);
     citiesShown_ = 0;
     gridShown_ = 0;
     savedClip_ = wl::GetClipCursor();

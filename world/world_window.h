@@ -78,7 +78,6 @@ private:
     void CmStopBoat();
     void CmInfo();
     void CmSetHome();
-    void EvLButtonDown(wl::Point) {}
     void EvLButtonUp(wl::Point p);
     void EvTimer(int timerId);
     void EvPlaneTick(const wl::Message&);

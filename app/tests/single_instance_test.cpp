@@ -1,6 +1,7 @@
 // The start-up guard across processes on a real X display: a second copy finds the first by
 // its title, says so, and touches no file; copies on different data directories run side by
-// side; a lock that cannot be made does not stop the start.
+// side, and copies on one data directory see each other whatever their runtime directories;
+// a lock file that cannot be made does not stop the start.
 
 #include <chrono>
 #include <cstdlib>
@@ -63,7 +64,7 @@ std::unique_ptr<QProcess> StartCopy(const fs::path& dataDir, const std::map<QStr
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : env) e.insert(name, value);
     copy->setProcessEnvironment(e);
-    copy->start(QString::fromLatin1(desktop), {});
+    copy->start(QString::fromLatin1(desktop), {"--data-dir", QString::fromStdString(dataDir.string())});
     if (!copy->waitForStarted(5000)) return nullptr;
     return copy;
 }
@@ -135,26 +136,26 @@ TEST(SingleInstance, ASecondCopyFindsTheFirstByTitleAndTouchesNothing) {
     EXPECT_TRUE(fs::exists(first / "velds0.tnf"));
 }
 
-TEST(SingleInstance, CopiesOnTwoDataDirectoriesRunSideBySideAndOneDirectoryHasOneCopy) {
+TEST(SingleInstance, OneCopyPerDataDirectoryWhateverTheRuntimeDirectory) {
     if (!OnRealDisplay()) GTEST_SKIP() << "needs an X display";
     ASSERT_TRUE(std::getenv("VELMORA_DESKTOP_BIN"));
     Scratch scratch("side");
-    const fs::path run = scratch.RuntimeDir("run");
     const fs::path a = scratch.Dir("a"), b = scratch.Dir("b");
-    // Both copies share this user's runtime directory, each on a display of its own (offscreen),
-    // so their windows cannot see each other: only the lock could stop one.
-    const std::map<QString, QString> env{{"XDG_RUNTIME_DIR", Str(run)}, {"QT_QPA_PLATFORM", "offscreen"}};
-    auto copyA = StartCopy(a, env);
+    // Each copy has a runtime directory of its own (as an ssh session falling back to another
+    // one would) and a display of its own (offscreen), so neither the runtime directory nor a
+    // window title can tell them of each other: only the lock in the data directory can.
+    auto copyA = StartCopy(a, {{"XDG_RUNTIME_DIR", Str(scratch.RuntimeDir("run-a"))}, {"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(copyA);
     ASSERT_TRUE(Started(a));
-    auto copyB = StartCopy(b, env);
+    auto copyB = StartCopy(b, {{"XDG_RUNTIME_DIR", Str(scratch.RuntimeDir("run-b"))}, {"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(copyB);
     EXPECT_TRUE(Started(b)) << "the copy on the second data directory did not start";
     EXPECT_EQ(copyA->state(), QProcess::Running);
     EXPECT_EQ(copyB->state(), QProcess::Running);
 
-    // A third start on the first directory is another copy of the first.
-    ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
+    // A third start on the first directory, with yet another runtime directory, is another copy
+    // of the first.
+    ScopedEnv runtime("XDG_RUNTIME_DIR", scratch.RuntimeDir("run-c").string());
     const fs::path previous = fs::current_path();
     fs::current_path(a);
     FakeServices services;
@@ -174,23 +175,14 @@ TEST(SingleInstance, ALockFileThatCannotBeMadeStillStartsTheProgram) {
     if (!OnRealDisplay()) GTEST_SKIP() << "needs an X display";
     ASSERT_TRUE(std::getenv("VELMORA_DESKTOP_BIN"));
     Scratch scratch("nolock");
-    // Nothing can be made under a plain file, by root neither: neither the runtime directory
-    // nor the temporary directory the lock would fall back to can hold it.
-    const fs::path plain = scratch.root / "plain-file";
-    std::ofstream(plain) << "x";
     const fs::path data = scratch.Dir("data");
-    auto copy = StartCopy(data, {{"XDG_RUNTIME_DIR", Str(plain)}, {"TMPDIR", Str(plain)}, {"QT_QPA_PLATFORM", "offscreen"}});
+    // The lock file's name is taken by a directory: no lock file can be made, by root neither.
+    fs::create_directory(wl::InstanceLock(kInstanceLockPrefix).PathFor(data.string()));
+    auto copy = StartCopy(data, {{"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(copy);
     EXPECT_TRUE(Started(data)) << "the program stopped at a lock it could not make";
     EXPECT_EQ(copy->state(), QProcess::Running);
     Stop(*copy);
-
-    // The guard itself: no box, a go-ahead.
-    TempDirectory here;
-    FakeServices services;
-    wl::InstanceLock lock(kInstanceLockPrefix, plain.string());
-    EXPECT_TRUE(SingleInstanceGuard(lock));
-    EXPECT_TRUE(services.boxes.empty());
 }
 
 }  // namespace

@@ -154,10 +154,10 @@ protected:
 bool SaveRedNoteOn3June1998() {
     LoadDateTable();
     NotesState& n = Notes();
-    n.year_ = 1998;
-    n.month_ = 6;
-    n.day_ = 3;
-    n.flagColour_ = note::kRed;
+    n.year = 1998;
+    n.month = 6;
+    n.day = 3;
+    n.flagColour = note::kRed;
     param::Record copy;
     return SaveDayNote("Dentist", copy).ok;
 }

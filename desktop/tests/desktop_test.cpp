@@ -90,7 +90,7 @@ TEST_F(DesktopTest, BarHoldsThirteenButtonsInOrderWithTheirTooltips) {
     const Expected expected[] = {
         {147, 26, "Close Down Velmora Software Desktop"},
         {80, 24, "Make this Window the Background"},
-        {81, 24, "Shrink this Window to just show it's buttons"},
+        {81, 24, "Shrink this Window to just show it's buttons"},  // the longest, shown whole
         {50, 24, "Open or Bring to Top the Calendar Window"},
         {256, 24, "Bring up the little Clock"},
         {53, 24, "Open or Bring to Top The World View Window"},
@@ -118,12 +118,6 @@ TEST_F(DesktopTest, BarHoldsThirteenButtonsInOrderWithTheirTooltips) {
     EXPECT_EQ(g.back().id, 208);
     EXPECT_EQ(g[2].id, 80);
     EXPECT_EQ(g[3].id, 81);
-}
-
-TEST_F(DesktopTest, TheLongestHintsShowWhole) {
-    // 49 characters, the most a tooltip shows (the cut itself is the window layer's).
-    EXPECT_EQ(MainFrame().GetHintText(162), "Link to a different picture to use as the puzzle.");
-    EXPECT_EQ(MainFrame().GetHintText(81), "Shrink this Window to just show it's buttons");
 }
 
 TEST_F(DesktopTest, ExclusivePairsRaiseEachOther) {
@@ -258,8 +252,10 @@ TEST_F(DesktopTest, ClockOpensOnceAtItsPlace) {
     EXPECT_FALSE(clockFrame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
     EXPECT_STREQ(clockFrame->Client()->GetClassName(), "Velmora_A");
     const wl::WindowHandle first = Program().clock;
+    placements.clear();
     Command(CM_CLOCK);
     EXPECT_EQ(Program().clock, first);
+    EXPECT_TRUE(placements.empty()) << "an open clock is not even raised";
     int clocks = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) clocks += w->windowTitle() == "Time" && w->isVisible();
     EXPECT_EQ(clocks, 1);
@@ -287,18 +283,24 @@ TEST_F(DesktopTest, TileMovesAnOpenClock) {
 }
 
 TEST_F(DesktopTest, TileOpensTheClosedWindowsAtTheirTiledPlacesThenMovesThemWhenOpen) {
+    // Where the first tiling opens each window, and where the second moves it.
+    const struct {
+        const char* caption;
+        wl::Point opened, moved;
+        wl::Size size;
+    } windows[] = {
+        {"Calendar - click on a month", {10, 60}, {2, 60}, {620, 416}},
+        {"Time", {495, 397}, {500, 70}, {140, 85}},
+        {"Notes for a Date", {260, 330}, {150, 280}, {545, 280}},
+        {"Puzzle", {90, 100}, {100, 180}, {507, 461}},
+        {"World Time View", {20, 220}, {35, 110}, {620, 400}},
+    };
     Command(CM_TILE);
-    EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(10, 60, 620, 416));
-    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(495, 397, 140, 85));
-    EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(260, 330, 545, 280));
-    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(90, 100, 507, 461));
-    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(20, 220, 620, 400));
+    for (const auto& w : windows)
+        EXPECT_EQ(RectOf(w.caption), wl::Rect::FromXYWH(w.opened.x, w.opened.y, w.size.cx, w.size.cy)) << w.caption;
     Command(CM_TILE);
-    EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 60, 620, 416));
-    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(500, 70, 140, 85));
-    EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(150, 280, 545, 280));
-    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(100, 180, 507, 461));
-    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(35, 110, 620, 400));
+    for (const auto& w : windows)
+        EXPECT_EQ(RectOf(w.caption), wl::Rect::FromXYWH(w.moved.x, w.moved.y, w.size.cx, w.size.cy)) << w.caption;
     for (const auto& p : placements) {
         if (p.title != "VELMORA SOFTWARE - Desktop") {
             EXPECT_TRUE(p.flags & wl::SWP_NOACTIVATE) << p.title;
@@ -311,6 +313,11 @@ TEST_F(DesktopTest, OpenCommandsUseTheNormalPlacesAndBringAnOpenWindowUp) {
     Command(CM_NOTES);
     EXPECT_EQ(RectOf("Calendar - click on a month"), wl::Rect::FromXYWH(2, 58, 620, 416));
     EXPECT_EQ(RectOf("Notes for a Date"), wl::Rect::FromXYWH(20, 60, 545, 280));
+    // The calendar alone keeps its sizing border and maximise box.
+    auto* calendarFrame = wl::Window::FromWidget(wl::FindTopLevel("Calendar - click on a month").own);
+    ASSERT_TRUE(dynamic_cast<VelmoraFrame*>(calendarFrame));
+    EXPECT_EQ(static_cast<VelmoraFrame*>(calendarFrame)->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME),
+              wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME);
     placements.clear();
     Command(CM_CALENDAR);
     Command(CM_NOTES);
@@ -335,8 +342,10 @@ TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
     EXPECT_EQ(bar->GetDirection(), wl::ControlBar::Direction::Vertical);
     EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{156, 121, 122, 189, 146, 123, 2, 157, 158, 162, 193, 124}));
     EXPECT_EQ(bar->TooltipOf(146), "Set Puzzle to Vert Hard Mode");
+    // 49 characters, the most a tooltip shows: whole.
+    EXPECT_EQ(bar->TooltipOf(162), "Link to a different picture to use as the puzzle.");
     EXPECT_EQ(Program().puzzleOpen, kOpen);
-    EXPECT_NE(Program().puzzlePalette, nullptr);
+    EXPECT_NE(Program().puzzlePalette.lock(), nullptr);
 
     placements.clear();
     Command(CM_PUZZLE);
@@ -344,6 +353,27 @@ TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
     int puzzles = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) puzzles += w->windowTitle() == "Puzzle" && w->isVisible();
     EXPECT_EQ(puzzles, 1);
+}
+
+TEST_F(DesktopTest, TheNotesBookOpensOnceAtItsPlaceWithItsBar) {
+    Command(CM_NOTES);
+    EXPECT_EQ(Program().notesState, kOpen);
+    auto* frame = dynamic_cast<VelmoraFrame*>(wl::Window::FromWidget(wl::FindTopLevel("Notes for a Date").own));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetWindowRect(), wl::Rect::FromXYWH(20, 60, 545, 280));
+    EXPECT_TRUE(frame->Style() & wl::WS_THICKFRAME);
+    EXPECT_FALSE(frame->Style() & wl::WS_MAXIMIZEBOX);
+    ASSERT_EQ(frame->Decorations().size(), 1u);
+    auto* bar = dynamic_cast<VelmoraControlBar*>(frame->Decorations()[0].first);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{148, 94, 90, 91, 92, 95, 96, 97, 98, 103, 102, 99, 101, 104}));
+    EXPECT_EQ(bar->Gadgets()[2].bitmapSize, (wl::Size{35, 20}));
+    EXPECT_EQ(bar->TooltipOf(94), "Save this days note and flag.");
+    EXPECT_EQ(bar->TooltipOf(104), "Remove this note and flag.");
+    // A second open brings this one up instead of building another.
+    TEditWindow* first = wl::WindowOf<TEditWindow>(Program().notes);
+    Command(CM_NOTES);
+    EXPECT_EQ(wl::WindowOf<TEditWindow>(Program().notes), first);
 }
 
 TEST_F(DesktopTest, TheWorldViewOpensOnceAtItsPlaceWithItsBarAndRedrawsOnTimerFive) {
@@ -450,7 +480,7 @@ TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
     click(300, 100);  // its 3rd, a Wednesday
     ASSERT_EQ(Program().notesState, kOpen);
     wl::WindowOf<TEditWindow>(Program().notes)->UpdateWindow();
-    EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_, Notes().year_), std::make_tuple(3, 6, 1998));
+    EXPECT_EQ(std::make_tuple(Notes().day, Notes().month, Notes().year), std::make_tuple(3, 6, 1998));
     EXPECT_EQ(Program().handOff.marker, 0);
     // With the notes book open, another day is shown there as it comes to the front.
     click(255, 100);  // 2 June
@@ -459,8 +489,8 @@ TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
     activate.id = 1;
     wl::WindowOf<TEditWindow>(Program().notes)->Dispatch(activate);
     wl::WindowOf<TEditWindow>(Program().notes)->UpdateWindow();
-    EXPECT_EQ(std::make_tuple(Notes().day_, Notes().month_), std::make_tuple(2, 6));
-    EXPECT_EQ(Notes().flagColour_, 2);  // the sample note of 2 June 1998 is blue
+    EXPECT_EQ(std::make_tuple(Notes().day, Notes().month), std::make_tuple(2, 6));
+    EXPECT_EQ(Notes().flagColour, 2);  // the sample note of 2 June 1998 is blue
 }
 
 TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {
@@ -482,6 +512,41 @@ TEST_F(DesktopTest, ClosingTheMainFrameRunsTheCleanUpOnce) {
     SettleEvents();
     EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"quit velhp.hlp"}));
     EXPECT_FALSE(app->MainWindowAlive());
+}
+
+// A window under the desktop that counts its destroy hooks, as a companion window has them.
+int childHooks = 0;
+class HookCountingChild final : public wl::Window {
+public:
+    using wl::Window::Window;
+
+protected:
+    void BeforeDestroyWidget() override { ++childHooks; }
+    void Destroyed() override { ++childHooks; }
+};
+
+TEST_F(DesktopTest, CloseDownRunsTheCompanionsHooksAndDeletingTheDesktopRunsNone) {
+    const auto openChild = [this] {
+        auto* child = new HookCountingChild(&Desk());
+        child->SetPlacement(0, 0, 10, 10);
+        ASSERT_TRUE(child->Create());
+        childHooks = 0;
+    };
+    Command(CM_CALENDAR);
+    openChild();
+    Command(CM_CLOSEDOWN);
+    EXPECT_EQ(childHooks, 2);
+
+    app = std::make_unique<VelmoraApp>();
+    ASSERT_TRUE(app->Start());
+    Command(CM_CALENDAR);
+    Command(CM_PUZZLE);
+    openChild();
+    app.reset();
+    EXPECT_EQ(childHooks, 0);
+    // The program-wide values name nothing of what has gone.
+    EXPECT_EQ(Program().puzzlePalette.lock(), nullptr);
+    EXPECT_FALSE(wl::TopLevelOf(Program().mainFrame));
 }
 
 TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {

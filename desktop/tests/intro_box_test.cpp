@@ -92,7 +92,7 @@ protected:
     // Ticks until the intro has been drawn; the number of ticks it took.
     static int FinishFlight(IntroBox& box) {
         int ticks = 0;
-        while (intro::Intro().IntroStage != intro::kIntroShown && ticks < 2 * intro::kFlightSteps) {
+        while (intro::Intro().introStage != intro::kIntroShown && ticks < 2 * intro::kFlightSteps) {
             Tick(box);
             ++ticks;
         }

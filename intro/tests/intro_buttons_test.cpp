@@ -50,8 +50,8 @@ TEST(IntroButtons, DrawNothingWhileTheBoxIsDrawingNorWhenTheFocusMoves) {
     for (int control : {IDC_RUN, IDC_EXIT})
         for (const IntroState& stage : {kPending, kShown}) {
             IntroState drawing = stage;
-            drawing.IntroDrawing = 1;
-            SCOPED_TRACE(testing::Message() << control << " stage " << stage.IntroStage);
+            drawing.introDrawing = 1;
+            SCOPED_TRACE(testing::Message() << control << " stage " << stage.introStage);
             for (const DrawItem& item : {Whole(control, true), Whole(control, false), Press(control), Release(control)}) {
                 EXPECT_EQ(PictureFor(DrawRequest::DrawEntire, item, drawing), std::nullopt);
                 EXPECT_EQ(PictureFor(DrawRequest::Select, item, drawing), std::nullopt);

@@ -68,13 +68,13 @@ TEST(IntroFlight, EveryFigureComesToRestOnThePileOneAfterAnother) {
 TEST(IntroFlight, IsOverAfter3566StepsAndLaterStepsDoNothing) {
     FlightState state = intro::StartFlight();
     for (int step = 1; step < 3566; ++step) ASSERT_TRUE(intro::FlightStep(state).has_value()) << step;
-    EXPECT_EQ(state.FlightLeg, 6);
+    EXPECT_EQ(state.flightLeg, 6);
     EXPECT_FALSE(intro::FlightStep(state).has_value());
-    EXPECT_EQ(state.FlightLeg, intro::kFlightOver);
+    EXPECT_EQ(state.flightLeg, intro::kFlightOver);
     const FlightState over = state;
     for (int step = 3567; step <= intro::kFlightSteps; ++step) ASSERT_FALSE(intro::FlightStep(state).has_value());
-    EXPECT_EQ(state.SpriteX, over.SpriteX);
-    EXPECT_EQ(state.SpriteY, over.SpriteY);
+    EXPECT_EQ(state.spriteX, over.spriteX);
+    EXPECT_EQ(state.spriteY, over.spriteY);
 }
 
 TEST(IntroFlight, FifthFigureDropsOnTheRightSlidesLeftAndClimbsOntoThePile) {
@@ -101,7 +101,7 @@ TEST(IntroFlight, FifthFigureDropsOnTheRightSlidesLeftAndClimbsOntoThePile) {
         const auto draw = intro::FlightStep(state);
         if (draw && draw->leg == 5) {
             draws.push_back(*draw);
-            stages.push_back(state.SlideStage);
+            stages.push_back(state.slideStage);
         }
     }
     ASSERT_FALSE(draws.empty());

@@ -15,21 +15,21 @@ TEST(IntroTicks, OnlyTheFirstTickDrawsAndTheCountNeverComesBackToOne) {
 
     TickWork first = BeginTick(state);
     EXPECT_EQ(first, (TickWork{true, true, true}));
-    EXPECT_EQ(state.IntroDrawing, 1);
+    EXPECT_EQ(state.introDrawing, 1);
     EXPECT_EQ(AnswerRun(state), RunAnswer::RestartFlight);  // the intro is not shown while it is drawn
     FinishTick(state, first);
-    EXPECT_EQ(state.IntroDrawing, 0);
-    EXPECT_EQ(state.IntroStage, kIntroShown);
+    EXPECT_EQ(state.introDrawing, 0);
+    EXPECT_EQ(state.introStage, kIntroShown);
     EXPECT_EQ(AnswerRun(state), RunAnswer::Close);
 
-    state.IntroTicks = kTicksWrap - 1;
+    state.introTicks = kTicksWrap - 1;
     for (int tick = 0; tick < 3; ++tick) {
         const TickWork later = BeginTick(state);
         EXPECT_EQ(later, TickWork{});
         FinishTick(state, later);
     }
-    EXPECT_EQ(state.IntroTicks, kTicksRestart + 1);
-    EXPECT_EQ(state.IntroStage, kIntroShown);
+    EXPECT_EQ(state.introTicks, kTicksRestart + 1);
+    EXPECT_EQ(state.introStage, kIntroShown);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ NotesFileTimings MeasureNotesFile(int records, int rounds) {
     WriteNotes(records);
     NotesState& s = Notes();
     // The note shown is the newest one, as today's note usually is.
-    DateOf(records - 1, s.year_, s.month_, s.day_);
+    DateOf(records - 1, s.year, s.month, s.day);
     t.openMs = MedianMs(rounds, [] {}, [] {
         LoadDateTable();
         LoadDayNote();

@@ -1,7 +1,9 @@
 #include "notes/notes_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -67,14 +69,14 @@ std::vector<DateEntry> EntriesOnDisk() {
 
 std::vector<DateEntry> TableInUse() {
     const NotesState& s = Notes();
-    return {s.dateTable_.begin(), s.dateTable_.begin() + s.recordCount_};
+    return {s.dateTable.begin(), s.dateTable.begin() + s.recordCount};
 }
 
 void ShowDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t flag = note::kNoFlagChosen) {
-    Notes().year_ = year;
-    Notes().month_ = month;
-    Notes().day_ = day;
-    Notes().flagColour_ = flag;
+    Notes().year = year;
+    Notes().month = month;
+    Notes().day = day;
+    Notes().flagColour = flag;
 }
 
 const DateEntry kA{1998, 3, 10, 1}, kB{1998, 3, 11, 2}, kC{1998, 4, 1, 3}, kD{1998, 5, 2, 4}, kE{1999, 1, 2, 1};
@@ -143,41 +145,65 @@ TEST_F(NotesFile, ExistingFileGetsNoSamples) {
     }
 }
 
+TEST_F(NotesFile, FirstStartWritesTheSamplesWholeOrNotAtAll) {
+    // A full disk leaves no file, never some of the samples; the next start makes them all.
+    {
+        testdir::FileSizeLimit full(7 * note::kRecordSize);
+        EXPECT_FALSE(CreateSampleNotes(10, 3, 1998));
+    }
+    EXPECT_FALSE(Exists(note::kFileName));
+    EXPECT_FALSE(Exists("velds0.tnf.new"));
+    // What a first start killed halfway leaves behind is of no use and is replaced.
+    WriteBytes("velds0.tnf.new", Bytes(7 * note::kRecordSize + 100, 0x44));
+    ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
+    EXPECT_EQ(EntriesOnDisk().size(), 21u);
+    EXPECT_EQ(ReadBytes(note::kFileName).size(), 21 * note::kRecordSize);
+    EXPECT_FALSE(Exists("velds0.tnf.new"));
+
+    // A link that points to nothing yet gets the samples where it points, and stays a link.
+    std::filesystem::remove(note::kFileName);
+    std::filesystem::create_directory("kept");
+    std::filesystem::create_symlink("kept/notes.tnf", note::kFileName);
+    ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
+    EXPECT_TRUE(std::filesystem::is_symlink(note::kFileName));
+    EXPECT_EQ(ReadBytes("kept/notes.tnf").size(), 21 * note::kRecordSize);
+}
+
 TEST_F(NotesFile, SaveAppendsANewDayThenOverwritesItInPlace) {
     WriteBytes(note::kFileName, FileOf({MakeRecord(kA, "a"), MakeRecord(kB, "b")}));
     LoadDateTable();
-    ASSERT_EQ(Notes().recordCount_, 2);
+    ASSERT_EQ(Notes().recordCount, 2);
 
     ShowDate(kC.year, kC.month, kC.day, kC.flag);
     ASSERT_TRUE(SaveDayNote("first words", paramCopy_).ok);
-    EXPECT_EQ(Notes().recordCount_, 3);
-    EXPECT_EQ(Notes().dateTable_[2], kC);
+    EXPECT_EQ(Notes().recordCount, 3);
+    EXPECT_EQ(Notes().dateTable[2], kC);
     EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kB, kC}));
     EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "first words");
     EXPECT_EQ(NotesChangedOnDisk(), 1);
     EXPECT_EQ(param::GetInt(paramCopy_, param::kNotesChanged), 1);
 
     ClearNotesChanged();
-    Notes().flagColour_ = note::kGreen;
+    Notes().flagColour = note::kGreen;
     ASSERT_TRUE(SaveDayNote("second", paramCopy_).ok);
     EXPECT_EQ(ReadBytes(note::kFileName).size(), 3 * note::kRecordSize);
-    EXPECT_EQ(Notes().recordCount_, 3);
+    EXPECT_EQ(Notes().recordCount, 3);
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
     EXPECT_EQ(NotesChangedOnDisk(), 1);
 
     LoadDayNote();
-    EXPECT_EQ(Notes().found_, 1);
-    EXPECT_EQ(RecordText(Notes().record_), "second");
-    EXPECT_EQ(Notes().defaultFlagSet_, 0);
+    EXPECT_EQ(Notes().found, 1);
+    EXPECT_EQ(RecordText(Notes().record), "second");
+    EXPECT_EQ(Notes().defaultFlagSet, 0);
 }
 
 TEST_F(NotesFile, NoFlagChosenStoresPurpleAndSetsTheDefaultIndicator) {
     ShowDate(kD.year, kD.month, kD.day, note::kNoFlagChosen);
     ASSERT_TRUE(SaveDayNote("", paramCopy_).ok);
     EXPECT_EQ(RecordFlag(RecordsOnDisk()[0]), note::kPurple);
-    EXPECT_EQ(Notes().flagColour_, note::kPurple);
-    EXPECT_EQ(Notes().defaultFlagSet_, 1);
-    EXPECT_EQ(Notes().dateTable_[0].flag, note::kPurple);
+    EXPECT_EQ(Notes().flagColour, note::kPurple);
+    EXPECT_EQ(Notes().defaultFlagSet, 1);
+    EXPECT_EQ(Notes().dateTable[0].flag, note::kPurple);
 }
 
 TEST_F(NotesFile, TextIsCutTo509Characters) {
@@ -221,7 +247,7 @@ TEST_F(NotesFile, FlagsOutsideOneToFourAndDuplicatesAreReadAsStored) {
     WriteBytes(note::kFileName, FileOf({MakeRecord({kA.year, kA.month, kA.day, 1}, "first"), MakeRecord(odd),
                                         MakeRecord({kA.year, kA.month, kA.day, 3}, "second"), MakeRecord(zero)}));
     LoadDateTable();
-    EXPECT_EQ(Notes().dateTable_[1], odd);
+    EXPECT_EQ(Notes().dateTable[1], odd);
 
     FlaggedList list;
     const int count = ReadFlaggedDates(list);
@@ -234,13 +260,13 @@ TEST_F(NotesFile, FlagsOutsideOneToFourAndDuplicatesAreReadAsStored) {
 
     ShowDate(kA.year, kA.month, kA.day);
     LoadDayNote();
-    EXPECT_EQ(RecordText(Notes().record_), "second");
+    EXPECT_EQ(RecordText(Notes().record), "second");
     FindNoteIndex();
-    EXPECT_EQ(Notes().foundIndex_, 2);
-    EXPECT_EQ(RecordText(Notes().record_), "second");
+    EXPECT_EQ(Notes().foundIndex, 2);
+    EXPECT_EQ(RecordText(Notes().record), "second");
 
     // A save writes over the copy that was shown and leaves the other; a removal drops all.
-    Notes().flagColour_ = 2;
+    Notes().flagColour = 2;
     ASSERT_TRUE(SaveDayNote("again", paramCopy_).ok);
     EXPECT_EQ(RecordText(RecordsOnDisk()[0]), "first");
     EXPECT_EQ(RecordText(RecordsOnDisk()[2]), "again");
@@ -259,7 +285,7 @@ TEST_F(NotesFile, RemovalClosesTheGapAndKeepsThePreviousFile) {
     ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
     EXPECT_EQ(EntriesOnDisk(), (std::vector{kA, kB, kD, kE}));
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
-    EXPECT_EQ(Notes().dateTable_[4], DateEntry{});
+    EXPECT_EQ(Notes().dateTable[4], DateEntry{});
     EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
     EXPECT_FALSE(Exists(note::kWorkFileName));
     EXPECT_EQ(NotesChangedOnDisk(), 1);
@@ -280,7 +306,7 @@ TEST_F(NotesFile, RemovingADayWithoutANoteStillRewritesTheFile) {
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(ReadBytes(note::kFileName), old);
     EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
-    EXPECT_EQ(Notes().recordCount_, 2);
+    EXPECT_EQ(Notes().recordCount, 2);
     EXPECT_EQ(NotesChangedOnDisk(), 1);
 }
 
@@ -297,7 +323,7 @@ TEST_F(NotesFile, TrailingPartialRecordIsIgnoredThenReplaced) {
         WriteBytes(note::kFileName, bytes);
 
         LoadDateTable();
-        EXPECT_EQ(Notes().recordCount_, c.wholeRecords) << c.length;
+        EXPECT_EQ(Notes().recordCount, c.wholeRecords) << c.length;
         FlaggedList list;
         EXPECT_EQ(ReadFlaggedDates(list), c.wholeRecords) << c.length;
 
@@ -331,16 +357,16 @@ TEST_F(NotesFile, ManyRecordsAreAllKeptAndAllFlagged) {
     for (int i : {0, 499, 500, 502}) EXPECT_EQ(FlagForDate(2000 + i / 12, i % 12 + 1, 5, list, count), i % 4 + 1) << i;
 
     LoadDateTable();
-    EXPECT_EQ(Notes().recordCount_, 503);
+    EXPECT_EQ(Notes().recordCount, 503);
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
 
     ShowDate(2000 + 495 / 12, 495 % 12 + 1, 5);
     LoadDayNote();
-    EXPECT_EQ(Notes().found_, 1);
+    EXPECT_EQ(Notes().found, 1);
 
     ShowDate(1997, 1, 1, note::kBlue);
     ASSERT_TRUE(SaveDayNote("one more", paramCopy_).ok);
-    EXPECT_EQ(Notes().recordCount_, 504);
+    EXPECT_EQ(Notes().recordCount, 504);
     EXPECT_EQ(TableInUse(), EntriesOnDisk());
 }
 
@@ -362,7 +388,7 @@ struct Snapshot {
 };
 Snapshot Take() {
     const NotesState& s = Notes();
-    return {s.flagColour_, s.defaultFlagSet_, s.recordCount_, s.dateTable_};
+    return {s.flagColour, s.defaultFlagSet, s.recordCount, s.dateTable};
 }
 
 TEST_F(NotesFile, FailedSaveChangesNothing) {
@@ -371,7 +397,6 @@ TEST_F(NotesFile, FailedSaveChangesNothing) {
         void (*prepare)();
     } cases[] = {
         {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }},
-        {"not a regular file", [] { std::filesystem::create_symlink("/dev/full", note::kFileName); }},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(note::kFileName);
@@ -474,6 +499,47 @@ TEST_F(NotesFile, FailureBetweenSwitchStepsKeepsTheOldFileAndTable) {
         EXPECT_FALSE(Exists(note::kWorkFileName)) << failing;
         EXPECT_EQ(NotesChangedOnDisk(), 0) << failing;
     }
+}
+
+// A removal holds a lock on its work file from its creation to the end of the file switch, and
+// never deletes a work file whose lock another process holds.
+TEST_F(NotesFile, ARemovalNeverDeletesAWorkFileAnotherRemovalIsWriting) {
+    const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
+    WriteBytes(note::kFileName, old);
+    LoadDateTable();
+    ShowDate(kA.year, kA.month, kA.day);
+    auto heldElsewhere = [] {
+        const int fd = ::open(note::kWorkFileName, O_RDONLY);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        return held;
+    };
+    std::vector<std::string> held;
+    SetNotesSwitchHook([&](std::string_view step) {
+        if (heldElsewhere()) held.emplace_back(step);
+        return true;
+    });
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    SetNotesSwitchHook(nullptr);
+    EXPECT_EQ(held, (std::vector<std::string>{"remove velds.tmp", "keep velds.tmp", "rename velds.wrk"}));
+
+    // Another removal's work file, locked by it (another open file here), is left to it.
+    const Bytes theirs(3 * note::kRecordSize, 0x21);
+    WriteBytes(note::kWorkFileName, theirs);
+    const int theirLock = ::open(note::kWorkFileName, O_RDONLY);
+    ASSERT_EQ(::flock(theirLock, LOCK_EX | LOCK_NB), 0);
+    const Bytes now = ReadBytes(note::kFileName);
+    ShowDate(kB.year, kB.month, kB.day);
+    const NotesIoResult result = DeleteDayNote(paramCopy_);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "velds.wrk is being written by another copy of the program");
+    EXPECT_EQ(ReadBytes(note::kWorkFileName), theirs);
+    EXPECT_EQ(ReadBytes(note::kFileName), now);
+
+    // Once it lets go, what it left is an abandoned work file like any other.
+    ::close(theirLock);
+    EXPECT_TRUE(DeleteDayNote(paramCopy_).ok);
+    EXPECT_TRUE(EntriesOnDisk().empty());
 }
 
 mode_t PermissionsOf(const char* name) {
@@ -594,21 +660,26 @@ TEST_F(NotesFile, ANotesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(note::kFileName);
+        ClearNotesChanged();  // the last case's removal marked a change
         ASSERT_TRUE(c.make()) << c.name;
         // Only a guard: an operation that waits on the FIFO or reads the device without end
         // ends the test program instead of hanging it.
         ::alarm(20);
         LoadDateTable();
-        EXPECT_EQ(Notes().recordCount_, 0) << c.name;
+        EXPECT_EQ(Notes().recordCount, 0) << c.name;
         FlaggedList list;
         EXPECT_EQ(ReadFlaggedDates(list), 0) << c.name;
         ShowDate(kA.year, kA.month, kA.day, kA.flag);
         LoadDayNote();
-        EXPECT_EQ(Notes().found_, 0) << c.name;
+        EXPECT_EQ(Notes().found, 0) << c.name;
+        const Snapshot before = Take();
         const NotesIoResult save = SaveDayNote("text", paramCopy_);
+        EXPECT_EQ(Take(), before) << c.name;
+        EXPECT_EQ(NotesChangedOnDisk(), 0) << c.name;
         const NotesIoResult removal = DeleteDayNote(paramCopy_);
         ::alarm(0);
         EXPECT_FALSE(save.ok) << c.name;
+        EXPECT_FALSE(save.reason.empty()) << c.name;
         EXPECT_FALSE(removal.ok) << c.name;
         EXPECT_NE(removal.reason.find("velds0.tnf"), std::string::npos) << removal.reason;
         EXPECT_FALSE(Exists(note::kWorkFileName)) << c.name;

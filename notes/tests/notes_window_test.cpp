@@ -1,4 +1,5 @@
-// The notes window, headless, opened from the desktop as the user opens it.
+// The notes window, headless, in a frame of its own, with today fixed at 10 March 1998 and
+// the sample notes of that day.
 
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +16,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "app/velmora_app.h"
-#include "desktop/desktop_commands.h"
-#include "desktop/main_window.h"
+#include "shared/parameter_file.h"
 #include "shared/program_values.h"
-#include "shared/velmora_frames.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -35,21 +33,32 @@ const std::string kSampleStart = "This is a sample note automatically";
 class NotesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
+        // What the desktop's start-up leaves behind: both files, no date handed over.
+        param::Record record;
+        ASSERT_TRUE(param::CreateAtStartup(record));
+        ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
+        Program().handOff = {};
     }
     void TearDown() override {
         SetNotesSwitchHook(nullptr);
-        app.reset();
+        frame.reset();
         SettleEvents();
+        Program().notes = 0;
     }
+    // Builds the notes window in a frame, marked as being built, as the desktop's command does.
     void Open() {
-        app->GetMainWindow()->RouteCommand(CM_NOTES);
+        auto* notes = new TEditWindow(nullptr);
+        Program().notesState = kBuilding;
+        Program().notes = notes->Handle();
+        frame = std::make_unique<wl::DecoratedFrame>(nullptr, kNotesCaption, notes);
+        frame->SetInitialPlacement(20, 60, 545, 280);
+        ASSERT_TRUE(frame->Create());
         SettleEvents();
         ASSERT_EQ(Program().notesState, kOpen);
         Window().UpdateWindow();
     }
+    // A day handed over, as the calendar stores it and the desktop marks it.
+    void HandOver(int year, int month, int day) { Program().handOff = {kOpen, year, month, day}; }
     TEditWindow& Window() { return *wl::WindowOf<TEditWindow>(Program().notes); }
     wl::FrameWindow& Frame() { return *Window().ClientOf(); }
     void Command(int id) {
@@ -61,7 +70,7 @@ protected:
         QCoreApplication::processEvents();
     }
     std::string EditorText() { return Window().Editor().GetText(); }
-    std::tuple<int, int, int> Shown() { return {Notes().day_, Notes().month_, Notes().year_}; }
+    std::tuple<int, int, int> Shown() { return {Notes().day, Notes().month, Notes().year}; }
     // True when the info box shows the flag picture of that colour.
     bool ShowsFlag(int colour) {
         const wl::Bitmap flag = wl::Bitmap::FromResource(135 + colour);
@@ -81,52 +90,34 @@ protected:
 
     TempDirectory dir;
     FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
+    std::unique_ptr<wl::DecoratedFrame> frame;
 };
 
-TEST_F(NotesWindowTest, OpensOnTodayWithItsBarAndTheSampleNote) {
+TEST_F(NotesWindowTest, OpensOnTodayWithTheSampleNote) {
     Open();
-    EXPECT_EQ(Frame().Title(), "Notes for a Date");
     EXPECT_STREQ(Window().GetClassName(), "Velmora_A");
-    EXPECT_EQ(Frame().GetWindowRect(), wl::Rect::FromXYWH(20, 60, 545, 280));
-    EXPECT_TRUE(Frame().Style() & wl::WS_THICKFRAME);
-    EXPECT_FALSE(Frame().Style() & wl::WS_MAXIMIZEBOX);
     EXPECT_EQ(Shown(), std::make_tuple(10, 3, 1998));
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
-    EXPECT_EQ(Notes().flagColour_, 1);
+    EXPECT_EQ(Notes().flagColour, 1);
     EXPECT_TRUE(ShowsFlag(1));
-    auto* bar = dynamic_cast<wl::ControlBar*>(Frame().Decorations().front().first);
-    ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{148, 94, 90, 91, 92, 95, 96, 97, 98, 103, 102, 99, 101, 104}));
-    EXPECT_EQ(bar->Gadgets()[2].bitmapSize, (wl::Size{35, 20}));
-    EXPECT_EQ(bar->TooltipOf(94), "Save this days note and flag.");
-    EXPECT_EQ(bar->TooltipOf(104), "Remove this note and flag.");
-    // A second open brings this one up instead of building another.
-    TEditWindow* first = &Window();
-    app->GetMainWindow()->RouteCommand(CM_NOTES);
-    SettleEvents();
-    EXPECT_EQ(&Window(), first);
 }
 
 TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
-    Program().handOff = {0, 1998, 6, 3};
-    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
-    SettleEvents();
-    Window().UpdateWindow();
+    HandOver(1998, 6, 3);
+    Open();
     EXPECT_EQ(Shown(), std::make_tuple(3, 6, 1998));
     EXPECT_EQ(Program().handOff.marker, 0);
     EXPECT_EQ(EditorText(), "");
-    EXPECT_EQ(Notes().flagColour_, 99);
+    EXPECT_EQ(Notes().flagColour, 99);
     // A later hand-off while the window is open is taken when the window comes to the front.
-    Program().handOff = {0, 1998, 4, 9};
-    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
+    HandOver(1998, 4, 9);
     wl::Message activate;
     activate.kind = wl::Msg::Activate;
     activate.id = 1;
     Window().Dispatch(activate);
     Window().UpdateWindow();
     EXPECT_EQ(Shown(), std::make_tuple(9, 4, 1998));
-    EXPECT_EQ(Notes().flagColour_, 4);
+    EXPECT_EQ(Notes().flagColour, 4);
 }
 
 TEST_F(NotesWindowTest, DayAndMonthCommandsMoveTheShownDay) {
@@ -145,7 +136,7 @@ TEST_F(NotesWindowTest, DayAndMonthCommandsMoveTheShownDay) {
     }
     EXPECT_EQ(EditorText(), "");
     Command(CM_FORWARD_DAY);
-    EXPECT_EQ(Notes().flagColour_, 1);
+    EXPECT_EQ(Notes().flagColour, 1);
 }
 
 TEST_F(NotesWindowTest, UnsavedTypingAndFlagAreDiscardedOnADayChange) {
@@ -153,13 +144,13 @@ TEST_F(NotesWindowTest, UnsavedTypingAndFlagAreDiscardedOnADayChange) {
     FocusEditor();
     Window().Editor().Type("scribble");
     Command(CM_FLAG_GREEN);
-    EXPECT_EQ(Notes().flagColour_, 3);
+    EXPECT_EQ(Notes().flagColour, 3);
     EXPECT_TRUE(ShowsFlag(3));
     Command(CM_FORWARD_DAY);
     Command(CM_BACK_DAY);
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
     EXPECT_EQ(EditorText().find("scribble"), std::string::npos);
-    EXPECT_EQ(Notes().flagColour_, 1);
+    EXPECT_EQ(Notes().flagColour, 1);
 }
 
 TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
@@ -168,8 +159,8 @@ TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
     FocusEditor();
     Window().Editor().Type("Dentist at 9\nthen work");
     Command(CM_NOTES_SAVE);
-    EXPECT_EQ(Notes().flagColour_, 4);
-    EXPECT_EQ(Notes().defaultFlagSet_, 1);
+    EXPECT_EQ(Notes().flagColour, 4);
+    EXPECT_EQ(Notes().defaultFlagSet, 1);
     EXPECT_TRUE(ShowsFlag(4));
     EXPECT_EQ(EditorText(), "Dentist at 9\r\nthen work");
     // "Default Flag Set" is written in blue at (320, 120); it stays on days that have notes and
@@ -181,7 +172,7 @@ TEST_F(NotesWindowTest, SavingWithNoFlagStoresPurpleAndSaysSo) {
     EXPECT_GT(DefaultFlagTextPixels(), 40);
     Command(CM_FORWARD_DAY);  // 12 March: none
     EXPECT_EQ(DefaultFlagTextPixels(), 0);
-    EXPECT_EQ(Notes().defaultFlagSet_, 0);
+    EXPECT_EQ(Notes().defaultFlagSet, 0);
     const std::string file = ReadFileBytes("velds0.tnf");
     ASSERT_EQ(file.size(), 22u * 550u);
     EXPECT_EQ(file.substr(21 * 550 + 40, 23), "Dentist at 9\r\nthen work");
@@ -224,7 +215,7 @@ TEST_F(NotesWindowTest, RemovingANoteEmptiesTheDayAndNeedsNoFocus) {
     Open();
     Command(CM_REMOVE_NOTE);
     EXPECT_EQ(EditorText(), "");
-    EXPECT_EQ(Notes().flagColour_, 99);
+    EXPECT_EQ(Notes().flagColour, 99);
     EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 20u * 550u);
     EXPECT_EQ(ReadFileBytes("velds.tmp").size(), 21u * 550u);
 }
@@ -244,7 +235,7 @@ TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
     EXPECT_EQ(services.boxes[0].text.rfind("This day's note could not be saved: ", 0), 0u);
     EXPECT_TRUE(services.boxes[0].flags & wl::MB_ICONERROR);
     EXPECT_EQ(EditorText(), "keep me");
-    EXPECT_EQ(Notes().flagColour_, 2);
+    EXPECT_EQ(Notes().flagColour, 2);
 }
 
 TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
@@ -261,10 +252,8 @@ TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
 TEST_F(NotesWindowTest, TheInfoBoxHoldsEveryTextAndPagingLeavesNothingBehind) {
     // From a long date with "Default Flag Set" to shorter ones (28 February 2027), and back to
     // the longest month and weekday (30 September 2026, a Wednesday).
-    Program().handOff = {0, 2026, 12, 22};
-    wl::WindowOf<TBaseMain>(Program().desktop)->ShowNotesForDate();
-    SettleEvents();
-    Window().UpdateWindow();
+    HandOver(2026, 12, 22);
+    Open();
     std::vector<int> steps = {CM_NOTES_SAVE, CM_FORWARD_MONTH, CM_FORWARD_MONTH};
     steps.insert(steps.end(), 6, CM_FORWARD_DAY);
     steps.insert(steps.end(), 5, CM_BACK_MONTH);
@@ -276,7 +265,7 @@ TEST_F(NotesWindowTest, TheInfoBoxHoldsEveryTextAndPagingLeavesNothingBehind) {
             Window().Editor().Type("x");
         }
         Command(command);
-        SCOPED_TRACE(std::to_string(Notes().day_) + "/" + std::to_string(Notes().month_));
+        SCOPED_TRACE(std::to_string(Notes().day) + "/" + std::to_string(Notes().month));
         if (command == CM_NOTES_SAVE) {
             EXPECT_GT(DefaultFlagTextPixels(), 40);
         }

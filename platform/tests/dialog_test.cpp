@@ -29,7 +29,7 @@ constexpr wl::Color kGrey = wl::Rgb(192, 192, 192);
 wl::DialogTemplate TwoButtons(unsigned style = wl::WS_POPUP | wl::WS_CAPTION | wl::WS_VISIBLE | wl::DS_MODALFRAME |
                                                wl::DS_ABSALIGN) {
     return {{12, 48, 376, 225}, "Two buttons", style,
-            {{1601, {262, 159, 84, 52}, wl::BS_OWNERDRAW}, {1602, {23, 159, 84, 52}, wl::BS_OWNERDRAW}}};
+            {{1601, {262, 159, 84, 52}, wl::BS_OWNERDRAW, "Go"}, {1602, {23, 159, 84, 52}, wl::BS_OWNERDRAW, "Stop"}}};
 }
 
 std::string Describe(const wl::DrawItem& item) {

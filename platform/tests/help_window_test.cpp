@@ -25,6 +25,19 @@ TEST(HelpWindow, IsTitledByItsTextAndFitsTheSmallestScreenWithItsDecorations) {
     services.HelpQuit("sample.hlp");
 }
 
+TEST(HelpWindow, ComesWholeAndInTheMiddleOfEveryScreen) {
+    const struct {
+        QRect screen;
+        QRect client;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {231, 171, 560, 400}},
+        {{0, 0, 562, 425}, {0, 0, 560, 400}},
+        {{0, 0, 500, 300}, {0, 0, 498, 275}},  // smaller than the viewer: cut to the screen
+        {{100, 50, 400, 600}, {100, 137, 398, 400}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wl::HelpWindowPlace(c.screen), c.client) << c.screen.width();
+}
+
 TEST(HelpWindow, WithoutAHelpTextTheFileNameIsTheTitle) {
     wl::QtServices services;
     services.HelpFinder(nullptr, "missing.hlp");

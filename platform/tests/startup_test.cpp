@@ -1,16 +1,19 @@
-// What a program asks before it starts: whether the display can be reached, and whether another
-// process holds the lock of its data directory.
+// What a program asks before it starts: which display to start on, or why none can be used, and
+// whether another process holds the lock of its data directory.
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QLockFile>
 #include <gtest/gtest.h>
 
 #include "platform/display_probe.h"
@@ -43,90 +46,174 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST(DisplayProbe, TellsANamedPlatformAMissingDisplayAndOneThatDoesNotAnswerApart) {
+// Facts: what the environment names and whether it answers.
+wl::DisplayFacts Facts(const char* platform, const char* x11, bool x11Answers, const char* wayland,
+                       bool waylandAnswers, bool plugin = true) {
+    return {platform, x11, x11Answers, wayland, waylandAnswers, plugin};
+}
+
+TEST(DisplayChoice, XWheneverItAnswersWaylandAloneOtherwiseTheUsersPlatformKept) {
     const struct {
         const char* what;
-        const char* platform;
-        const char* wayland;
-        const char* display;
-        wl::DisplayProbe expected;
+        wl::DisplayFacts facts;
+        const char* platform;  // chosen
+        const char* problem;   // a part of the problem told, or "" for none
+        const char* note = "";
     } cases[] = {
-        {"a Qt platform named", "offscreen", nullptr, nullptr, wl::DisplayProbe::Reachable},
-        {"a Wayland display", nullptr, "wayland-0", nullptr, wl::DisplayProbe::Reachable},
-        {"nothing set", nullptr, nullptr, nullptr, wl::DisplayProbe::NotSet},
-        {"empty values", "", "", "", wl::DisplayProbe::NotSet},
-        {"an X display nobody serves", nullptr, nullptr, ":64999", wl::DisplayProbe::Unreachable},
+        {"an X session", Facts("", ":0", true, "", false), "xcb", ""},
+        {"a Wayland session with XWayland", Facts("", ":0", true, "wayland-0", true), "xcb", ""},
+        {"Wayland alone", Facts("", "", false, "wayland-0", true), "wayland", ""},
+        {"Wayland with a stale DISPLAY", Facts("", ":9", false, "wayland-0", true), "wayland", "",
+         "the X display named by DISPLAY (:9) cannot be reached"},
+        {"nothing named", Facts("", "", false, "", false), "", "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {"a stale DISPLAY", Facts("", ":9", false, "", false), "", "the X display named by DISPLAY (:9) cannot be reached"},
+        {"a stale WAYLAND_DISPLAY", Facts("", "", false, "gone", false), "",
+         "the Wayland display named by WAYLAND_DISPLAY (gone) cannot be reached"},
+        {"both stale", Facts("", ":9", false, "gone", false), "", "(:9) cannot be reached, and the Wayland display"},
+        {"Wayland without Qt's plugin", Facts("", "", false, "wayland-0", true, false), "", "(Debian package qt6-wayland)"},
+        {"the user's X", Facts("xcb", ":0", true, "wayland-0", true), "", ""},
+        {"the user's Wayland", Facts("wayland", ":0", true, "wayland-0", true), "", ""},
+        {"the user's offscreen", Facts("offscreen", "", false, "", false), "", ""},
+        {"the user's X with options", Facts("xcb:nograb", ":9", false, "", false), "",
+         "QT_QPA_PLATFORM=xcb:nograb was asked for, but the X display named by DISPLAY (:9) cannot be reached"},
+        {"the user's X, no DISPLAY", Facts("xcb", "", false, "wayland-0", true), "", "but DISPLAY is not set"},
+        {"the user's Wayland, stale", Facts("wayland-egl", ":0", true, "gone", false), "", "WAYLAND_DISPLAY (gone) cannot"},
+        {"the user's Wayland, unnamed", Facts("wayland", "", false, "", false), "", "default Wayland display (wayland-0)"},
+        {"a list: the first that works", Facts("wayland;xcb", ":0", true, "gone", false), "", ""},
+        {"a list: none works", Facts("wayland;xcb", ":9", false, "gone", false), "", "(gone) cannot be reached, and the X"},
+    };
+    for (const auto& c : cases) {
+        const wl::DisplayChoice choice = wl::ChooseDisplay(c.facts);
+        EXPECT_EQ(choice.platform, c.platform) << c.what;
+        if (*c.problem) EXPECT_NE(choice.problem.find(c.problem), std::string::npos) << c.what << ": " << choice.problem;
+        else EXPECT_EQ(choice.problem, "") << c.what;
+        EXPECT_EQ(static_cast<bool>(choice), !*c.problem) << c.what;
+        EXPECT_EQ(choice.note, c.note) << c.what;
+    }
+}
+
+// A listening Unix socket is all a Wayland display is to the probe.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const fs::path& path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ok_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 4) == 0;
+    }
+    ~ListeningSocket() { close(fd_); }
+    bool ok() const { return ok_; }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+TEST(DisplayFacts, EachNamedDisplayIsTriedWhereItLives) {
+    TempDirectory temp;
+    const fs::path runtime = fs::path(temp.Path()) / "run";
+    fs::create_directories(runtime);
+    ListeningSocket compositor(runtime / "wayland-test");
+    ASSERT_TRUE(compositor.ok());
+    fs::remove(runtime / "missing");
+    const std::string absolute = (runtime / "wayland-test").string();
+    const struct {
+        const char* what;
+        std::optional<std::string> display, wayland, runtimeDir;
+        bool x11Answers, waylandAnswers;
+    } cases[] = {
+        {"an X display nobody serves", ":64999", std::nullopt, runtime.string(), false, false},
+        {"a Wayland socket in the runtime directory", std::nullopt, "wayland-test", runtime.string(), false, true},
+        {"a Wayland socket named by its path", std::nullopt, absolute, std::nullopt, false, true},
+        {"no such socket", std::nullopt, "missing", runtime.string(), false, false},
+        {"no runtime directory to look in", std::nullopt, "wayland-test", std::nullopt, false, false},
     };
     for (const auto& c : cases) {
         ScopedEnv env;
-        env.Set("QT_QPA_PLATFORM", c.platform ? std::optional<std::string>(c.platform) : std::nullopt);
-        env.Set("WAYLAND_DISPLAY", c.wayland ? std::optional<std::string>(c.wayland) : std::nullopt);
-        env.Set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
-        EXPECT_EQ(wl::ProbeDisplay(), c.expected) << c.what;
+        env.Set("QT_QPA_PLATFORM", "");
+        env.Set("DISPLAY", c.display);
+        env.Set("WAYLAND_DISPLAY", c.wayland);
+        env.Set("XDG_RUNTIME_DIR", c.runtimeDir);
+        const wl::DisplayFacts f = wl::ReadDisplayFacts();
+        EXPECT_EQ(f.x11, c.display.value_or("")) << c.what;
+        EXPECT_EQ(f.x11Answers, c.x11Answers) << c.what;
+        EXPECT_EQ(f.wayland, c.wayland.value_or("")) << c.what;
+        EXPECT_EQ(f.waylandAnswers, c.waylandAnswers) << c.what;
     }
 }
 
 class InstanceLockTest : public ::testing::Test {
 protected:
     InstanceLockTest() {
-        fs::create_directories(locks_ / "lock");
-        fs::create_directories(locks_ / "a");
-        fs::create_directories(locks_ / "b");
+        fs::create_directories(root_ / "a");
+        fs::create_directories(root_ / "b");
     }
-    std::string Locks() const { return (locks_ / "lock").string(); }
-    std::string Data(const char* name) const { return (locks_ / name).string(); }
+    std::string Data(const char* name) const { return (root_ / name).string(); }
 
     TempDirectory temp_;
-    fs::path locks_ = temp_.Path();
+    fs::path root_ = temp_.Path();
 };
 
-TEST_F(InstanceLockTest, OneHolderPerDataDirectory) {
-    wl::InstanceLock first("prog", Locks());
-    wl::InstanceLock second("prog", Locks());
+TEST_F(InstanceLockTest, OneHolderPerDataDirectoryHoweverItIsReached) {
+    wl::InstanceLock first("prog");
+    wl::InstanceLock second("prog");
     EXPECT_EQ(first.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
     EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
-    // The same directory by another road is the same directory.
-    fs::create_directory_symlink(Data("a"), locks_ / "link-to-a");
+    fs::create_directory_symlink(Data("a"), root_ / "link-to-a");
     EXPECT_EQ(second.TryLock(Data("link-to-a")), wl::InstanceLock::Result::HeldByAnother);
     EXPECT_EQ(second.TryLock(Data("a") + "/../a"), wl::InstanceLock::Result::HeldByAnother);
     // Another data directory runs side by side.
     EXPECT_EQ(second.TryLock(Data("b")), wl::InstanceLock::Result::Taken);
-    EXPECT_NE(first.PathFor(Data("a")), first.PathFor(Data("b")));
-    // The prefix is the caller's.
-    EXPECT_EQ(fs::path(first.PathFor(Data("a"))).filename().string().rfind("prog-", 0), 0u);
+    // The lock file lies in the data directory and is named after the caller.
+    EXPECT_EQ(first.PathFor(Data("a")), Data("a") + "/.prog.lock");
+    EXPECT_TRUE(fs::is_regular_file(first.PathFor(Data("a"))));
 }
 
 TEST_F(InstanceLockTest, ALockIsReleasedWithItsObject) {
     {
-        wl::InstanceLock first("prog", Locks());
+        wl::InstanceLock first("prog");
         ASSERT_EQ(first.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
     }
-    wl::InstanceLock second("prog", Locks());
+    wl::InstanceLock second("prog");
     EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
 }
 
-TEST_F(InstanceLockTest, ALockLeftByAProcessThatDiedIsTakenOver) {
-    wl::InstanceLock probe("prog", Locks());
-    const std::string path = probe.PathFor(Data("a"));
+TEST_F(InstanceLockTest, AnotherProcessHoldsItUntilItIsKilled) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Takes the lock and dies without letting go of it.
-        QLockFile lock(QString::fromStdString(path));
-        _exit(lock.tryLock(0) ? 0 : 1);
+        // Takes the lock, says so, and waits to be killed, never letting go of it itself.
+        wl::InstanceLock lock("prog");
+        const char taken = lock.TryLock(Data("a")) == wl::InstanceLock::Result::Taken ? 'y' : 'n';
+        (void)!::write(ready[1], &taken, 1);
+        for (;;) ::pause();
     }
+    ::close(ready[1]);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(taken, 'y');
+
+    wl::InstanceLock probe("prog");
+    EXPECT_EQ(probe.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
+    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(probe.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
 }
 
-TEST_F(InstanceLockTest, ALockFileThatCannotBeMadeIsNotAnotherCopy) {
-    // The lock directory is a plain file: nothing can be made inside it, even by root.
-    std::ofstream(locks_ / "plain-file") << "x";
-    wl::InstanceLock lock("prog", (locks_ / "plain-file").string());
-    EXPECT_EQ(lock.TryLock(Data("a")), wl::InstanceLock::Result::Unavailable);
+TEST_F(InstanceLockTest, ADirectoryThatCannotHoldTheLockFileIsLockedItself) {
+    // The lock file's name is taken by a directory: nothing can be made there, even by root.
+    wl::InstanceLock first("prog");
+    fs::create_directory(first.PathFor(Data("a")));
+    EXPECT_EQ(first.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
+    wl::InstanceLock second("prog");
+    EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
+    // A data directory that is not there cannot be locked: nothing is known of other copies.
+    EXPECT_EQ(second.TryLock(Data("missing")), wl::InstanceLock::Result::Unavailable);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Deleting or destroying created windows: the widgets of such a window live on until the event
 // loop takes them down, and whatever reaches them meanwhile (paint, mouse, keys, timers,
 // tooltips, close, activation) finds no window and touches nothing of it; dialogs and their
-// owner-drawn buttons as much as frames. Run under the sanitizers, a call into a deleted window
-// is a use after free.
+// owner-drawn buttons as much as frames. Deleting runs no hook of the window or of anything
+// under it; destroying runs them. Every probe's hooks use a part of the probe that its
+// destructor takes away, so run under the sanitizers, a call into a deleted window is a use
+// after free.
 
 #include <functional>
 #include <memory>
@@ -37,9 +39,50 @@ void NoteCall(const wl::Window* window) {
     if (!liveWindows.count(window) || !window->IsCreated()) ++callsIntoGoneWindows;
 }
 
-class ProbeWindow : public wl::Window {
+// Hooks that ran while a window was being deleted.
+bool deleting = false;
+int hooksRunWhileDeleting = 0;
+
+// What a probe's hooks use; the probe's destructor takes it away.
+struct HookState {
+    int runs = 0;
+};
+
+int hooksRun = 0;
+
+void NoteHook(std::unique_ptr<HookState>& state) {
+    ++state->runs;
+    ++hooksRun;
+    if (deleting) ++hooksRunWhileDeleting;
+}
+
+// The destroy hooks of the layer, noted; a probe overrides them with this in between.
+template <class Base>
+class HookProbe : public Base {
 public:
-    explicit ProbeWindow(wl::Window* parent) : wl::Window(parent) { liveWindows.insert(this); }
+    using Base::Base;
+    bool CanClose() override {
+        NoteHook(state_);
+        return Base::CanClose();
+    }
+
+protected:
+    void BeforeDestroyWidget() override {
+        NoteHook(state_);
+        Base::BeforeDestroyWidget();
+    }
+    void Destroyed() override {
+        NoteHook(state_);
+        Base::Destroyed();
+    }
+
+private:
+    std::unique_ptr<HookState> state_ = std::make_unique<HookState>();
+};
+
+class ProbeWindow : public HookProbe<wl::Window> {
+public:
+    explicit ProbeWindow(wl::Window* parent) : HookProbe(parent) { liveWindows.insert(this); }
     ~ProbeWindow() override { liveWindows.erase(this); }
     void SetupWindow() override { SetTimer(1, 1000); }
     bool PreProcessMsg(const wl::Message&) override {
@@ -49,10 +92,10 @@ public:
     void Paint(wl::DC&, bool, const wl::Rect&) override { NoteCall(this); }
 };
 
-class ProbeFrame : public wl::DecoratedFrame {
+class ProbeFrame : public HookProbe<wl::DecoratedFrame> {
 public:
     ProbeFrame(wl::Window* owner, std::string caption, wl::Window* client)
-        : wl::DecoratedFrame(owner, std::move(caption), client) {
+        : HookProbe(owner, std::move(caption), client) {
         liveWindows.insert(this);
     }
     ~ProbeFrame() override { liveWindows.erase(this); }
@@ -66,13 +109,13 @@ public:
     }
     bool CanClose() override {
         NoteCall(this);
-        return true;
+        return HookProbe::CanClose();
     }
 };
 
-class ProbeButton : public wl::OwnerDrawButton {
+class ProbeButton : public HookProbe<wl::OwnerDrawButton> {
 public:
-    ProbeButton(wl::Window* dialog, int id) : wl::OwnerDrawButton(dialog, id) { liveWindows.insert(this); }
+    ProbeButton(wl::Window* dialog, int id) : HookProbe(dialog, id) { liveWindows.insert(this); }
     ~ProbeButton() override { liveWindows.erase(this); }
     bool PreProcessMsg(const wl::Message&) override {
         NoteCall(this);
@@ -83,12 +126,12 @@ public:
     void ODAFocus(wl::DrawItem&) override { NoteCall(this); }
 };
 
-class ProbeDialog : public wl::Dialog {
+class ProbeDialog : public HookProbe<wl::Dialog> {
 public:
     explicit ProbeDialog(wl::Window* parent)
-        : wl::Dialog(parent,
+        : HookProbe(parent,
                      {{10, 10, 200, 100}, "Dialog", wl::WS_POPUP | wl::WS_CAPTION | wl::WS_VISIBLE | wl::DS_MODALFRAME,
-                      {{11, {10, 50, 60, 30}, wl::BS_OWNERDRAW}, {12, {120, 50, 60, 30}, wl::BS_OWNERDRAW}}},
+                      {{11, {10, 50, 60, 30}, wl::BS_OWNERDRAW, "One"}, {12, {120, 50, 60, 30}, wl::BS_OWNERDRAW, "Two"}}},
                      {6, 13}) {
         liveWindows.insert(this);
         new ProbeButton(this, 11);
@@ -205,7 +248,11 @@ void DeliverEverything(QWidget* w) {
 // A kind of window, and whether it is deleted (true) or only destroyed.
 class WindowLifetimeTest : public ::testing::TestWithParam<std::tuple<Kind, bool>> {
 protected:
-    void SetUp() override { callsIntoGoneWindows = 0; }
+    void SetUp() override {
+        callsIntoGoneWindows = 0;
+        hooksRunWhileDeleting = 0;
+        hooksRun = 0;
+    }
     FakeServices services;
 };
 
@@ -218,8 +265,16 @@ TEST_P(WindowLifetimeTest, EventsForTheWidgetsOfAGoneWindowReachNothing) {
     ASSERT_GT(widgets.size(), 1u);
 
     const wl::WindowHandle doomed = built.doomed->Handle();
-    if (deleted) delete built.doomed;
-    else built.doomed->Destroy();
+    hooksRun = 0;
+    if (deleted) {
+        deleting = true;
+        delete built.doomed;
+        deleting = false;
+    } else {
+        built.doomed->Destroy();
+        EXPECT_GT(hooksRun, 0);
+    }
+    EXPECT_EQ(hooksRunWhileDeleting, 0);
     for (const QPointer<QWidget>& w : widgets)
         if (w) DeliverEverything(w);
     // Posted work (a close, a deferred deletion) runs too.

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/application.h"
 #include "platform/control_bar.h"
 #include "platform/dc.h"
 #include "platform/edit.h"
@@ -64,6 +66,39 @@ protected:
     void SetUp() override { journal.clear(); }
     FakeServices services;
 };
+
+// A main frame that notes the application's activation messages it hears.
+class ActivationFrame : public wl::FrameWindow {
+public:
+    ActivationFrame() : wl::FrameWindow(nullptr, "Activation", new wl::Window(nullptr)) {
+        SetInitialPlacement(0, 0, 100, 80);
+    }
+    const wl::ResponseTableBase* Responses() const override {
+        static const wl::ResponseTable<ActivationFrame> table(nullptr, {
+            wl::OnMessage(wl::Msg::ActivateApp, &ActivationFrame::EvActivateApp),
+        });
+        return &table;
+    }
+    void EvActivateApp(const wl::Message& m) { journal.push_back("activate " + std::to_string(m.id)); }
+};
+
+class ActivationApp : public wl::Application {
+public:
+    void InitMainWindow() override { SetMainWindow(new ActivationFrame); }
+};
+
+TEST_F(WindowTest, EveryActivationReachesTheFramesOnceHoweverManyApplicationsStartedBefore) {
+    for (int i = 0; i < 2; ++i) {
+        ActivationApp earlier;
+        ASSERT_TRUE(earlier.Start());
+    }
+    ActivationApp app;
+    ASSERT_TRUE(app.Start());
+    journal.clear();
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(journal, (std::vector<std::string>{"activate 0", "activate 1"}));
+}
 
 TEST_F(WindowTest, LookupFallsBackToTheBaseTable) {
     DerivedWin w(nullptr);

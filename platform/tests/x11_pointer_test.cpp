@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -55,6 +56,15 @@ void Xdotool(const std::string& args) {
     ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
     Sync();
 }
+
+// The screen's scale factor (also run at 2): the X server counts its own pixels, the program
+// those of the scale.
+int Scale() { return qRound(QGuiApplication::primaryScreen()->devicePixelRatio()); }
+wl::Rect OnServer(const wl::Rect& r) {
+    const int k = Scale();
+    return {r.left * k, r.top * k, r.right * k, r.bottom * k};
+}
+std::string At(int x, int y) { return std::to_string(x * Scale()) + " " + std::to_string(y * Scale()); }
 
 bool Inside(wl::Point p, const wl::Rect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -115,9 +125,11 @@ TEST_F(X11PointerTest, AConfinedPointerStaysInsideHoweverItIsMovedAndWhateverThe
          }},
     };
     const bool xdotool = HaveXdotool();
+    const int k = Scale();
+    const wl::Rect held = OnServer(fence);
     for (const auto& o : orders) {
         SCOPED_TRACE(o.order);
-        Warp(300, 250);
+        Warp(300 * k, 250 * k);
         o.before(*client);
         wl::ClipCursor(fence);
         o.after(*client);
@@ -125,18 +137,18 @@ TEST_F(X11PointerTest, AConfinedPointerStaysInsideHoweverItIsMovedAndWhateverThe
         EXPECT_EQ(wl::GetClipCursor(), fence);
 
         Warp(10, 10);
-        EXPECT_TRUE(Inside(Pointer(), fence)) << "warped to " << Pointer().x << "," << Pointer().y;
+        EXPECT_TRUE(Inside(Pointer(), held)) << "warped to " << Pointer().x << "," << Pointer().y;
         if (xdotool) {
             Xdotool("mousemove 900 700");
-            EXPECT_TRUE(Inside(Pointer(), fence)) << "moved to " << Pointer().x << "," << Pointer().y;
-            Xdotool("mousemove 300 250");
-            for (const char* step : {"-- -400 0", "400 0", "0 300", "-- 0 -300"}) {
-                Xdotool(std::string("mousemove_relative ") + step);
-                EXPECT_TRUE(Inside(Pointer(), fence)) << "moved by " << step << " to " << Pointer().x << "," << Pointer().y;
+            EXPECT_TRUE(Inside(Pointer(), held)) << "moved to " << Pointer().x << "," << Pointer().y;
+            Xdotool("mousemove " + At(300, 250));
+            for (const std::string& step : {"-- " + At(-400, 0), At(400, 0), At(0, 300), "-- " + At(0, -300)}) {
+                Xdotool("mousemove_relative " + step);
+                EXPECT_TRUE(Inside(Pointer(), held)) << "moved by " << step << " to " << Pointer().x << "," << Pointer().y;
             }
             // The edges themselves are reachable: right and bottom are the last pixels inside.
-            Xdotool("mousemove_relative 400 400");
-            EXPECT_EQ(Pointer(), (wl::Point{fence.right - 1, fence.bottom - 1}));
+            Xdotool("mousemove_relative " + At(400, 400));
+            EXPECT_EQ(Pointer(), (wl::Point{held.right - 1, held.bottom - 1}));
         }
         wl::FreeCursor();
         client->ReleaseCapture();
@@ -153,11 +165,11 @@ TEST_F(X11PointerTest, AConfinedPointerStaysInsideHoweverItIsMovedAndWhateverThe
 
 TEST_F(X11PointerTest, ClicksReachTheCapturingWindowWhileConfined) {
     if (!HaveXdotool()) GTEST_SKIP() << "needs xdotool";
-    Warp(300, 250);
+    Warp(300 * Scale(), 250 * Scale());
     wl::ClipCursor(fence);
     client->SetCapture(wl::SystemCursor::Cross);
     Settle();
-    Xdotool("mousemove 300 250 click 1");
+    Xdotool("mousemove " + At(300, 250) + " click 1");
     QElapsedTimer waited;
     waited.start();
     while (client->ups == 0 && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

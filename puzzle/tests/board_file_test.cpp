@@ -37,11 +37,11 @@ TEST(PuzzleSave, WritesTheBoardIntoTheWholeRecordOnlyWhileInPlay) {
     PuzzleBoard board = ShuffledBoard(77);
     param::Record copy{};
 
-    board.inPlay_ = 0;
+    board.inPlay = 0;
     EXPECT_EQ(puzzle::SaveBoardToFile(board, copy), puzzle::SaveOutcome::NotInPlay);
     EXPECT_EQ(ReadBytes(param::kFileName), Bytes(before));
 
-    board.inPlay_ = 1;
+    board.inPlay = 1;
     EXPECT_EQ(puzzle::SaveBoardToFile(board, copy), puzzle::SaveOutcome::Saved);
     param::Record expected = before;
     puzzle::SaveBoard(board, expected);
@@ -69,12 +69,12 @@ TEST(PuzzleGetBack, RestoresTheSavedBoard) {
     WriteBytes(param::kFileName, Bytes(record));
 
     PuzzleBoard board = ShuffledBoard(99);
-    board.puzzleMode_ = puzzle::kEasy;
+    board.puzzleMode = puzzle::kEasy;
     param::Record copy{};
     DrawList steps;
     EXPECT_EQ(puzzle::GetBoardBack(board, copy, steps), puzzle::GetBackOutcome::Restored);
-    EXPECT_EQ(board.puzzleMode_, puzzle::kHard);
-    EXPECT_EQ(board.columnSource_, saved.columnSource_);
+    EXPECT_EQ(board.puzzleMode, puzzle::kHard);
+    EXPECT_EQ(board.columnSource, saved.columnSource);
     EXPECT_EQ(steps.size(), 128u);
     EXPECT_EQ(ReadBytes(param::kFileName), Bytes(record)) << "get back writes nothing";
 }
@@ -87,8 +87,8 @@ TEST(PuzzleGetBack, DeletedFileIsCreatedEmptyAndTheCopyIsUsed) {
     EXPECT_EQ(puzzle::GetBoardBack(board, copy, steps), puzzle::GetBackOutcome::NewFile);
     ASSERT_TRUE(testdir::Exists(param::kFileName));
     EXPECT_EQ(std::filesystem::file_size(param::kFileName), 0u);
-    EXPECT_EQ(board.puzzleMode_, puzzle::kEasy);
-    EXPECT_EQ(board.inPlay_, 1);
+    EXPECT_EQ(board.puzzleMode, puzzle::kEasy);
+    EXPECT_EQ(board.inPlay, 1);
 }
 
 TEST(PuzzleGetBack, FileThatCannotBeMadeLeavesTheBoard) {
@@ -102,8 +102,8 @@ TEST(PuzzleGetBack, FileThatCannotBeMadeLeavesTheBoard) {
     param::Record copy{};
     DrawList steps;
     EXPECT_EQ(puzzle::GetBoardBack(board, copy, steps), puzzle::GetBackOutcome::Unavailable);
-    EXPECT_EQ(board.columnSource_, before.columnSource_);
-    EXPECT_EQ(board.puzzleMode_, before.puzzleMode_);
+    EXPECT_EQ(board.columnSource, before.columnSource);
+    EXPECT_EQ(board.puzzleMode, before.puzzleMode);
     EXPECT_TRUE(steps.empty());
 }
 

@@ -18,7 +18,7 @@ using puzzle::Surface;
 
 PuzzleBoard Board(std::int32_t mode, int width, int height) {
     PuzzleBoard board;
-    board.puzzleMode_ = mode;
+    board.puzzleMode = mode;
     puzzle::SetPictureSize(board, width, height);
     puzzle::LayOutCells(board);
     return board;
@@ -27,8 +27,8 @@ PuzzleBoard Board(std::int32_t mode, int width, int height) {
 // A board in its finished arrangement: every cell shows its own piece.
 PuzzleBoard Finished(std::int32_t mode, int width, int height) {
     PuzzleBoard board = Board(mode, width, height);
-    std::iota(board.columnSource_.begin(), board.columnSource_.end(), 0);
-    std::iota(board.rowSource_.begin(), board.rowSource_.end(), 0);
+    std::iota(board.columnSource.begin(), board.columnSource.end(), 0);
+    std::iota(board.rowSource.begin(), board.rowSource.end(), 0);
     return board;
 }
 
@@ -53,28 +53,28 @@ TEST(PuzzleBoard, PieceSizesAndCellsFollowModeAndPicture) {
         std::int32_t mode;
         int width, height;
         int pw, ph;
-        int cells;
+        int n, cells;
     } rows[] = {
-        {0, 440, 440, 110, 110, 16},
-        {1, 300, 200, 37, 25, 64},
-        {2, 440, 440, 44, 44, 100},
-        {7, 440, 440, 44, 44, 100},  // any other mode is very hard
-        {2, 9, 200, 0, 20, 100},     // narrower than n pixels: pieces of width 0
-        {0, 3, 3, 0, 0, 16},
-        {0, 1000, 600, 110, 110, 16},  // clamped to 440
+        {0, 440, 440, 110, 110, 4, 16},
+        {1, 300, 200, 37, 25, 8, 64},
+        {2, 440, 440, 44, 44, 10, 100},
+        {7, 440, 440, 44, 44, 10, 100},  // any other mode is very hard
+        {2, 9, 200, 0, 20, 10, 100},     // narrower than n pixels: pieces of width 0
+        {0, 3, 3, 0, 0, 4, 16},
+        {0, 1000, 600, 110, 110, 4, 16},  // clamped to 440
     };
     for (const Row& r : rows) {
         PuzzleBoard board = Board(r.mode, r.width, r.height);
         EXPECT_EQ(puzzle::PieceSizeOf(board), (puzzle::PieceSize{r.pw, r.ph})) << r.mode << " " << r.width;
-        const int n = puzzle::ModeFor(r.mode).n;
+        EXPECT_EQ(puzzle::ModeFor(r.mode).n, r.n);
         EXPECT_EQ(puzzle::ModeFor(r.mode).cells, r.cells);
         // Column by column: cell 1 lies below cell 0, cell n to its right.
-        EXPECT_EQ(board.cellLeft_[1], 0);
-        EXPECT_EQ(board.cellTop_[1], r.ph);
-        EXPECT_EQ(board.cellLeft_[n], r.pw);
-        EXPECT_EQ(board.cellTop_[n], 0);
-        EXPECT_EQ(board.cellLeft_[r.cells - 1], (n - 1) * r.pw);
-        EXPECT_EQ(board.cellTop_[r.cells - 1], (n - 1) * r.ph);
+        EXPECT_EQ(board.cellLeft[1], 0);
+        EXPECT_EQ(board.cellTop[1], r.ph);
+        EXPECT_EQ(board.cellLeft[r.n], r.pw);
+        EXPECT_EQ(board.cellTop[r.n], 0);
+        EXPECT_EQ(board.cellLeft[r.cells - 1], (r.n - 1) * r.pw);
+        EXPECT_EQ(board.cellTop[r.cells - 1], (r.n - 1) * r.ph);
     }
 }
 
@@ -96,10 +96,10 @@ TEST(PuzzleBoard, HardBoardOf300By200LeavesTheFourPixelStripAlone) {
 
 TEST(PuzzleBoard, LayOutLeavesEntriesPastTheModeAlone) {
     PuzzleBoard board = Board(2, 440, 440);
-    board.puzzleMode_ = 0;
+    board.puzzleMode = 0;
     puzzle::LayOutCells(board);
-    EXPECT_EQ(board.cellLeft_[16], 44);  // still the very hard layout: column 1
-    EXPECT_EQ(board.cellLeft_[15], 3 * 110);
+    EXPECT_EQ(board.cellLeft[16], 44);  // still the very hard layout: column 1
+    EXPECT_EQ(board.cellLeft[15], 3 * 110);
 }
 
 TEST(PuzzleBoard, FindCellIncludesBothEdgesAndPrefersTheLowerCell) {
@@ -121,39 +121,44 @@ TEST(PuzzleBoard, SwapExchangesBothSources) {
     PuzzleBoard board = Finished(1, 440, 440);
     const PuzzleBoard before = board;
     puzzle::SwapCells(board, 5, 5);
-    EXPECT_EQ(board.columnSource_, before.columnSource_);
-    EXPECT_EQ(board.rowSource_, before.rowSource_);
+    EXPECT_EQ(board.columnSource, before.columnSource);
+    EXPECT_EQ(board.rowSource, before.rowSource);
 
     puzzle::SwapCells(board, 0, 63);
-    EXPECT_EQ(board.columnSource_[0], 63);
-    EXPECT_EQ(board.rowSource_[0], 63);
-    EXPECT_EQ(board.columnSource_[63], 0);
-    EXPECT_EQ(board.rowSource_[63], 0);
+    EXPECT_EQ(board.columnSource[0], 63);
+    EXPECT_EQ(board.rowSource[0], 63);
+    EXPECT_EQ(board.columnSource[63], 0);
+    EXPECT_EQ(board.rowSource[63], 0);
     EXPECT_EQ(puzzle::ShownArea(board, 0), (Area{7 * 55, 7 * 55, 55, 55}));
 
     puzzle::SwapCells(board, 0, kNoCell);
     puzzle::SwapCells(board, -1, 3);
-    EXPECT_EQ(board.columnSource_[0], 63);
-    EXPECT_EQ(board.columnSource_[3], 3);
+    EXPECT_EQ(board.columnSource[0], 63);
+    EXPECT_EQ(board.columnSource[3], 3);
 }
 
 TEST(PuzzleBoard, ShuffleGivesPermutationsAndResetsTheModesEntries) {
-    for (const puzzle::ModeInfo& mode : puzzle::kModes) {
+    // Each mode's pieces per side, cells and source entries set to -1 before the shuffle.
+    const struct {
+        std::int32_t mode;
+        int n, cells, resetCount;
+    } modes[] = {{puzzle::kEasy, 4, 16, 40}, {puzzle::kHard, 8, 64, 64}, {puzzle::kVeryHard, 10, 100, 100}};
+    for (const auto& mode : modes) {
         PuzzleBoard board = Board(0, 440, 440);
-        board.columnSource_.fill(55);
-        board.rowSource_.fill(55);
+        board.columnSource.fill(55);
+        board.rowSource.fill(55);
         DrawList steps;
         puzzle::Shuffle(board, mode.mode, Fixed(1'000'000'000), steps);
-        EXPECT_EQ(board.puzzleMode_, mode.mode);
-        EXPECT_TRUE(IsPermutation(board.columnSource_, mode.cells)) << mode.n;
-        EXPECT_EQ(board.rowSource_, board.columnSource_) << "one second, one permutation";
+        EXPECT_EQ(board.puzzleMode, mode.mode);
+        EXPECT_TRUE(IsPermutation(board.columnSource, mode.cells)) << mode.n;
+        EXPECT_EQ(board.rowSource, board.columnSource) << "one second, one permutation";
         for (int i = mode.cells; i < puzzle::kCellSlots; ++i)
-            EXPECT_EQ(board.columnSource_[i], i < mode.resetCount ? -1 : 55) << mode.n << " " << i;
-        EXPECT_EQ(board.inPlay_, 1);
+            EXPECT_EQ(board.columnSource[i], i < mode.resetCount ? -1 : 55) << mode.n << " " << i;
+        EXPECT_EQ(board.inPlay, 1);
         // The finished picture first (a fill and three copies), then the new board.
         ASSERT_EQ(steps.size(), 4u + 2u * mode.cells);
         EXPECT_EQ(steps[0].kind, puzzle::StepKind::Fill);
-        EXPECT_EQ(board.cellLeft_[mode.n], 440 / mode.n);
+        EXPECT_EQ(board.cellLeft[mode.n], 440 / mode.n);
     }
 }
 
@@ -163,15 +168,15 @@ TEST(PuzzleBoard, ShufflesInOneSecondAreAlikeAndTheNextSecondDiffers) {
     puzzle::Shuffle(first, 2, Fixed(1'700'000'000), steps);
     puzzle::Shuffle(second, 2, Fixed(1'700'000'000), steps);
     puzzle::Shuffle(later, 2, Fixed(1'700'000'001), steps);
-    EXPECT_EQ(first.columnSource_, second.columnSource_);
-    EXPECT_NE(first.columnSource_, later.columnSource_);
+    EXPECT_EQ(first.columnSource, second.columnSource);
+    EXPECT_NE(first.columnSource, later.columnSource);
 
     // Readings a second apart give two different permutations: pieces are then mixed.
     PuzzleBoard split = Board(0, 440, 440);
     puzzle::Shuffle(split, 2, Ticking(1'700'000'000), steps);
-    EXPECT_EQ(split.columnSource_, first.columnSource_);
-    EXPECT_EQ(split.rowSource_, later.columnSource_);
-    EXPECT_TRUE(IsPermutation(split.rowSource_, 100));
+    EXPECT_EQ(split.columnSource, first.columnSource);
+    EXPECT_EQ(split.rowSource, later.columnSource);
+    EXPECT_TRUE(IsPermutation(split.rowSource, 100));
 }
 
 TEST(PuzzleBoard, DrawBoardCopiesEachShownPieceToWindowThenBackBuffer) {
@@ -183,12 +188,12 @@ TEST(PuzzleBoard, DrawBoardCopiesEachShownPieceToWindowThenBackBuffer) {
     EXPECT_EQ(steps[2], DrawStep::Copy(Surface::Picture, {25, 0, 25, 20}, Surface::Window, 0, 20));
     EXPECT_EQ(steps[3], DrawStep::Copy(Surface::Picture, {25, 0, 25, 20}, Surface::BackBuffer, 0, 20));
     EXPECT_EQ(steps[30], DrawStep::Copy(Surface::Picture, {75, 60, 25, 20}, Surface::Window, 75, 60));
-    EXPECT_EQ(board.inPlay_, 1);
+    EXPECT_EQ(board.inPlay, 1);
 }
 
 TEST(PuzzleBoard, FinishedPictureLiesOnBlue) {
     PuzzleBoard board = Finished(0, 100, 80);
-    board.inPlay_ = 1;
+    board.inPlay = 1;
     DrawList steps;
     puzzle::ShowFinishedPicture(board, steps);
     const DrawList expected = {
@@ -198,7 +203,7 @@ TEST(PuzzleBoard, FinishedPictureLiesOnBlue) {
         DrawStep::Copy(Surface::Picture, {0, 0, 100, 80}, Surface::BackBuffer, 0, 0),
     };
     EXPECT_EQ(steps, expected);
-    EXPECT_EQ(board.inPlay_, 0);
+    EXPECT_EQ(board.inPlay, 0);
 }
 
 TEST(PuzzleBoard, RandomMovesRunOnceAndOnlyOnTimerEight) {
@@ -206,23 +211,23 @@ TEST(PuzzleBoard, RandomMovesRunOnceAndOnlyOnTimerEight) {
     DrawList steps;
     EXPECT_FALSE(puzzle::StopRandomMoves(board)) << "not running: nothing to stop";
     EXPECT_TRUE(puzzle::StartRandomMoves(board, Fixed(5), steps));
-    EXPECT_EQ(board.puzzleMode_, 0);
-    EXPECT_EQ(board.inPlay_, 1);
+    EXPECT_EQ(board.puzzleMode, 0);
+    EXPECT_EQ(board.inPlay, 1);
     EXPECT_FALSE(puzzle::StartRandomMoves(board, Fixed(5), steps)) << "a second start starts no second timer";
 
-    board.puzzleMode_ = 2;  // a very hard board chosen meanwhile ...
+    board.puzzleMode = 2;  // a very hard board chosen meanwhile ...
     EXPECT_FALSE(puzzle::OnTimer(board, 3, Fixed(6), steps));
-    EXPECT_EQ(board.puzzleMode_, 2);
+    EXPECT_EQ(board.puzzleMode, 2);
     EXPECT_TRUE(puzzle::OnTimer(board, puzzle::kRandomMovesTimer, Fixed(6), steps));
-    EXPECT_EQ(board.puzzleMode_, 0);  // ... gives way to an easy one at the next tick
+    EXPECT_EQ(board.puzzleMode, 0);  // ... gives way to an easy one at the next tick
 
     EXPECT_TRUE(puzzle::StopRandomMoves(board));
-    EXPECT_EQ(board.randomMovesOn_, 0);
+    EXPECT_EQ(board.randomMovesOn, 0);
 }
 
 TEST(PuzzleBoard, SaveWritesModeAndAllHundredEntriesOnly) {
     PuzzleBoard board = Finished(0, 440, 440);
-    for (int i = 0; i < puzzle::kCellSlots; ++i) board.rowSource_[i] = 1000 + i;
+    for (int i = 0; i < puzzle::kCellSlots; ++i) board.rowSource[i] = 1000 + i;
     param::Record record;
     record.fill(0xAB);
     puzzle::SaveBoard(board, record);
@@ -241,8 +246,8 @@ TEST(PuzzleBoard, RestoreFromAllZeroRecordShowsTheTopLeftPieceEverywhere) {
     PuzzleBoard board = Finished(2, 440, 440);
     DrawList steps;
     puzzle::RestoreBoard(board, param::Record{}, steps);
-    EXPECT_EQ(board.puzzleMode_, 0);
-    EXPECT_EQ(board.inPlay_, 1);
+    EXPECT_EQ(board.puzzleMode, 0);
+    EXPECT_EQ(board.inPlay, 1);
     ASSERT_EQ(steps.size(), 32u);
     for (const DrawStep& s : steps) EXPECT_EQ(s.area, (Area{0, 0, 110, 110}));
 }
@@ -258,12 +263,12 @@ TEST(PuzzleBoard, BoardSavedEasyComesBackEasyAfterVeryHard) {
     puzzle::Shuffle(board, 2, Fixed(43), steps);
     steps.clear();
     puzzle::RestoreBoard(board, record, steps);
-    EXPECT_EQ(board.puzzleMode_, 0);
+    EXPECT_EQ(board.puzzleMode, 0);
     EXPECT_EQ(steps.size(), 32u);
-    EXPECT_EQ(board.cellLeft_[4], 110);
+    EXPECT_EQ(board.cellLeft[4], 110);
     for (int i = 0; i < puzzle::kSavedEntries; ++i) {
-        EXPECT_EQ(board.columnSource_[i], saved.columnSource_[i]) << i;
-        EXPECT_EQ(board.rowSource_[i], saved.rowSource_[i]) << i;
+        EXPECT_EQ(board.columnSource[i], saved.columnSource[i]) << i;
+        EXPECT_EQ(board.rowSource[i], saved.rowSource[i]) << i;
     }
 }
 
@@ -279,17 +284,33 @@ TEST(PuzzleBoard, RestoredIndexesOutsideTheBoardShowTheirOwnPiece) {
     DrawList steps;
     puzzle::RestoreBoard(board, record, steps);
     for (std::int32_t k : {3, 5, 7, 9}) {
-        EXPECT_EQ(board.columnSource_[k], k);
-        EXPECT_EQ(board.rowSource_[k], k);
-        EXPECT_EQ(puzzle::ShownArea(board, k), (Area{board.cellLeft_[k], board.cellTop_[k], 110, 110}));
+        EXPECT_EQ(board.columnSource[k], k);
+        EXPECT_EQ(board.rowSource[k], k);
+        EXPECT_EQ(puzzle::ShownArea(board, k), (Area{board.cellLeft[k], board.cellTop[k], 110, 110}));
     }
-    EXPECT_EQ(board.columnSource_[0], 1);  // the sound cells keep what was saved
-    EXPECT_EQ(board.columnSource_[1], 0);
+    EXPECT_EQ(board.columnSource[0], 1);  // the sound cells keep what was saved
+    EXPECT_EQ(board.columnSource[1], 0);
+}
+
+TEST(PuzzleBoard, AShownCellWithEitherSourceOutsideTheBoardShowsItsOwnPiece) {
+    // Straight on the board, as a shuffle or a drag leaves it, without a restore to clean it.
+    const struct {
+        std::int32_t column, row;
+        bool ownPiece;
+    } cases[] = {{16, 2, true}, {2, 16, true}, {-1, 16, true}, {2, -1, true}, {3, 2, false}};
+    for (const auto& c : cases) {
+        PuzzleBoard board = Finished(0, 440, 440);
+        board.columnSource[5] = c.column;
+        board.rowSource[5] = c.row;
+        const Area expected = c.ownPiece ? Area{board.cellLeft[5], board.cellTop[5], 110, 110}
+                                         : Area{board.cellLeft[c.column], board.cellTop[c.row], 110, 110};
+        EXPECT_EQ(puzzle::ShownArea(board, 5), expected) << c.column << "," << c.row;
+    }
 }
 
 TEST(PuzzleDrag, PressDragAndDrop) {
     PuzzleBoard board = Finished(0, 100, 80);  // pieces 25 x 20
-    board.inPlay_ = 1;
+    board.inPlay = 1;
     const puzzle::Grab grab = puzzle::GrabAt(board, 30, 45);  // cell 6: column 1, row 2
     EXPECT_EQ(grab, (puzzle::Grab{6, 5, 5}));
     EXPECT_EQ(puzzle::GrabAt(board, 200, 45).cell, kNoCell);
@@ -312,12 +333,12 @@ TEST(PuzzleDrag, PressDragAndDrop) {
 
     DrawList steps;
     puzzle::DropPiece(board, grab, 300, 300, steps);  // outside every cell: nothing exchanged
-    EXPECT_EQ(board.columnSource_[6], 6);
+    EXPECT_EQ(board.columnSource[6], 6);
     EXPECT_EQ(steps.size(), 32u);
     steps.clear();
     puzzle::DropPiece(board, grab, 90, 5, steps);  // onto cell 12
-    EXPECT_EQ(board.columnSource_[6], 12);
-    EXPECT_EQ(board.columnSource_[12], 6);
+    EXPECT_EQ(board.columnSource[6], 12);
+    EXPECT_EQ(board.columnSource[12], 6);
     EXPECT_EQ(steps.size(), 32u);
 }
 

@@ -89,6 +89,33 @@ TEST(PuzzlePicture, EveryOtherFileGivesItsExactMessage) {
     }
 }
 
+// The check and the decoder agree on the largest picture: every picture the check lets through
+// is decoded, and one row more is refused with the box that says how large a picture may be,
+// not with "unable to open".
+TEST(PuzzlePicture, TheLargestPictureTheCheckAdmitsIsDecodedAndALargerOneSaysItIsTooLarge) {
+    const struct {
+        const char* name;
+        Shape shape;
+        BmpVerdict verdict;
+    } cases[] = {
+        {"8-bit 8192 x 4096", {.width = 8192, .height = 4096, .bits = 8}, BmpVerdict::Picture},
+        {"8-bit 8192 x 4097", {.width = 8192, .height = 4097, .bits = 8}, BmpVerdict::TooLarge},
+        {"8-bit 5793 x 5793", {.width = 5793, .height = 5793, .bits = 8}, BmpVerdict::TooLarge},
+    };
+    for (const auto& c : cases) {
+        const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(bmpcorpus::Make(c.shape)));
+        ASSERT_EQ(picture.verdict, c.verdict) << c.name;
+        if (c.verdict == BmpVerdict::Picture) {
+            EXPECT_EQ(picture.image.size(), QSize(440, 440)) << c.name;
+            SCOPED_TRACE(c.name);
+            ExpectPixelsOf(c.shape, picture.image);
+        } else {
+            EXPECT_TRUE(picture.image.isNull()) << c.name;
+            EXPECT_STREQ(puzzle::MessageFor(picture.verdict)->text, kSomethingIncorrect) << c.name;
+        }
+    }
+}
+
 TEST(PuzzlePicture, DamagedFilesGiveAPictureOrAMessageAndNeverMore) {
     const Shape shapes[] = {
         {.width = 30, .height = 20, .bits = 8},

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include "puzzle/tests/bmp_corpus.h"
 #include "puzzle/tests/picture_messages.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_work_dir.h"
 
 namespace {
 
@@ -123,10 +128,10 @@ TEST_F(PuzzleWindowTest, OpensWithTheDefaultPictureWholeAndAPressOnItDoesNothing
     EXPECT_EQ(bar->Placement().Width(), 65);
     EXPECT_EQ(puzzle->Placement(), (wl::Rect{65, 0, 501, 436}));
     EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
-    EXPECT_EQ(Board().inPlay_, 0);
-    EXPECT_EQ(Board().pictureWidth_, 440);
-    ASSERT_NE(Program().puzzlePalette, nullptr);
-    EXPECT_EQ(Program().puzzlePalette->entries, wl::Dib::FromResource(kDefaultPicture).ColorTable());
+    EXPECT_EQ(Board().inPlay, 0);
+    EXPECT_EQ(Board().pictureWidth, 440);
+    ASSERT_NE(Program().puzzlePalette.lock(), nullptr);
+    EXPECT_EQ(Program().puzzlePalette.lock()->entries, wl::Dib::FromResource(kDefaultPicture).ColorTable());
     EXPECT_TRUE(services.boxes.empty());
 
     const wl::Point pointer = wl::GetCursorPos();
@@ -139,13 +144,13 @@ TEST_F(PuzzleWindowTest, OpensWithTheDefaultPictureWholeAndAPressOnItDoesNothing
     EXPECT_EQ(wl::GetCursorPos(), pointer);
     EXPECT_EQ(wl::GetClipCursor(), clip);
     Mouse(wl::Msg::LButtonUp, 200, 200);
-    EXPECT_EQ(Board().inPlay_, 0);
+    EXPECT_EQ(Board().inPlay, 0);
     EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
 }
 
 TEST_F(PuzzleWindowTest, DragExchangesTwoCellsAndRedrawsTheBoard) {
     Command(CM_EASY);
-    ASSERT_EQ(Board().inPlay_, 1);
+    ASSERT_EQ(Board().inPlay, 1);
     const wl::Rect freeClip = wl::GetClipCursor();
     const puzzle::Area grabbed = puzzle::ShownArea(Board(), 0), target = puzzle::ShownArea(Board(), 9);
     const QImage backBefore = puzzle->BackBuffer()->Image();
@@ -178,7 +183,7 @@ TEST_F(PuzzleWindowTest, DragExchangesTwoCellsAndRedrawsTheBoard) {
     EXPECT_FALSE(Captured());
     EXPECT_TRUE(wl::GetCursor().IsArrow());
     EXPECT_EQ(wl::GetClipCursor(), freeClip);
-    EXPECT_EQ(Board().inPlay_, 1);
+    EXPECT_EQ(Board().inPlay, 1);
     EXPECT_EQ(puzzle::ShownArea(Board(), 9), grabbed);
     EXPECT_EQ(puzzle::ShownArea(Board(), 0), target);
     EXPECT_EQ(ShownArea({220, 110, 110, 110}), Part(DefaultPicture(), grabbed));
@@ -202,7 +207,7 @@ TEST_F(PuzzleWindowTest, SaveOnlyWhileInPlayAndItsErrorBoxes) {
     param::Record saved{};
     ASSERT_EQ(param::ReadRecord(saved), param::ReadStatus::Ok);
     EXPECT_EQ(param::GetInt(saved, param::kPuzzleMode), puzzle::kHard);
-    EXPECT_EQ(param::GetInt(saved, param::kColumnSources + 4 * 63), Board().columnSource_[63]);
+    EXPECT_EQ(param::GetInt(saved, param::kColumnSources + 4 * 63), Board().columnSource[63]);
 
     struct Case {
         const char* name;
@@ -221,6 +226,18 @@ TEST_F(PuzzleWindowTest, SaveOnlyWhileInPlayAndItsErrorBoxes) {
         EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONERROR);
         EXPECT_EQ(ReadFileBytes(param::kFileName).size(), c.keepFile ? 100u : 0u);
     }
+
+    // A record that cannot be written back says why.
+    services.boxes.clear();
+    std::filesystem::remove(param::kFileName);
+    param::Record fresh;
+    ASSERT_TRUE(param::CreateAtStartup(fresh));
+    {
+        testdir::FileSizeLimit full(1024);
+        Command(CM_PUZZLE_SAVE);
+    }
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, ErrorText("pz104") + "  The system says: cannot write velds0.set: File too large.");
 }
 
 TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyFile) {
@@ -229,14 +246,14 @@ TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyF
     const puzzle::PuzzleBoard saved = Board();
     services.calendarTime += 10;
     Command(CM_VERY_HARD);
-    ASSERT_NE(Board().columnSource_, saved.columnSource_);
+    ASSERT_NE(Board().columnSource, saved.columnSource);
 
     services.boxes.clear();
     Command(CM_PUZZLE_GET);
     EXPECT_TRUE(services.boxes.empty());
-    EXPECT_EQ(Board().puzzleMode_, puzzle::kEasy);
-    EXPECT_EQ(Board().columnSource_, saved.columnSource_);
-    EXPECT_EQ(Board().inPlay_, 1);
+    EXPECT_EQ(Board().puzzleMode, puzzle::kEasy);
+    EXPECT_EQ(Board().columnSource, saved.columnSource);
+    EXPECT_EQ(Board().inPlay, 1);
     for (int cell : {0, 5, 15}) EXPECT_EQ(ShownArea({(cell / 4) * 110, (cell % 4) * 110, 110, 110}).copy(0, 0, 100, 100),
                                           Part(DefaultPicture(), puzzle::ShownArea(saved, cell)).copy(0, 0, 100, 100));
 
@@ -249,8 +266,8 @@ TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyF
     ASSERT_TRUE(FileExists(param::kFileName));
     EXPECT_EQ(std::filesystem::file_size(param::kFileName), 0u);
     // The board comes from the window's copy of the record, as last read.
-    EXPECT_EQ(Board().columnSource_, saved.columnSource_);
-    EXPECT_EQ(Board().inPlay_, 1);
+    EXPECT_EQ(Board().columnSource, saved.columnSource);
+    EXPECT_EQ(Board().inPlay, 1);
 }
 
 TEST_F(PuzzleWindowTest, AutoTwiceStartsOneTimerAndParkStopsIt) {
@@ -258,23 +275,23 @@ TEST_F(PuzzleWindowTest, AutoTwiceStartsOneTimerAndParkStopsIt) {
     Settle();
     EXPECT_TRUE(puzzle->HasTimer(puzzle::kRandomMovesTimer));
     EXPECT_TRUE(bar->IsDown(CM_RANDOM_MOVES));
-    EXPECT_EQ(Board().puzzleMode_, puzzle::kEasy);
-    EXPECT_EQ(Board().inPlay_, 1);
-    const puzzle::CellArray first = Board().columnSource_;
+    EXPECT_EQ(Board().puzzleMode, puzzle::kEasy);
+    EXPECT_EQ(Board().inPlay, 1);
+    const puzzle::CellArray first = Board().columnSource;
 
     // A second AUTO neither shuffles nor starts another timer; a tick of timer 8 does shuffle.
     services.calendarTime += 7;
     Command(CM_RANDOM_MOVES);
-    EXPECT_EQ(Board().columnSource_, first);
+    EXPECT_EQ(Board().columnSource, first);
     Tick(3);
-    EXPECT_EQ(Board().columnSource_, first);
+    EXPECT_EQ(Board().columnSource, first);
     Tick(puzzle::kRandomMovesTimer);
-    EXPECT_NE(Board().columnSource_, first);
+    EXPECT_NE(Board().columnSource, first);
 
     bar->Press(CM_STOP_RANDOM_MOVES);
     Settle();
     EXPECT_FALSE(puzzle->HasTimer(puzzle::kRandomMovesTimer));
-    EXPECT_EQ(Board().randomMovesOn_, 0);
+    EXPECT_EQ(Board().randomMovesOn, 0);
     EXPECT_TRUE(bar->IsDown(CM_STOP_RANDOM_MOVES));
     EXPECT_FALSE(bar->IsDown(CM_RANDOM_MOVES));
 }
@@ -320,13 +337,13 @@ TEST_F(PuzzleWindowTest, BoltInTakesPicturesWithAColourTableAndRefusesOthers) {
         ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
         EXPECT_EQ(param::GetPicturePath(record), c.stored ? *answer : "");
         if (c.file.empty()) {
-            EXPECT_EQ(Board().inPlay_, 1);
+            EXPECT_EQ(Board().inPlay, 1);
             continue;
         }
         // The picture shows whole on blue, not in play.
-        EXPECT_EQ(Board().inPlay_, 0);
-        EXPECT_EQ(Board().pictureWidth_, c.width);
-        EXPECT_EQ(Board().pictureHeight_, c.height);
+        EXPECT_EQ(Board().inPlay, 0);
+        EXPECT_EQ(Board().pictureWidth, c.width);
+        EXPECT_EQ(Board().pictureHeight, c.height);
         if (c.captions.empty() || c.captions[0] == "Picture not remembered") {
             const int x = std::min(c.width, 436) - 1, y = std::min(c.height, 436) - 1;
             const QRgb want = 0xff000000 | bmpcorpus::TableColour(c.shape, static_cast<int>(bmpcorpus::Pixel(c.shape, x, y)));
@@ -334,7 +351,7 @@ TEST_F(PuzzleWindowTest, BoltInTakesPicturesWithAColourTableAndRefusesOthers) {
             if (c.width < 436) {
                 EXPECT_EQ(puzzle->Surface().pixel(c.width, 0), kBlue);
             }
-            EXPECT_EQ(Program().puzzlePalette->entries.size(), static_cast<size_t>(c.shape.bits == 4 ? 16 : 256));
+            EXPECT_EQ(Program().puzzlePalette.lock()->entries.size(), static_cast<size_t>(c.shape.bits == 4 ? 16 : 256));
         } else {
             EXPECT_EQ(services.boxes[1].text, kSomethingIncorrect);
             EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
@@ -352,7 +369,7 @@ TEST_F(PuzzleWindowTest, OriginalPictureAfterAskingClearsTheStoredPath) {
                                        bmpcorpus::Make({.width = 200, .height = 150, .bits = 8}));
     services.fileAnswers.push_back(file);
     Command(CM_BOLT_IN);
-    ASSERT_EQ(Board().pictureWidth_, 200);
+    ASSERT_EQ(Board().pictureWidth, 200);
 
     services.boxes.clear();
     services.boxAnswers = {wl::IDNO};
@@ -363,14 +380,14 @@ TEST_F(PuzzleWindowTest, OriginalPictureAfterAskingClearsTheStoredPath) {
               "If you have specified a custom picture, this will reset the puzzle picture to the original default "
               "picture.  Is this what you want?");
     EXPECT_EQ(services.boxes[0].flags, wl::MB_YESNO | wl::MB_ICONQUESTION);
-    EXPECT_EQ(Board().pictureWidth_, 200);
+    EXPECT_EQ(Board().pictureWidth, 200);
     param::Record record{};
     ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
     EXPECT_EQ(param::GetPicturePath(record), file);
 
     services.boxAnswers = {wl::IDYES};
     Command(CM_ORIGINAL_PICTURE);
-    EXPECT_EQ(Board().pictureWidth_, 440);
+    EXPECT_EQ(Board().pictureWidth, 440);
     EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
     ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
     EXPECT_EQ(param::GetPicturePath(record), "");
@@ -398,7 +415,7 @@ TEST_F(PuzzleWindowTest, FirstPaintLoadsTheStoredPictureOrTellsAndFallsBack) {
                   param::ReadStatus::Ok);
         services.boxes.clear();
         Open();
-        EXPECT_EQ(Board().pictureWidth_, c.width);
+        EXPECT_EQ(Board().pictureWidth, c.width);
         ASSERT_EQ(services.boxes.size(), c.text ? 1u : 0u);
         if (c.text) {
             EXPECT_EQ(services.boxes[0].caption, "Something is wrong");
@@ -411,6 +428,101 @@ TEST_F(PuzzleWindowTest, FirstPaintLoadsTheStoredPictureOrTellsAndFallsBack) {
     }
 }
 
+long PeakMemoryKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Files that would make a careless reader wait, read without end or allocate without bound,
+// bolted in and then remembered: each is refused at once with its box, the default picture
+// stays, and the program's peak memory does not grow beyond twice what it was.
+TEST_F(PuzzleWindowTest, HostilePicturesAreRefusedAtOnceBoltedInOrRemembered) {
+    const std::string here = std::filesystem::current_path().string();
+    bmpcorpus::Bytes huge = bmpcorpus::Make({.width = 8, .height = 8, .bits = 8});
+    bmpcorpus::Set32(huge, bmpcorpus::kWidthField, 65535);
+    bmpcorpus::Set32(huge, bmpcorpus::kHeightField, 65535);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool (*make)(const std::string& path);
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a FIFO", here + "/fifo.bmp", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         "Something is wrong", kUnableToOpen},
+        {"/dev/zero", "/dev/zero", nullptr, "Something is wrong", kUnableToOpen},
+        {"a link to /dev/zero", here + "/zero.bmp",
+         [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, "Something is wrong",
+         kUnableToOpen},
+        {"a directory", here + "/folder.bmp", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; },
+         "Something is wrong", kUnableToOpen},
+        {"a link loop", here + "/loop.bmp", [](const std::string& p) { return ::symlink(p.c_str(), p.c_str()) == 0; },
+         "Something is wrong", kUnableToOpen},
+        {"a 2 GB sparse file", here + "/sparse.bmp",
+         [](const std::string& p) {
+             std::ofstream{p};
+             return ::truncate(p.c_str(), std::int64_t{2} << 30) == 0;
+         },
+         "Something is wrong", kUnableToOpen},
+        {"a 2 GB sparse file that begins as a bitmap", here + "/sparse-bm.bmp",
+         [](const std::string& p) {
+             std::ofstream(p) << "BM";
+             return ::truncate(p.c_str(), std::int64_t{2} << 30) == 0;
+         },
+         "Something is Wrong", kSomethingIncorrect},
+        {"a picture claiming 65535 x 65535 pixels", here + "/huge.bmp", nullptr, "Something is Wrong",
+         kSomethingIncorrect},
+    };
+    WriteFile(here + "/huge.bmp", huge);
+    for (const Case& c : cases) {
+        if (c.make) {
+            ASSERT_TRUE(c.make(c.path)) << c.name;
+        }
+    }
+
+    const long before = PeakMemoryKiB();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only a guard: a read that waits on the FIFO ends the test program instead of hanging it.
+        ::alarm(20);
+        services.boxes.clear();
+        services.fileAnswers.push_back(c.path);
+        Command(CM_BOLT_IN);
+        ASSERT_EQ(services.boxes.size(), 2u);
+        EXPECT_EQ(services.boxes[1].caption, c.caption);
+        EXPECT_EQ(services.boxes[1].text, c.text);
+        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+        param::Record record{};
+        ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
+        EXPECT_EQ(param::GetPicturePath(record), "");
+
+        // The same file remembered from an earlier run: the box at every opening, and the
+        // puzzle opens with the default picture.
+        frame.reset();
+        SettleEvents();
+        ASSERT_EQ(param::ReadModifyWrite(record, [&](param::Record& r) { param::SetPicturePath(r, c.path); }),
+                  param::ReadStatus::Ok);
+        services.boxes.clear();
+        Open();
+        ::alarm(0);
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, c.text);
+        EXPECT_EQ(Board().pictureWidth, 440);
+        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+        ASSERT_EQ(param::ReadModifyWrite(record, [](param::Record& r) { param::SetPicturePath(r, ""); }),
+                  param::ReadStatus::Ok);
+    }
+#ifndef __SANITIZE_ADDRESS__
+    // Measured as built: the address sanitizer keeps freed memory aside, and every window
+    // opened and closed here makes its figure climb whatever the pictures are.
+    EXPECT_LT(PeakMemoryKiB(), 2 * before);
+#else
+    (void)before;
+#endif
+}
+
 TEST_F(PuzzleWindowTest, ShutDownInTheMiddleOfADragFreesThePointerAndThePalette) {
     const wl::Rect freeClip = wl::GetClipCursor();
     Command(CM_HARD);
@@ -418,7 +530,7 @@ TEST_F(PuzzleWindowTest, ShutDownInTheMiddleOfADragFreesThePointerAndThePalette)
     ASSERT_TRUE(puzzle->Dragging());
     Command(CM_PUZZLE_EXIT);
     EXPECT_EQ(Program().puzzleOpen, kClosed);
-    EXPECT_EQ(Program().puzzlePalette, nullptr);
+    EXPECT_EQ(Program().puzzlePalette.lock(), nullptr);
     EXPECT_EQ(wl::GetClipCursor(), freeClip);
     EXPECT_TRUE(wl::GetCursor().IsArrow());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

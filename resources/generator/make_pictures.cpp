@@ -302,6 +302,11 @@ QImage DrawIcon(int size) {
         c.Set(30, 3, kSilver);
         DrawCalendarPage(c, 3, 8, 13, 18, true);
         DrawClockFace(c, 16, 11, 15);
+    } else if (size >= 22) {
+        // The 32-pixel icon's page and clock without the window behind them.
+        const int inset = size - 22;
+        DrawCalendarPage(c, 1, 1 + inset / 2, 13 + inset / 2, 16 + inset / 2, true);
+        DrawClockFace(c, 8 + inset, 8 + inset, 13 + inset / 2);
     } else {
         DrawCalendarPage(c, 0, 0, 12, 15, false);
         DrawClockFace(c, 7, 7, 9);
@@ -495,6 +500,16 @@ int main(int argc, char** argv) {
     const QImage icon = DrawIcon(32), smallIcon = DrawIcon(16);
     ok &= Save(icon, root.filePath("icons/2.png"), "PNG");
     ok &= Save(smallIcon, root.filePath("icons/2-16.png"), "PNG");
+    // The sizes a desktop's menus and launchers ask for: drawn where no whole multiple of a
+    // drawn size fits, else a drawn size with each pixel made an exact block, never smoothed.
+    const QImage icon24 = DrawIcon(24);
+    ok &= Save(DrawIcon(22), root.filePath("icons/2-22.png"), "PNG");
+    ok &= Save(icon24, root.filePath("icons/2-24.png"), "PNG");
+    ok &= Save(icon24.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation), root.filePath("icons/2-48.png"), "PNG");
+    for (int size : {64, 128, 256}) {
+        ok &= Save(icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                   root.filePath(QString("icons/2-%1.png").arg(size)), "PNG");
+    }
     ok &= MakePuzzlePictures(root);
     drawn.emplace_back(2, icon);
     drawn.emplace_back(2, smallIcon);

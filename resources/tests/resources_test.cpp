@@ -147,6 +147,29 @@ TEST(Resources, IconAndHelpAreEmbedded) {
     EXPECT_NE(help.find("<h1>"), std::string::npos);
 }
 
+// The installed sizes of icon 2: each either drawn at its size or a drawn size with every pixel
+// an exact square block, so that no size is smoothed or blurred.
+TEST(Resources, InstalledIconSizesAreDrawnOrWholeBlocksOfADrawnSize) {
+    const QString dir = QStringLiteral(VELMORA_ICON_DIR);
+    auto load = [&](int size) {
+        return QImage(dir + (size == 32 ? QString("/2.png") : QString("/2-%1.png").arg(size)))
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const std::pair<int, int> sizes[] = {{16, 0}, {22, 0}, {24, 0}, {32, 0}, {48, 24}, {64, 32}, {128, 32}, {256, 32}};
+    for (const auto& [size, drawnAt] : sizes) {
+        const QImage icon = load(size);
+        ASSERT_EQ(icon.size(), QSize(size, size)) << size;
+        EXPECT_TRUE(icon.hasAlphaChannel()) << size;
+        if (drawnAt == 0) continue;
+        const QImage drawn = load(drawnAt);
+        const int f = size / drawnAt;
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) wrong += icon.pixel(x, y) != drawn.pixel(x / f, y / f);
+        EXPECT_EQ(wrong, 0) << size << " from " << drawnAt;
+    }
+}
+
 // ---- The puzzle's pictures
 TEST(Resources, PuzzlePictureAndDragCursorAreEmbedded) {
     const QImage picture(BitmapPath(83));

@@ -1,6 +1,8 @@
 #include "shared/parameter_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -98,8 +100,8 @@ TEST_F(ParameterFile, FirstStartWritesTheDefaultRecord) {
     EXPECT_EQ(BytesOf(copy), expected);
 }
 
-TEST_F(ParameterFile, StartupLeavesAnExistingFileOfAnyLengthAlone) {
-    for (std::size_t length : {0u, 10u, 1500u, 1600u}) {
+TEST_F(ParameterFile, StartupLeavesAnExistingFileAloneAndMakesAnEmptyOneWhole) {
+    for (std::size_t length : {10u, 1499u, 1500u, 1600u}) {
         const auto bytes = Pattern(length);
         WriteBytes(param::kFileName, bytes);
         Record copy = Filled(0x11);
@@ -107,6 +109,17 @@ TEST_F(ParameterFile, StartupLeavesAnExistingFileOfAnyLengthAlone) {
         EXPECT_EQ(ReadBytes(param::kFileName), bytes) << length;
         EXPECT_EQ(copy, Filled(0x11)) << length;
     }
+    // An empty file is what a first start cut short leaves: it holds nothing to keep.
+    WriteBytes(param::kFileName, {});
+    ASSERT_EQ(::chmod(param::kFileName, 0604), 0);
+    Record copy = Filled(0x11);
+    EXPECT_TRUE(param::CreateAtStartup(copy));
+    EXPECT_EQ(ReadBytes(param::kFileName), BytesOf(param::NewRecord()));
+    EXPECT_EQ(copy, param::NewRecord());
+    EXPECT_EQ(std::filesystem::status(param::kFileName).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::others_read);
+    EXPECT_FALSE(testdir::Exists("velds0.set.new"));
 }
 
 TEST_F(ParameterFile, ReadModifyWriteChangesOnlyTheCallersFields) {
@@ -151,28 +164,96 @@ TEST_F(ParameterFile, MissingOrShortFileIsNeitherReadNorWritten) {
     }
 }
 
-TEST_F(ParameterFile, UnopenableFileReportsCannotOpen) {
-    std::filesystem::create_directory(param::kFileName);
-    Record copy = Filled(0x11);
-    bool written = true;
-    // A directory opens read-only but yields no record.
-    EXPECT_FALSE(param::WholeRecordRead(param::ReadRecord(copy)));
-    EXPECT_EQ(param::ReadModifyWrite(copy, SetHome), ReadStatus::CannotOpen);
-    EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::CannotOpen);
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(param::CreateAtStartup(copy));
-    EXPECT_EQ(copy, Filled(0x11));
+TEST_F(ParameterFile, AParameterFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const struct {
+        const char* name;
+        bool (*make)();
+    } cases[] = {
+        {"FIFO", [] { return ::mkfifo(param::kFileName, 0600) == 0; }},
+        {"endless device", [] { return ::symlink("/dev/zero", param::kFileName) == 0; }},
+        {"directory", [] { return ::mkdir(param::kFileName, 0700) == 0; }},
+        {"link loop", [] { return ::symlink(param::kFileName, param::kFileName) == 0; }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(param::kFileName);
+        ASSERT_TRUE(c.make()) << c.name;
+        const auto type = std::filesystem::symlink_status(param::kFileName).type();
+        Record copy = Filled(0x11);
+        bool written = true;
+        // Only a guard: a call that waits on the FIFO ends the test program instead of hanging it.
+        ::alarm(20);
+        EXPECT_EQ(param::ReadRecord(copy), ReadStatus::CannotOpen) << c.name;
+        EXPECT_EQ(param::ReadModifyWrite(copy, SetHome), ReadStatus::CannotOpen) << c.name;
+        EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::CannotOpen) << c.name;
+        EXPECT_EQ(param::UpdateOrCreate(copy, nullptr, false), ReadStatus::CannotOpen) << c.name;
+        const std::string reason = param::LastFailure();
+        EXPECT_FALSE(param::ClearNotesChangedIfSet(copy)) << c.name;
+        EXPECT_FALSE(param::CreateAtStartup(copy)) << c.name;
+        ::alarm(0);
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_EQ(copy, Filled(0x11)) << c.name;
+        EXPECT_EQ(reason.rfind("velds0.set", 0), 0u) << reason;
+        EXPECT_EQ(std::filesystem::symlink_status(param::kFileName).type(), type) << c.name;
+        EXPECT_FALSE(testdir::Exists("velds0.set.new")) << c.name;
+    }
 }
 
-TEST_F(ParameterFile, FailedWriteIsReported) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
-    std::filesystem::create_symlink("/dev/full", param::kFileName);
+TEST_F(ParameterFile, ALinkedParameterFileIsWrittenWhereItLiesAndStaysALink) {
+    std::filesystem::create_directory("kept");
+    const struct {
+        const char* name;
+        std::optional<std::size_t> target;  // nullopt: the link points to nothing yet
+    } starts[] = {{"a link to nothing", std::nullopt}, {"a link to an empty file", 0}};
+    for (const auto& start : starts) {
+        std::filesystem::remove(param::kFileName);
+        std::filesystem::remove("kept/settings");
+        if (start.target) WriteBytes("kept/settings", Pattern(*start.target));
+        std::filesystem::create_symlink("kept/settings", param::kFileName);
+
+        Record copy{};
+        ASSERT_TRUE(param::CreateAtStartup(copy)) << start.name;
+        ASSERT_EQ(param::ReadModifyWrite(copy, SetHome), ReadStatus::Ok) << start.name;
+        ASSERT_EQ(param::UpdateOrCreate(copy, [](Record& r) { param::SetInt(r, param::kPuzzleMode, 2); }, true),
+                  ReadStatus::Ok);
+        Record expected = param::NewRecord();
+        SetHome(expected);
+        param::SetInt(expected, param::kPuzzleMode, 2);
+        EXPECT_TRUE(std::filesystem::is_symlink(param::kFileName)) << start.name;
+        EXPECT_EQ(std::filesystem::read_symlink(param::kFileName), "kept/settings") << start.name;
+        EXPECT_EQ(ReadBytes("kept/settings"), BytesOf(expected)) << start.name;
+    }
+}
+
+TEST_F(ParameterFile, AFailedWriteIsReportedWithTheSystemsReasonAndANewFileIsWholeOrAbsent) {
+    const auto bytes = Pattern(1500);
+    WriteBytes(param::kFileName, bytes);
     Record copy{};
-    EXPECT_EQ(param::ReadModifyWrite(copy, SetHome), ReadStatus::WriteFailed);
     bool written = true;
-    EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::WriteFailed);
-    EXPECT_FALSE(written);
+    {
+        testdir::FileSizeLimit full(1024);
+        EXPECT_EQ(param::ReadModifyWrite(copy, SetHome), ReadStatus::WriteFailed);
+        EXPECT_EQ(param::LastFailure(), "cannot write velds0.set: File too large");
+        EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::WriteFailed);
+        EXPECT_FALSE(written);
+        // What the failed writes had written is put back.
+        EXPECT_EQ(ReadBytes(param::kFileName), bytes);
+        WriteBytes(param::kFileName, Pattern(1000));
+        EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::ShortRead);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadBytes(param::kFileName), Pattern(1000));
+
+        // No file at all rather than part of one.
+        std::filesystem::remove(param::kFileName);
+        EXPECT_FALSE(param::CreateAtStartup(copy));
+        EXPECT_EQ(param::LastFailure(), "cannot write velds0.set: File too large");
+        EXPECT_EQ(param::UpdateOrCreate(copy, SetHome, true, &written), ReadStatus::Created);
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(testdir::Exists(param::kFileName));
+        EXPECT_FALSE(testdir::Exists("velds0.set.new"));
+    }
     EXPECT_TRUE(param::WholeRecordRead(ReadStatus::WriteFailed));
+    EXPECT_TRUE(param::CreateAtStartup(copy));
+    EXPECT_EQ(param::LastFailure(), "");
 }
 
 // The world view's set-home writes after any read; the puzzle's Get back never writes.
@@ -180,6 +261,10 @@ TEST_F(ParameterFile, UpdateOrCreateFallsBackToCreatingTheFile) {
     const Record lastRead = Filled(0x22);
     Record withHome = lastRead;
     SetHome(withHome);
+    // Every byte a short file holds stays; only what is missing comes from the copy.
+    Record shortWithHome = lastRead;
+    std::copy_n(Pattern(1499).begin(), 1499, shortWithHome.begin());
+    SetHome(shortWithHome);
 
     const struct {
         const char* name;
@@ -192,8 +277,8 @@ TEST_F(ParameterFile, UpdateOrCreateFallsBackToCreatingTheFile) {
     } cases[] = {
         {"missing, set home", std::nullopt, true, ReadStatus::Created, true, BytesOf(withHome), withHome},
         {"missing, get back", std::nullopt, false, ReadStatus::Created, false, {}, lastRead},
-        {"short, set home", 10, true, ReadStatus::ShortRead, true, BytesOf(withHome), withHome},
-        {"short, get back", 10, false, ReadStatus::ShortRead, false, Pattern(10), lastRead},
+        {"short, set home", 1499, true, ReadStatus::ShortRead, true, BytesOf(shortWithHome), shortWithHome},
+        {"short, get back", 1499, false, ReadStatus::ShortRead, false, Pattern(1499), lastRead},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(param::kFileName);

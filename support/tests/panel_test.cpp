@@ -21,7 +21,7 @@ TEST(DrawPanel, EdgeHeightsFollowTheMode) {
     for (const Case& c : cases) {
         wl::Bitmap b(30, 360);
         wl::MemoryDC dc(b);
-        EXPECT_EQ(DrawPanel(dc, 0, 0, 25, 345, c.mode), 0);
+        DrawPanel(dc, 0, 0, 25, 345, c.mode);
         EXPECT_EQ(CountRows(dc, 0, 0, 360, light), c.leftRows) << c.mode;
         EXPECT_EQ(CountRows(dc, 24, 0, 360, dark), c.rightRows) << c.mode;
         EXPECT_EQ(dc.GetPixel(0, 0), wl::GetSysColor(wl::COLOR_BTNFACE)) << c.mode;

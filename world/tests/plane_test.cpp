@@ -70,6 +70,7 @@ TEST(Plane, TurnsFromNorthEastAndStepsOnInTheSameTick) {
     } cases[] = {
         {300, 40, 302, 39, kPlaneEast, 23},        // y < 40, then one east step
         {460, 100, 462, 99, kPlaneSouthEast, 65},  // x > 460, and the east check fires too
+        {300, 41, 301, 40, kPlaneNorthEast, 129},  // y 40 is still inside: no turn
         {300, 100, 301, 99, kPlaneNorthEast, 129}, // no turn
     };
     FixedRandom random;

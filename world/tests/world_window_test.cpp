@@ -201,13 +201,24 @@ TEST_F(WorldWindowTest, AClickAfterSetHomeStoresItWithEveryOtherByteAsItWas) {
     EXPECT_TRUE(services.boxes.empty());
 }
 
+// A record another window changed since this one read it, then cut to 1499 bytes.
+param::Record ChangedElsewhere() {
+    param::Record r = PatternRecord();
+    param::SetInt(r, param::kPuzzleMode, 2);
+    param::SetInt(r, param::kColumnSources + 4 * 7, 5);
+    param::SetPicturePath(r, "/home/user/pictures/own.bmp");
+    return r;
+}
+
 TEST_F(WorldWindowTest, WithoutAWholeRecordTheClickSaysSoAndWritesAFullOne) {
     const struct {
         const char* file;
         void (*spoil)();
+        std::size_t kept;  // bytes the file held, which the new record keeps
     } cases[] = {
-        {"short", [] { WriteParameterFile(PatternRecord(), 10); }},
-        {"missing", [] { std::filesystem::remove(param::kFileName); }},
+        {"short", [] { WriteParameterFile(PatternRecord(), 10); }, 10},
+        {"missing", [] { std::filesystem::remove(param::kFileName); }, 0},
+        {"1499 bytes of a record changed elsewhere", [] { WriteParameterFile(ChangedElsewhere(), 1499); }, 1499},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -219,8 +230,11 @@ TEST_F(WorldWindowTest, WithoutAWholeRecordTheClickSaysSoAndWritesAFullOne) {
         EXPECT_EQ(services.boxes[0].text, "creating parameter file");
         EXPECT_EQ(services.boxes[0].caption, "New parameter file will be created");
         EXPECT_EQ(services.boxes[0].flags, unsigned(wl::MB_ICONINFORMATION));
-        // The copy the window read at its last redraw, with the new home.
+        // Every byte the file held, the rest from the copy the window read at its last redraw,
+        // and the new home.
         param::Record expected = PatternRecord();
+        const param::Record held = c.kept == 1499 ? ChangedElsewhere() : PatternRecord();
+        std::copy_n(held.begin(), c.kept, expected.begin());
         param::SetInt(expected, param::kHomeX, 265);
         param::SetInt(expected, param::kHomeY, 190);
         EXPECT_EQ(ParameterFile(), expected);

@@ -1,0 +1,178 @@
+// What a screen reader is told, through Qt's accessibility interfaces as AT-SPI reads them:
+// every window by its title, every bar button by its hint with its role and press action, the
+// greeting box's picture buttons by their captions, and the clock's time and date as text.
+
+#include <memory>
+#include <string>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/velmora_app.h"
+#include "desktop/desktop_commands.h"
+#include "desktop/main_window.h"
+#include "intro/intro_box.h"
+#include "intro/intro_flight.h"
+#include "intro/intro_state.h"
+#include "platform/control_bar.h"
+#include "platform/frame.h"
+#include "shared/program_values.h"
+#include "tests/fake_services.h"
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+QWidget* TopLevelTitled(const std::string& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle().toStdString() == title) return w;
+    return nullptr;
+}
+
+// The interface of the descendant of `from` with that name, searched through the accessible
+// tree as a screen reader walks it.
+QAccessibleInterface* Named(QAccessibleInterface* from, const std::string& name) {
+    if (!from) return nullptr;
+    if (from->text(QAccessible::Name).toStdString() == name) return from;
+    for (int i = 0; i < from->childCount(); ++i)
+        if (QAccessibleInterface* found = Named(from->child(i), name)) return found;
+    return nullptr;
+}
+
+class Accessibility : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.SetNow(1998, 12, 1, 9, 5, 7);
+        app = std::make_unique<VelmoraApp>();
+        ASSERT_TRUE(app->Start());
+        SettleEvents();
+    }
+    void TearDown() override {
+        app.reset();
+        SettleEvents();
+    }
+    void Command(int id) {
+        app->GetMainWindow()->RouteCommand(id);
+        SettleEvents();
+    }
+    // The window titled so is named by its title, and each of its bar buttons, reached through
+    // the window's accessible tree, by its hint, with its role; a button that takes clicks can
+    // be pressed.
+    void ExpectWindowAndBarsNamed(const char* title, int barButtons) {
+        SCOPED_TRACE(title);
+        QWidget* top = TopLevelTitled(title);
+        ASSERT_NE(top, nullptr);
+        QAccessibleInterface* window = Accessible(top);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->text(QAccessible::Name).toStdString(), title);
+        EXPECT_EQ(window->role(), QAccessible::Window);
+        int buttons = 0;
+        for (wl::ControlBar* bar : Bars(top)) {
+            for (const wl::ControlBar::Gadget& g : bar->Gadgets()) {
+                if (g.kind == wl::GadgetKind::Separator) continue;
+                ++buttons;
+                const std::string hint = bar->TooltipOf(g.id);
+                SCOPED_TRACE(hint);
+                ASSERT_FALSE(hint.empty());
+                QAccessibleInterface* b = Named(window, hint);
+                ASSERT_NE(b, nullptr) << "no button of that name in the window's tree";
+                EXPECT_EQ(b->object(), bar->Button(g.id));
+                EXPECT_EQ(b->role(), g.kind == wl::GadgetKind::Exclusive ? QAccessible::RadioButton
+                                                                          : QAccessible::PushButton);
+                EXPECT_EQ(b->state().checkable, g.kind == wl::GadgetKind::Exclusive);
+                const bool pressable = b->actionInterface() &&
+                                       b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+                EXPECT_EQ(pressable, bar->Button(g.id)->isEnabled());
+            }
+        }
+        EXPECT_EQ(buttons, barButtons);
+    }
+    static QList<wl::ControlBar*> Bars(QWidget* top) {
+        QList<wl::ControlBar*> bars;
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (auto* bar = dynamic_cast<wl::ControlBar*>(wl::Window::FromWidget(w)); bar && bar->Widget() == w)
+                bars.append(bar);
+        return bars;
+    }
+    TempDirectory dir;
+    FakeServices services;
+    std::unique_ptr<VelmoraApp> app;
+};
+
+TEST_F(Accessibility, EveryWindowGoesByItsTitleAndEveryBarButtonByItsHint) {
+    ExpectWindowAndBarsNamed(kDesktopCaption, 13);
+    const struct {
+        int open;
+        const char* title;
+        int barButtons;
+    } companions[] = {
+        {CM_CALENDAR, kCalendarCaption, 5}, {CM_NOTES, kNotesCaption, 14}, {CM_WORLD, kWorldCaption, 11},
+        {CM_PUZZLE, kPuzzleCaption, 12},    {CM_CLOCK, kClockCaption, 0},
+    };
+    for (const auto& c : companions) Command(c.open);
+    for (const auto& c : companions) ExpectWindowAndBarsNamed(c.title, c.barButtons);
+}
+
+TEST_F(Accessibility, PressingABarButtonRunsItsCommandAndAnExclusiveOneTellsItIsDown) {
+    QAccessibleInterface* desk = Accessible(TopLevelTitled(kDesktopCaption));
+    QAccessibleInterface* clock = Named(desk, "Bring up the little Clock");
+    ASSERT_NE(clock, nullptr);
+    clock->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    SettleEvents();
+    EXPECT_NE(TopLevelTitled(kClockCaption), nullptr);
+
+    Command(CM_WORLD);
+    QAccessibleInterface* world = Accessible(TopLevelTitled(kWorldCaption));
+    QAccessibleInterface* show = Named(world, "Show Cities");
+    QAccessibleInterface* hide = Named(world, "Hide Cities");
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(hide, nullptr);
+    EXPECT_FALSE(show->state().checked);
+    show->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    SettleEvents();
+    EXPECT_TRUE(show->state().checked);
+    EXPECT_FALSE(hide->state().checked);
+}
+
+TEST_F(Accessibility, TheClockTellsItsTimeAndDateAsText) {
+    Command(CM_CLOCK);
+    QAccessibleInterface* clock = Named(Accessible(TopLevelTitled(kClockCaption)), "9:05:07 Tue Dec 01 1998");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->role(), QAccessible::StaticText);
+    services.SetNow(1999, 1, 2, 10, 0, 0);
+    wl::Message tick;
+    tick.kind = wl::Msg::Timer;
+    tick.id = kClockTickTimer;
+    app->Desktop()->Dispatch(tick);
+    EXPECT_EQ(clock->text(QAccessible::Name).toStdString(), "10:00:00 Sat Jan 02 1999");
+}
+
+TEST_F(Accessibility, TheGreetingBoxsPictureButtonsGoByTheirCaptionsAndExitCanBePressed) {
+    Command(CM_ABOUT);
+    QAccessibleInterface* box = Accessible(TopLevelTitled("VELMORA SOFTWARE"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Name).toStdString(), "VELMORA SOFTWARE");
+    EXPECT_EQ(box->role(), QAccessible::Dialog);
+    for (const char* caption : {"RUN", "EXIT"}) {
+        QAccessibleInterface* b = Named(box, caption);
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_EQ(b->role(), QAccessible::PushButton) << caption;
+        EXPECT_TRUE(b->state().focusable) << caption;
+    }
+    // The box takes no input while its figures fly in.
+    wl::Window* boxWindow = wl::Window::FromWidget(TopLevelTitled("VELMORA SOFTWARE"));
+    wl::Message tick;
+    tick.kind = wl::Msg::Timer;
+    tick.id = kIntroTimer;
+    for (int i = 0; i < intro::kFlightSteps && intro::Intro().introStage != intro::kIntroShown; ++i)
+        boxWindow->Dispatch(tick);
+    ASSERT_EQ(intro::Intro().introStage, intro::kIntroShown);
+    Named(box, "EXIT")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    SettleEvents();
+    EXPECT_EQ(TopLevelTitled("VELMORA SOFTWARE"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "platform/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
+
+namespace wl {
+namespace {
+
+const char* const kRoleProperty = "wlAccessibleRole";
+
+// A widget of the layer as assistive technologies see it: the role it was given, the state of a
+// button, and for a button the press action, which presses it as a user would.
+class LayerAccessible final : public QAccessibleWidget {
+public:
+    LayerAccessible(QWidget* w, AccessibleRole role) : QAccessibleWidget(w, QtRole(role)), role_(role) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (auto* b = qobject_cast<QAbstractButton*>(widget())) {
+            s.pressed = b->isDown();
+            if (b->isCheckable()) {
+                s.checkable = true;
+                s.checked = b->isChecked();
+            }
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        const bool button = role_ == AccessibleRole::PushButton || role_ == AccessibleRole::RadioButton;
+        if (!button || !widget()->isEnabled()) return QAccessibleWidget::actionNames();
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !actionNames().contains(name)) return QAccessibleWidget::doAction(name);
+        if (auto* b = qobject_cast<QAbstractButton*>(widget())) {
+            b->click();
+            return;
+        }
+        // A widget that draws its own button takes the press and release of the space bar.
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(widget(), &key);
+        }
+    }
+
+private:
+    static QAccessible::Role QtRole(AccessibleRole role) {
+        switch (role) {
+            case AccessibleRole::Window: return QAccessible::Window;
+            case AccessibleRole::Dialog: return QAccessible::Dialog;
+            case AccessibleRole::PushButton: return QAccessible::PushButton;
+            case AccessibleRole::RadioButton: return QAccessible::RadioButton;
+            case AccessibleRole::StaticText: return QAccessible::StaticText;
+            case AccessibleRole::ToolBar: return QAccessible::ToolBar;
+        }
+        return QAccessible::Client;
+    }
+
+    AccessibleRole role_;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w) return nullptr;
+    const QVariant role = w->property(kRoleProperty);
+    if (!role.isValid()) return nullptr;
+    return new LayerAccessible(w, static_cast<AccessibleRole>(role.toInt()));
+}
+
+}  // namespace
+
+void SetAccessibleRole(QWidget* widget, AccessibleRole role) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&Factory);
+        return true;
+    }();
+    (void)installed;
+    widget->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+void AccessibleNameChanged(QWidget* widget) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace wl

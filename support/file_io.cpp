@@ -1,0 +1,205 @@
+#include "support/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <utility>
+
+namespace fileio {
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+int Fd::Release() { return std::exchange(fd_, -1); }
+
+void Fd::Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool Fd::Close() {
+    if (fd_ < 0) return true;
+    return ::close(Release()) == 0;
+}
+
+std::string Opened::Reason(std::string_view name) const {
+    if (notRegular) return std::string(name) + " is not a regular file";
+    return std::string(name) + ": " + std::strerror(error);
+}
+
+Opened OpenRegular(const char* path, int flags, mode_t createMode) {
+    Opened opened;
+    const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, createMode);
+    if (fd < 0) {
+        opened.error = errno;
+        return opened;
+    }
+    Fd owned(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        opened.error = errno;
+        return opened;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        opened.error = EINVAL;
+        opened.notRegular = true;
+        return opened;
+    }
+    // Regular files never block; blocking mode back keeps later reads and writes whole.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    opened.fd = std::move(owned);
+    opened.size = st.st_size;
+    opened.permissions = st.st_mode & 07777;
+    return opened;
+}
+
+bool ReadAt(int fd, std::int64_t offset, void* into, std::size_t size, std::size_t& got) {
+    got = 0;
+    auto* bytes = static_cast<std::uint8_t*>(into);
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadWhole(int fd, std::size_t limit, std::vector<std::uint8_t>& out) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<std::uint64_t>(st.st_size) > limit) {
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    if (!ReadAt(fd, 0, out.data(), out.size(), got)) return false;
+    // A file that shrank while it was read gives what it still held.
+    out.resize(got);
+    return true;
+}
+
+bool WriteAt(int fd, std::int64_t offset, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncToDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
+void SyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string FinalTarget(const std::string& path) {
+    std::string at = path;
+    // As many links as the system itself follows; a loop ends there and fails at the open.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), buffer, sizeof buffer - 1);
+        if (n <= 0) return at;
+        std::string next(buffer, static_cast<std::size_t>(n));
+        if (next[0] != '/' && at.find('/') != std::string::npos) next = DirectoryOf(at) + "/" + next;
+        at = std::move(next);
+    }
+    return at;
+}
+
+std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string_view name) {
+    const std::string target = FinalTarget(path);
+    const std::string temp = target + ".new";
+    const std::string tempName = std::string(name) + ".new";
+    auto failed = [&](std::string_view what, int error) {
+        return std::string(what) + " " + std::string(name) + ": " + std::strerror(error);
+    };
+
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+    Step(tempName, "create");
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0666);
+    // A temporary file left by a write that was cut short is of no use to anyone.
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0666);
+    if (fd < 0) return failed("cannot create", errno);
+    Fd file(fd);
+    auto abandon = [&](std::string_view what) {
+        const int error = errno;
+        file.Reset();
+        ::unlink(temp.c_str());
+        return failed(what, error);
+    };
+    if (replacing && ::fchmod(file.Get(), old.st_mode & 07777) != 0) return abandon("cannot create");
+
+    Step(tempName, "write");
+    if (!WriteAt(file.Get(), 0, bytes.data(), bytes.size())) return abandon("cannot write");
+    Step(tempName, "sync");
+    if (!SyncToDisk(file.Get())) return abandon("cannot write");
+    if (!file.Close()) return abandon("cannot write");
+
+    Step(name, "rename");
+    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+    SyncDirectory(DirectoryOf(target));
+    return {};
+}
+
+namespace {
+
+std::function<void(std::string_view)>& Hook() {
+    static std::function<void(std::string_view)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetStepHook(std::function<void(std::string_view step)> hook) { Hook() = std::move(hook); }
+
+void Step(std::string_view step) {
+    if (Hook()) Hook()(step);
+}
+
+void Step(std::string_view name, std::string_view what) {
+    if (!Hook()) return;
+    std::string step(name);
+    step += ": ";
+    step += what;
+    Hook()(step);
+}
+
+}  // namespace fileio
