@@ -33,8 +33,14 @@ void VelmoraApp::InitMainWindow() {
 bool SingleInstanceGuard(wl::InstanceLock& lock) {
     // Two copies started at the same instant could both miss the other's window; the lock
     // closes that gap.
-    if (!wl::FindTopLevel(kDesktopCaption) && lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) return true;
-    wl::Sys().MessageBox(nullptr, "VELMORA SOFTWARE - Desktop is already running", "Already Running",
-                         wl::MB_OK | wl::MB_ICONINFORMATION);
+    const wl::TopLevel running = wl::FindTopLevel(kDesktopCaption);
+    if (!running && lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) return true;
+    // The box belongs to the running desktop's window and shows over it; a copy known only by
+    // its lock has no window to give it.
+    constexpr const char* kText = "VELMORA SOFTWARE - Desktop is already running";
+    constexpr const char* kCaption = "Already Running";
+    constexpr unsigned kFlags = wl::MB_OK | wl::MB_ICONINFORMATION;
+    if (running.foreign) wl::Sys().MessageBoxOver(running.foreign, kText, kCaption, kFlags);
+    else wl::Sys().MessageBox(nullptr, kText, kCaption, kFlags);
     return false;
 }

@@ -67,10 +67,15 @@ void TCalenderWindow::SetupWindow() {
 
     paintCount_ = 0;
     rightButtonSwitch_ = kRightButtonReady;
-    flaggedCount_ = ReadFlaggedDates(flagged_);
+    ReadFlags();
     viewState_ = kNoDetailYet;
     ReadToday();
     TooltipStep(tooltipFlag_);
+}
+
+void TCalenderWindow::ReadFlags() {
+    flaggedCount_ = ReadFlaggedDates(flagged_);
+    flagIndex_ = FlagIndex(flagged_, flaggedCount_);
 }
 
 void TCalenderWindow::ReadToday() {
@@ -97,13 +102,13 @@ FlagBitmaps TCalenderWindow::Flags() const {
 void TCalenderWindow::DrawYear() {
     if (!yearCanvas_) return;
     wl::MemoryDC year(*yearCanvas_);
-    DrawYearView(year, centre_, today_, flagged_, flaggedCount_, Markers(), monthBoxes_);
+    DrawYearView(year, centre_, today_, flagIndex_, Markers(), monthBoxes_);
 }
 
 void TCalenderWindow::ShowMonthDetail(int box) {
     if (!detailCanvas_ || box < 0 || box > kMonthBoxCount) return;
     wl::MemoryDC detail(*detailCanvas_);
-    DrawMonthDetail(detail, monthBoxes_[box], today_, flagged_, flaggedCount_, Flags(), dayBoxes_);
+    DrawMonthDetail(detail, monthBoxes_[box], today_, flagIndex_, Flags(), dayBoxes_);
     viewState_ = kDetailShown;
 }
 
@@ -133,7 +138,7 @@ void TCalenderWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
 void TCalenderWindow::ReloadIfNotesChanged() {
     // A Parameter file that cannot be read only means no reload at this paint.
     if (!param::ClearNotesChangedIfSet(record_)) return;
-    flaggedCount_ = ReadFlaggedDates(flagged_);
+    ReadFlags();
     Invalidate(false);
     if (viewState_ == kDetailShown) {
         ShowMonthDetail(rememberedBox_);

@@ -71,6 +71,7 @@ private:
 
     void MonthClick(wl::Point p);
     void DayClick(wl::Point p);
+    void ReadFlags();
     void ReadToday();
     void ReloadIfNotesChanged();
     MarkerBitmaps Markers() const;
@@ -91,6 +92,7 @@ private:
     YearMonth centre_;
     FlaggedList flagged_{};
     int flaggedCount_ = 0;
+    FlagIndex flagIndex_;  // built from the list at every read
     MonthBoxTable monthBoxes_{};
     DayBoxTable dayBoxes_{};
     int viewState_ = kNoDetailYet;

@@ -130,7 +130,7 @@ void DrawPanelFrame(wl::DC& dc, const wl::Rect& r) {
 }
 
 void DrawSmallMonth(wl::DC& canvas, int year, int month, const wl::Rect& box, const CalendarDay& today,
-                    wl::Color otherCell, const FlaggedList& list, int count, const MarkerBitmaps& markers) {
+                    wl::Color otherCell, const FlagIndex& noted, const MarkerBitmaps& markers) {
     const wl::Point origin = box.TopLeft();
     DrawPanelFrame(canvas, box);
 
@@ -144,7 +144,7 @@ void DrawSmallMonth(wl::DC& canvas, int year, int month, const wl::Rect& box, co
             const CellKind kind = KindOfDay(year, month, day, today);
             DrawDayCell(canvas, SmallCellOrigin(origin, CellOfDay(shape, day)), kSmallCellSize, day,
                         CellColour(kind, otherCell), IsLabelledInSmallMonth(shape, day, kind == CellKind::Today));
-            const std::int32_t flag = FlagForDate(year, month, day, list, count);
+            const std::int32_t flag = noted.Flag(year, month, day);
             if (IsFlagColour(flag)) used[flag - 1] = true;
         }
     }
@@ -181,7 +181,7 @@ void DrawSmallMonth(wl::DC& canvas, int year, int month, const wl::Rect& box, co
 }
 
 void DrawMonthPanel(wl::DC& canvas, int year, int month, const wl::Rect& panel, const CalendarDay& today,
-                    wl::Color otherCell, const FlaggedList& list, int count, const FlagBitmaps& flags,
+                    wl::Color otherCell, const FlagIndex& noted, const FlagBitmaps& flags,
                     DayBoxTable& dayBoxes) {
     const wl::Point origin = panel.TopLeft();
     DrawPanelFrame(canvas, panel);
@@ -199,7 +199,7 @@ void DrawMonthPanel(wl::DC& canvas, int year, int month, const wl::Rect& panel, 
             if (day <= kDayBoxCount)
                 dayBoxes[day] = {cell.x, cell.y, cell.x + kPanelCellSize, cell.y + kPanelCellSize};
 
-            const std::int32_t flag = FlagForDate(year, month, day, list, count);
+            const std::int32_t flag = noted.Flag(year, month, day);
             if (!IsFlagColour(flag)) continue;
             const wl::Point at{cell.x + kFlagOffset.x, cell.y + kFlagOffset.y};
             if (todaysMonth) {
@@ -239,19 +239,19 @@ void DrawMonthPanel(wl::DC& canvas, int year, int month, const wl::Rect& panel, 
     }
 }
 
-void DrawYearView(wl::DC& yearCanvas, YearMonth centre, const CalendarDay& today, const FlaggedList& list,
-                  int count, const MarkerBitmaps& markers, MonthBoxTable& monthBoxes) {
+void DrawYearView(wl::DC& yearCanvas, YearMonth centre, const CalendarDay& today, const FlagIndex& noted,
+                  const MarkerBitmaps& markers, MonthBoxTable& monthBoxes) {
     for (int n = 1; n <= kMonthBoxCount; ++n) {
         const wl::Rect box = YearBoxRect(n);
         const YearMonth shown = MonthOfBox(centre.year, centre.month, n);
-        DrawSmallMonth(yearCanvas, shown.year, shown.month, box, today, kOtherMonthCell, list, count, markers);
+        DrawSmallMonth(yearCanvas, shown.year, shown.month, box, today, kOtherMonthCell, noted, markers);
         monthBoxes[n] = {{box.left, box.top, box.right, box.bottom}, shown.year, shown.month};
     }
 }
 
-void DrawMonthDetail(wl::DC& detailCanvas, const MonthBox& box, const CalendarDay& today, const FlaggedList& list,
-                     int count, const FlagBitmaps& flags, DayBoxTable& dayBoxes) {
+void DrawMonthDetail(wl::DC& detailCanvas, const MonthBox& box, const CalendarDay& today, const FlagIndex& noted,
+                     const FlagBitmaps& flags, DayBoxTable& dayBoxes) {
     ClearDayBoxes(dayBoxes);
-    DrawMonthPanel(detailCanvas, box.year, box.month, kDetailPanel, today, kOtherMonthCell, list, count, flags,
+    DrawMonthPanel(detailCanvas, box.year, box.month, kDetailPanel, today, kOtherMonthCell, noted, flags,
                    dayBoxes);
 }

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "calendar/calendar_layout.h"
-#include "notes/notes_file.h"
+#include "calendar/flag_index.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 
@@ -40,19 +40,19 @@ void DrawPanelFrame(wl::DC& dc, const wl::Rect& r);
 
 // One small month in the box (left, top)-(right, bottom).
 void DrawSmallMonth(wl::DC& canvas, int year, int month, const wl::Rect& box, const CalendarDay& today,
-                    wl::Color otherCell, const FlaggedList& list, int count, const MarkerBitmaps& markers);
+                    wl::Color otherCell, const FlagIndex& noted, const MarkerBitmaps& markers);
 
 // The detailed month in the panel (left, top)-(right, bottom); writes the box of every day it
 // draws into `dayBoxes` and leaves the other entries alone.
 void DrawMonthPanel(wl::DC& canvas, int year, int month, const wl::Rect& panel, const CalendarDay& today,
-                    wl::Color otherCell, const FlaggedList& list, int count, const FlagBitmaps& flags,
+                    wl::Color otherCell, const FlagIndex& noted, const FlagBitmaps& flags,
                     DayBoxTable& dayBoxes);
 
 // The fifteen small months around the centre month (which goes in box 3); rewrites boxes 1..15
 // of the month-box table.
-void DrawYearView(wl::DC& yearCanvas, YearMonth centre, const CalendarDay& today, const FlaggedList& list,
-                  int count, const MarkerBitmaps& markers, MonthBoxTable& monthBoxes);
+void DrawYearView(wl::DC& yearCanvas, YearMonth centre, const CalendarDay& today, const FlagIndex& noted,
+                  const MarkerBitmaps& markers, MonthBoxTable& monthBoxes);
 
 // The detailed month of a month box on the detail canvas, after clearing the day-box table.
-void DrawMonthDetail(wl::DC& detailCanvas, const MonthBox& box, const CalendarDay& today, const FlaggedList& list,
-                     int count, const FlagBitmaps& flags, DayBoxTable& dayBoxes);
+void DrawMonthDetail(wl::DC& detailCanvas, const MonthBox& box, const CalendarDay& today, const FlagIndex& noted,
+                     const FlagBitmaps& flags, DayBoxTable& dayBoxes);

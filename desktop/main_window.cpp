@@ -1,5 +1,7 @@
 #include "desktop/main_window.h"
 
+#include <QWidget>
+
 #include "clock/time_window.h"
 #include "desktop/companions.h"
 #include "desktop/desktop_commands.h"
@@ -80,8 +82,11 @@ void TMainWin::SetupWindow() {
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
     RenderDesktopPicture();
-    p.mainFrame = wl::KeepTopLevel(wl::FindTopLevel(kDesktopCaption));
-    if (const wl::FrameWindow* frame = ClientOf()) wl::SetProgramAccelerators(*frame, kProgramKeys);
+    // The desktop's own frame holds it: no need to ask the display for a window of that title.
+    QWidget* frame = Widget() ? Widget()->window() : nullptr;
+    const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
+    p.mainFrame = wl::KeepTopLevel(own ? wl::TopLevel{frame, 0} : wl::FindTopLevel(kDesktopCaption));
+    if (const wl::FrameWindow* client = ClientOf()) wl::SetProgramAccelerators(*client, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 
@@ -165,11 +170,15 @@ void TMainWin::CmTile() {
 }
 
 void TMainWin::CmAbout() {
-    // One greeting box at a time; the box clears the flag on every way out.
+    // One greeting box at a time; the box clears the flag on every way out. About while it is
+    // up brings it back to the top, where another window may have buried it.
     ProgramValues& p = Program();
-    if (p.introShowing != 0) return;
+    if (p.introShowing != 0) {
+        BringToTop(kIntroCaption);
+        return;
+    }
     p.introShowing = 1;
-    ShowIntroBox(*this);
+    ShowIntroBox();
 }
 
 void TMainWin::CmHelp() { wl::Sys().HelpFinder(this, kHelpFile); }

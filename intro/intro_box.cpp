@@ -37,7 +37,7 @@ constexpr wl::BaseUnits kIntroBaseUnits{6, 13};
 
 wl::DialogTemplate IntroTemplate() {
     return {{12, 48, 376, 225},
-            "VELMORA SOFTWARE",
+            kIntroCaption,
             wl::WS_POPUP | wl::WS_VISIBLE | wl::WS_CLIPSIBLINGS | wl::WS_CLIPCHILDREN | wl::WS_CAPTION |
                 wl::DS_MODALFRAME | wl::DS_3DLOOK | wl::DS_SYSMODAL | wl::DS_SETFONT | wl::DS_ABSALIGN,
             {{intro::IDC_RUN, {262, 159, 84, 52}, wl::BS_OWNERDRAW, "RUN"},
@@ -87,7 +87,7 @@ void IntroBox::EvTimer(int) {
         firstTick_ = work;
         flying_ = true;
         flightSteps_ = 0;
-        EnableInput(false);
+        HoldInput(true);
         FlyOn();
         return;
     }
@@ -117,8 +117,9 @@ void IntroBox::FlyOn() {
     flying_ = false;
     WriteIntro(firstTick_);
     intro::FinishTick(intro::Intro(), firstTick_);
-    EnableInput(true);
     StopTicksOnceShown();
+    // A click or key that came during the flight is answered now, and may end the box.
+    HoldInput(false);
 }
 
 void IntroBox::WriteIntro(const intro::TickWork& work) {
@@ -170,7 +171,8 @@ void IntroBox::CleanUp() {
     Program().introShowing = 0;
 }
 
-void ShowIntroBox(wl::Window& parent) {
-    auto* box = new IntroBox(&parent);
+void ShowIntroBox() {
+    auto* box = new IntroBox(nullptr);
+    box->DeleteWhenEnded();
     if (!box->Create()) delete box;
 }

@@ -7,8 +7,9 @@
 //
 // The flight is shown as it happens: the first tick starts it, and each later tick of timer 9
 // (1 ms) draws the next step straight onto the screen, so the 3566 steps take a few seconds.
-// Until the flight is over the box takes no input, ticks do not count, and the buttons draw
-// nothing.
+// Until the flight is over ticks do not count and the buttons draw nothing; a click, a key or a
+// close request that comes meanwhile waits, and is answered once the last figure has landed, as
+// input queued behind one long tick would be.
 
 #include <array>
 #include <memory>
@@ -68,5 +69,6 @@ private:
     bool cleanedUp_ = false;
 };
 
-// Opens the greeting box, owned by `parent`; the box deletes itself once it has ended.
-void ShowIntroBox(wl::Window& parent);
+// Opens the greeting box without an owner; it deletes itself once it has ended, and ends with
+// the program's main window.
+void ShowIntroBox();

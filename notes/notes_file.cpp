@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -284,6 +287,121 @@ std::string CopyFileContents(const std::string& from, const std::string& to, mod
     return {};
 }
 
+// Copies `length` bytes from offset `from` of `in` to the end of `out`, inside the kernel where
+// it can (no trip through this process's memory), else through a large buffer.
+bool CopyRange(int in, off_t from, int out, std::size_t length) {
+    bool kernelCopy = true;
+    std::vector<std::uint8_t> buffer;
+    while (length > 0) {
+        if (kernelCopy) {
+            off_t at = from;
+            const ssize_t n = ::copy_file_range(in, &at, out, nullptr, length, 0);
+            if (n > 0) {
+                from += n;
+                length -= static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            // Not between these two files (another file system, an old kernel): copy by hand.
+            if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+            if (n == 0) return false;  // the file ended early
+            kernelCopy = false;
+        }
+        if (buffer.empty()) buffer.resize(std::min<std::size_t>(length, 1 << 20));
+        const ssize_t n = ::pread(in, buffer.data(), std::min(length, buffer.size()), from);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+        from += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes to `out` every whole record of `in` that is not of the current date, and lists them.
+// The records are looked at where the file is mapped (or else read in large blocks), and each
+// run of survivors between two dropped records goes over in one copy, so that a removal from a
+// large file costs about what copying the file costs. Returns an empty string, or why not.
+std::string CopySurvivors(int in, int out, const NotesState& s, std::vector<DateEntry>& survivors) {
+    constexpr std::size_t kDateEntryBytes = 16;  // year, month, day and flag
+    constexpr std::size_t kBlockSize = 8192 * kRecordSize;
+    off_t runStart = 0;  // the first survivor not copied yet
+    off_t offset = 0;    // the next record to look at
+    auto flush = [&](off_t end) {
+        const bool ok = end == runStart || CopyRange(in, runStart, out, static_cast<std::size_t>(end - runStart));
+        runStart = end;
+        return ok;
+    };
+    // The whole records of a block that starts at `offset`; a partial last record is dropped.
+    auto look = [&](const std::uint8_t* block, std::size_t length) {
+        const std::size_t records = length / kRecordSize;
+        NoteRecord record{};
+        for (std::size_t i = 0; i < records; ++i) {
+            std::memcpy(record.data(), block + i * kRecordSize, kDateEntryBytes);
+            const off_t at = offset + static_cast<off_t>(i * kRecordSize);
+            if (IsCurrentDate(s, record)) {
+                if (!flush(at)) return false;
+                runStart = at + static_cast<off_t>(kRecordSize);
+                continue;
+            }
+            survivors.push_back(EntryOf(record));
+        }
+        offset += static_cast<off_t>(records * kRecordSize);
+        // The disk starts writing what is copied while the next block is looked at, rather
+        // than all of it at the final sync.
+        if (!flush(offset)) return false;
+        ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return true;
+    };
+
+    struct stat st {};
+    if (::fstat(in, &st) == 0 && st.st_size >= static_cast<off_t>(kRecordSize)) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        survivors.reserve(size / kRecordSize);
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, in, 0);
+        if (mapped != MAP_FAILED) {
+            bool ok = true;
+            for (std::size_t at = 0; ok && at + kRecordSize <= size; at += kBlockSize)
+                ok = look(static_cast<const std::uint8_t*>(mapped) + at, std::min(kBlockSize, size - at));
+            ::munmap(mapped, size);
+            if (!ok || !flush(offset)) return Failure("cannot write", note::kWorkFileName, errno);
+            return {};
+        }
+    }
+
+    std::vector<std::uint8_t> block(kBlockSize);
+    for (;;) {
+        std::size_t filled = 0;
+        while (filled < block.size()) {
+            const ssize_t n =
+                ::pread(in, block.data() + filled, block.size() - filled, offset + static_cast<off_t>(filled));
+            if (n < 0 && errno == EINTR) continue;
+            // A read error, unlike the end of the file, would silently drop the notes after it.
+            if (n < 0) return Failure("cannot read", note::kFileName, errno);
+            if (n == 0) break;
+            filled += static_cast<std::size_t>(n);
+        }
+        if (!look(block.data(), filled)) return Failure("cannot write", note::kWorkFileName, errno);
+        if (filled < block.size()) break;
+    }
+    if (!flush(offset)) return Failure("cannot write", note::kWorkFileName, errno);
+    return {};
+}
+
+// Closes `fd` on a thread of its own, or here when no thread can be had.
+void CloseAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
 // The removal's file switch. Each step leaves the Notes file holding the old record set until
 // the final rename replaces it by the survivors in one atomic step:
 //   1. delete the previous velds.tmp (absent is fine);
@@ -293,9 +411,16 @@ std::string CopyFileContents(const std::string& from, const std::string& to, mod
 // Returns an empty string on success, otherwise why the switch stopped.
 std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
     if (!HookAllows("remove velds.tmp")) return "remove velds.tmp: failed";
+    // The previous backup can be as large as the notes, and freeing its blocks can take longer
+    // than the removal itself: held open across the delete, its blocks go only with the last
+    // close, made on a thread of its own.
+    const int previous = ::open(place.backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (std::remove(place.backup.c_str()) != 0 && errno != ENOENT) {
-        return Failure("cannot delete", note::kBackupFileName, errno);
+        const int error = errno;
+        if (previous >= 0) ::close(previous);
+        return Failure("cannot delete", note::kBackupFileName, error);
     }
+    if (previous >= 0) CloseAside(previous);
 
     if (!HookAllows("keep velds.tmp")) return "keep velds.tmp: failed";
     if (::link(place.file.c_str(), place.backup.c_str()) != 0) {
@@ -475,18 +600,9 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
     // Every record of the current date is dropped (duplicates included); the table is then
     // rebuilt from the records that survive, so it mirrors the new file exactly.
     std::vector<DateEntry> survivors;
-    NoteRecord record;
-    RecordReader reader(notes.get());
     fileio::Step(note::kWorkFileName, "write");
-    while (reader.Next(record)) {
-        if (IsCurrentDate(s, record)) continue;
-        if (std::fwrite(record.data(), kRecordSize, 1, work.get()) != 1) {
-            return abandon(Failure("cannot write", note::kWorkFileName, errno));
-        }
-        survivors.push_back(EntryOf(record));
-    }
-    // A read error, unlike the end of the file, would silently drop the notes after it.
-    if (reader.Failed()) return abandon(Failure("cannot read", note::kFileName, errno));
+    const std::string copyFailure = CopySurvivors(::fileno(notes.get()), ::fileno(work.get()), s, survivors);
+    if (!copyFailure.empty()) return abandon(copyFailure);
     notes.reset();
     if (!FlushToDisk(work.get(), note::kWorkFileName)) return abandon(Failure("cannot write", note::kWorkFileName, errno));
     if (!CloseChecked(work)) return abandon(Failure("cannot write", note::kWorkFileName, errno));

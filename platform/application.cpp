@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/window.h"
 
@@ -16,6 +17,7 @@ Application::Application() { current = this; }
 Application::~Application() {
     activationReceiver_.reset();
     mainWindow_.reset();
+    Dialog::EndUnownedDialogs();
     if (current == this) current = nullptr;
 }
 
@@ -51,6 +53,8 @@ int Application::Run() {
 
 void Application::MainWindowDestroyed() {
     mainAlive_ = false;
+    // Unowned boxes do not outlive the program's main window.
+    Dialog::EndUnownedDialogs();
     if (running_) QApplication::quit();
 }
 

@@ -147,7 +147,7 @@ Size ControlBar::DesiredSize() const {
         across = std::max(across, direction_ == Direction::Horizontal ? h : w);
     }
     along += kMargin;
-    across += 2 * kMargin;
+    across += 2 * AcrossMargin();
     return direction_ == Direction::Horizontal ? Size{along, across} : Size{across, along};
 }
 
@@ -165,7 +165,7 @@ void ControlBar::Layout() {
             buttons_[bi]->setGeometry(pos, kMargin, w, h);
             pos += w;
         } else {
-            buttons_[bi]->setGeometry(kMargin, pos, w, h);
+            buttons_[bi]->setGeometry(AcrossMargin(), pos, w, h);
             pos += h;
         }
         ++bi;

@@ -61,6 +61,10 @@ public:
     static constexpr int kSeparatorWidth = 6;
     static constexpr int kButtonBevel = 3;   // pixels of raised edge around a button's picture
     static constexpr int kMargin = 2;
+    // A vertical bar is as wide as its buttons: its frame leaves the picture beside it no more
+    // room than that (the puzzle's 507-pixel frame: 6 for the borders, 61 for the bar, 440 for
+    // the picture).
+    int AcrossMargin() const { return direction_ == Direction::Horizontal ? kMargin : 0; }
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,19 +16,40 @@ namespace {
 inline QRgb ToQRgb(Color c) { return qRgb(c.R(), c.G(), c.B()); }
 inline Color FromQRgb(QRgb v) { return Rgb(qRed(v), qGreen(v), qBlue(v)); }
 
+// The contexts that draw on a window, while they live (GUI thread only).
+std::vector<DC*>& WindowContexts() {
+    static std::vector<DC*> contexts;
+    return contexts;
+}
+
 }  // namespace
 
-// What a context drew on a window reaches the screen when the context is released: one push
-// for all of it.
+// What a context drew on a window reaches the screen when the context is released, or at the
+// end of the message if it is held longer: one push for all of it.
 DC::~DC() {
-    if (window_ && !changed_.IsEmpty()) window_->SurfaceChanged(changed_);
+    ShowChanges();
+    if (window_) std::erase(WindowContexts(), this);
+}
+
+void DC::ShowChanges() {
+    if (changed_.IsEmpty()) return;
+    const Rect r = std::exchange(changed_, Rect{});
+    // The window may have gone while a context for it was held.
+    if (Window* w = Window::FromHandle(windowHandle_); w == window_ && w) w->SurfaceChanged(r);
+}
+
+void ShowHeldDrawing() {
+    for (DC* dc : std::vector<DC*>(WindowContexts())) dc->ShowChanges();
 }
 
 void DC::SetTarget(QImage* target, Window* window) {
     if (target && target->format() != QImage::Format_RGB32 && !target->isNull())
         *target = target->convertToFormat(QImage::Format_RGB32);
+    if (window_ && !window) std::erase(WindowContexts(), this);
+    if (window && !window_) WindowContexts().push_back(this);
     target_ = target;
     window_ = window;
+    windowHandle_ = window ? window->Handle() : 0;
 }
 
 ClientDC::ClientDC(Window& w) { SetTarget(&w.Surface(), &w); }

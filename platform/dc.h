@@ -2,6 +2,7 @@
 // Device contexts: drawing on a window's retained surface or on a bitmap, with block copies
 // that combine pixels by copy, AND or OR, and lines, rectangles and text at exact pixels.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -52,6 +53,9 @@ public:
 
     QImage* Target() const { return target_; }
 
+    // Puts on the screen what the context has drawn on its window so far, in one push.
+    void ShowChanges();
+
 protected:
     DC() = default;
     void SetTarget(QImage* target, Window* window);
@@ -65,6 +69,7 @@ private:
 
     QImage* target_ = nullptr;
     Window* window_ = nullptr;
+    std::uint32_t windowHandle_ = 0;
     Rect changed_{};  // on the window, since the context was made
     const Font* font_ = nullptr;
     // The font text is measured and drawn with: the selected one, else the interface font.
@@ -78,6 +83,11 @@ private:
     BkMode bkMode_ = BkMode::Opaque;
     Point current_{};
 };
+
+// Shows what every window context still held has drawn: the end of each message calls it, so
+// drawing reaches the screen by the end of the message that drew it, whether or not its context
+// is released then.
+void ShowHeldDrawing();
 
 // The client area of a window.
 class ClientDC : public DC {

@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <memory>
 
 #include "platform/accessibility.h"
+#include "platform/application.h"
 #include "platform/owner_draw_button.h"
 #include "platform/surface_widget.h"
 #include "platform/toplevel.h"
@@ -20,30 +22,42 @@ int MulDivRounded(int value, int numerator, int denominator) {
     return static_cast<int>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
 }
 
-const char* const kInputBlockerName = "wlInputBlocker";
+const char* const kInputHolderName = "wlInputHolder";
 
-// Swallows the input of every widget it watches.
-class InputBlocker final : public QObject {
+}  // namespace
+
+// Keeps the input of every widget it watches until the dialog takes input again.
+class InputHolder final : public QObject {
 public:
-    explicit InputBlocker(QObject* parent) : QObject(parent) { setObjectName(kInputBlockerName); }
+    InputHolder(QObject* parent, Dialog& dialog) : QObject(parent), dialog_(dialog.Handle()) {
+        setObjectName(kInputHolderName);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
-            case QEvent::Wheel:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+                if (auto* d = dynamic_cast<Dialog*>(Window::FromHandle(dialog_)))
+                    d->held_.push_back({QPointer<QObject>(watched), std::shared_ptr<QEvent>(e->clone())});
+                return true;
+            case QEvent::Wheel:
             case QEvent::ShortcutOverride:
                 return true;
             default:
                 return false;
         }
     }
+
+private:
+    WindowHandle dialog_;
 };
+
+namespace {
 
 Message CancelCommand() {
     Message m;
@@ -103,10 +117,14 @@ const ResponseTableBase* Dialog::Responses() const {
 
 Rect Dialog::ClientRectOnScreen() const {
     Rect r = DialogUnitsToPixels(template_.rect, baseUnits_);
-    if (!Parent() || !Parent()->IsCreated()) return r;
-    // On several monitors a box placed by the screen opens on its owner's screen.
-    const Point origin = template_.style & DS_ABSALIGN ? ScreenOrigin(TopLevel{Parent()->Widget()->window(), 0})
-                                                        : Parent()->ClientToScreen({0, 0});
+    // On several monitors a box placed by the screen opens on its owner's screen; a box without
+    // an owner on the screen of the application's main window.
+    const Window* owner = Parent();
+    if (!owner && (template_.style & DS_ABSALIGN))
+        if (const Application* app = Application::Current()) owner = app->GetMainWindow();
+    if (!owner || !owner->IsCreated()) return r;
+    const Point origin = template_.style & DS_ABSALIGN ? ScreenOrigin(TopLevel{owner->Widget()->window(), 0})
+                                                        : owner->ClientToScreen({0, 0});
     return Rect::FromXYWH(r.left + origin.x, r.top + origin.y, r.Width(), r.Height());
 }
 
@@ -157,8 +175,33 @@ void Dialog::Created() {
 }
 
 void Dialog::Destroyed() {
-    if (!Parent()) return;
+    if (!Parent() && !deleteWhenEnded_) return;
     QTimer::singleShot(0, qApp, [h = Handle()] { delete Window::FromHandle(h); });
+}
+
+namespace {
+std::vector<WindowHandle>& SelfDeleting() {
+    static std::vector<WindowHandle> dialogs;
+    return dialogs;
+}
+}  // namespace
+
+void Dialog::DeleteWhenEnded() {
+    if (deleteWhenEnded_) return;
+    deleteWhenEnded_ = true;
+    SelfDeleting().push_back(Handle());
+}
+
+Dialog::~Dialog() {
+    if (deleteWhenEnded_) std::erase(SelfDeleting(), Handle());
+}
+
+void Dialog::EndUnownedDialogs() {
+    for (WindowHandle h : std::vector<WindowHandle>(SelfDeleting()))
+        if (auto* d = dynamic_cast<Dialog*>(Window::FromHandle(h))) {
+            d->EndDialog(IDCANCEL);
+            delete d;
+        }
 }
 
 bool Dialog::PreProcessMsg(const Message& m) {
@@ -178,18 +221,34 @@ void Dialog::EndDialog(int result) {
 void Dialog::CmCancel() { EndDialog(IDCANCEL); }
 
 void Dialog::CloseRequested() {
-    if (inputOn_) Dispatch(CancelCommand());
+    // A close request waits its turn with the rest of the held input.
+    if (holding_) held_.push_back({nullptr, nullptr});
+    else Dispatch(CancelCommand());
 }
 
-void Dialog::EnableInput(bool on) {
-    inputOn_ = on;
+void Dialog::HoldInput(bool hold) {
+    if (hold == holding_) return;
+    holding_ = hold;
     QWidget* w = Widget();
-    if (!w) return;
-    delete w->findChild<QObject*>(kInputBlockerName, Qt::FindDirectChildrenOnly);
-    if (on) return;
-    auto* blocker = new InputBlocker(w);
-    w->installEventFilter(blocker);
-    for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(blocker);
+    if (hold) {
+        if (!w) return;
+        auto* holder = new InputHolder(w, *this);
+        w->installEventFilter(holder);
+        for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(holder);
+        return;
+    }
+    if (w) delete w->findChild<QObject*>(kInputHolderName, Qt::FindDirectChildrenOnly);
+    // What came meanwhile is handled now, in the order it came, as input that waited in the
+    // queue would be; what follows the box's end finds no box.
+    const WindowHandle self = Handle();
+    std::vector<HeldInput> held = std::move(held_);
+    held_.clear();
+    for (HeldInput& input : held) {
+        auto* d = dynamic_cast<Dialog*>(Window::FromHandle(self));
+        if (!d || !d->IsCreated()) return;
+        if (!input.event) d->Dispatch(CancelCommand());
+        else if (input.target) QCoreApplication::sendEvent(input.target, input.event.get());
+    }
 }
 
 }  // namespace wl

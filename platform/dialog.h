@@ -9,7 +9,11 @@
 // of the template is taken over by the child window bound to its id (a button made with the
 // dialog as its parent and that id), which gets the control's place and size.
 
+#include <memory>
 #include <string>
+
+#include <QEvent>
+#include <QPointer>
 #include <vector>
 
 #include "platform/frame.h"
@@ -75,6 +79,7 @@ public:
     // once control is back in the event loop after it has ended. Without a parent, whoever made
     // it deletes it.
     Dialog(Window* parent, DialogTemplate dialogTemplate, BaseUnits baseUnits);
+    ~Dialog() override;
 
     const DialogTemplate& Template() const { return template_; }
     BaseUnits GetBaseUnits() const { return baseUnits_; }
@@ -82,13 +87,20 @@ public:
     Rect ClientRectOnScreen() const;
     Rect ControlRect(int id) const;
 
+    // Makes an unowned dialog delete itself once it has ended, as an owned one does; one still
+    // open when the application's main window goes is ended and deleted then.
+    void DeleteWhenEnded();
+    // Ends and deletes the unowned dialogs that delete themselves.
+    static void EndUnownedDialogs();
+
     // Ends a modeless dialog: its window goes, and Result() tells how it ended.
     void EndDialog(int result);
     int Result() const { return result_; }
 
-    // While input is off, the box and its controls take no mouse, key or close request.
-    void EnableInput(bool on);
-    bool TakesInput() const { return inputOn_; }
+    // While input is held, the mouse, key and close requests of the box and its controls wait;
+    // when it is let go they are handled in the order they came.
+    void HoldInput(bool hold);
+    bool HoldsInput() const { return holding_; }
 
     // Escape and close requests both end up here; the default ends the dialog with IDCANCEL.
     virtual void CmCancel();
@@ -108,12 +120,20 @@ protected:
 
 private:
     friend class DialogWidget;
+    friend class InputHolder;
     void CloseRequested();
+
+    struct HeldInput {
+        QPointer<QObject> target;      // none for a close request
+        std::shared_ptr<QEvent> event;
+    };
+    std::vector<HeldInput> held_;
+    bool holding_ = false;
+    bool deleteWhenEnded_ = false;
 
     DialogTemplate template_;
     BaseUnits baseUnits_;
     int result_ = 0;
-    bool inputOn_ = true;
 };
 
 }  // namespace wl

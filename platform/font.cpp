@@ -1,11 +1,16 @@
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <fontconfig/fontconfig.h>
 
 #include "platform/gdi.h"
 
@@ -47,39 +52,59 @@ constexpr FaceMapping kFaces[] = {
 };
 constexpr int kDefaultCellHeight = 16;
 
-// The bitmap strikes: one file each, at the pixel size it was drawn for. Fontconfig is set to
-// hide bitmap fonts from programs, so the files are added to the program's own list.
+// The bitmap strikes: one file each, at the pixel size it was drawn for, with the cell height
+// (ascent plus descent) that size has. Fontconfig is set to hide bitmap fonts from programs, so
+// the files are added to the program's own list: each when a request first needs it, since
+// reading and registering all of them costs more than the window that asks for one.
 #define WL_X_FONTS "/usr/share/fonts/X11/"
 struct StrikeFile {
     const char* path;
     int pixelSize;
     bool bold;
+    int cellHeight;
 };
 constexpr StrikeFile kStrikeFiles[] = {
-    {WL_X_FONTS "misc/4x6.pcf.gz", 6, false},
-    {WL_X_FONTS "misc/5x7.pcf.gz", 7, false},
-    {WL_X_FONTS "misc/5x8.pcf.gz", 8, false},
-    {WL_X_FONTS "75dpi/helvR08.pcf.gz", 8, false},
-    {WL_X_FONTS "75dpi/helvR10.pcf.gz", 10, false},
-    {WL_X_FONTS "75dpi/helvR12.pcf.gz", 12, false},
-    {WL_X_FONTS "75dpi/helvB08.pcf.gz", 8, true},
-    {WL_X_FONTS "75dpi/helvB10.pcf.gz", 10, true},
-    {WL_X_FONTS "75dpi/helvB12.pcf.gz", 12, true},
+    {WL_X_FONTS "misc/4x6.pcf.gz", 6, false, 6},
+    {WL_X_FONTS "misc/5x7.pcf.gz", 7, false, 7},
+    {WL_X_FONTS "misc/5x8.pcf.gz", 8, false, 8},
+    {WL_X_FONTS "75dpi/helvR08.pcf.gz", 8, false, 10},
+    {WL_X_FONTS "75dpi/helvR10.pcf.gz", 10, false, 12},
+    {WL_X_FONTS "75dpi/helvR12.pcf.gz", 12, false, 14},
+    {WL_X_FONTS "75dpi/helvB08.pcf.gz", 8, true, 10},
+    {WL_X_FONTS "75dpi/helvB10.pcf.gz", 10, true, 12},
+    {WL_X_FONTS "75dpi/helvB12.pcf.gz", 12, true, 14},
 };
 #undef WL_X_FONTS
+constexpr std::size_t kStrikeCount = std::size(kStrikeFiles);
 
-struct Strike {
-    QString family;
-    int pixelSize;
-    bool bold;
-    int cellHeight;  // ascent plus descent
-};
+// The outline faces that stand in for the classic ones.
+constexpr const char* kOutlineFaces[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+
+// Small text as the classic desktop drew it: hinted onto whole pixels, every advance a whole
+// pixel, without smoothing. The faces' own hints, drawn binary below 14 pixels, widen round
+// glyphs to their whole advance ("00" runs together); the font engine's automatic hinter keeps
+// the side bearings, so it hints these faces.
+void HintOutlineFacesAutomatically() {
+    static const bool done = [] {
+        std::string rules = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>";
+        for (const char* face : kOutlineFaces)
+            rules += std::string("<match target=\"font\"><test name=\"family\"><string>") + face +
+                     "</string></test><edit name=\"autohint\" mode=\"assign\"><bool>true</bool></edit></match>";
+        rules += "</fontconfig>";
+        return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(rules.c_str()),
+                                              FcFalse) == FcTrue;
+    }();
+    (void)done;
+}
 
 QFont BinaryFont() {
+    HintOutlineFacesAutomatically();
     QFont f;
     // Binary text, as the era's screens showed it; it also keeps pixel tests stable.
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     f.setHintingPreference(QFont::PreferFullHinting);
+    // Letters follow each other by their whole-pixel advances alone, as text output did.
+    f.setKerning(false);
     return f;
 }
 
@@ -91,40 +116,68 @@ QFont StrikeFont(const QString& family, int pixelSize, bool bold) {
     return f;
 }
 
-// The strikes that loaded and that the font matcher really hands out, by cell height.
-const std::vector<Strike>& LoadedStrikes() {
-    static const std::vector<Strike> strikes = [] {
-        std::vector<Strike> found;
-        for (const StrikeFile& file : kStrikeFiles) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (families.isEmpty()) continue;
-            const QFont f = StrikeFont(families.front(), file.pixelSize, file.bold);
-            const QFontInfo info(f);
-            if (info.family() != families.front() || info.pixelSize() != file.pixelSize || info.bold() != file.bold)
-                continue;
-            const QFontMetrics fm(f);
-            found.push_back({families.front(), file.pixelSize, file.bold, fm.ascent() + fm.descent()});
-        }
-        std::stable_sort(found.begin(), found.end(),
-                         [](const Strike& a, const Strike& b) { return a.cellHeight < b.cellHeight; });
-        return found;
-    }();
-    return strikes;
+// What became of each strike file: not tried yet, loaded (with its family), or unusable.
+struct StrikeState {
+    enum { Untried, Loaded, Unusable } state = Untried;
+    QString family;
+};
+std::array<StrikeState, kStrikeCount>& StrikeStates() {
+    static std::array<StrikeState, kStrikeCount> states;
+    return states;
+}
+int& StrikesLoaded() {
+    static int loaded = 0;
+    return loaded;
+}
+
+// Loads strike i once: usable when its file loads and the font matcher really hands it out
+// at the cell height it was drawn with.
+bool Usable(std::size_t i) {
+    StrikeState& st = StrikeStates()[i];
+    if (st.state != StrikeState::Untried) return st.state == StrikeState::Loaded;
+    const StrikeFile& file = kStrikeFiles[i];
+    st.state = StrikeState::Unusable;
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) return false;
+    ++StrikesLoaded();
+    const QFont f = StrikeFont(families.front(), file.pixelSize, file.bold);
+    const QFontInfo info(f);
+    if (info.family() != families.front() || info.pixelSize() != file.pixelSize || info.bold() != file.bold)
+        return false;
+    const QFontMetrics fm(f);
+    if (fm.ascent() + fm.descent() != file.cellHeight) return false;
+    st.state = StrikeState::Loaded;
+    st.family = families.front();
+    return true;
 }
 
 // The strike for a request height: for a cell height, the largest whose ascent and descent fit
 // in it; for a character height, the largest not taller; the smallest when none is small enough.
-const Strike* ChooseStrike(int height, bool bold) {
-    const Strike* best = nullptr;
-    const Strike* smallest = nullptr;
+// Only the strike chosen is loaded; one that proves unusable is passed over for the next best.
+struct ChosenStrike {
+    QString family;
+    int pixelSize;
+    bool bold;
+};
+std::optional<ChosenStrike> ChooseStrike(int height, bool bold) {
     const int cell = height == 0 ? kDefaultCellHeight : height;
-    for (const Strike& s : LoadedStrikes()) {
-        if (s.bold != bold) continue;
-        if (!smallest) smallest = &s;
-        if (cell > 0 ? s.cellHeight <= cell : s.pixelSize <= -cell) best = &s;
+    for (;;) {
+        std::optional<std::size_t> best, smallest;
+        for (std::size_t i = 0; i < kStrikeCount; ++i) {
+            const StrikeFile& s = kStrikeFiles[i];
+            if (s.bold != bold || StrikeStates()[i].state == StrikeState::Unusable) continue;
+            if (!smallest || s.cellHeight < kStrikeFiles[*smallest].cellHeight) smallest = i;
+            const bool fits = cell > 0 ? s.cellHeight <= cell : s.pixelSize <= -cell;
+            if (fits && (!best || s.cellHeight >= kStrikeFiles[*best].cellHeight)) best = i;
+        }
+        const std::optional<std::size_t> pick = best ? best : smallest;
+        if (!pick) return std::nullopt;
+        if (Usable(*pick)) {
+            const StrikeFile& s = kStrikeFiles[*pick];
+            return ChosenStrike{StrikeStates()[*pick].family, s.pixelSize, s.bold};
+        }
     }
-    return best ? best : smallest;
 }
 
 const FaceMapping* MappingOf(const std::string& face) {
@@ -172,7 +225,7 @@ Font::Font(const FontRequest& request) : request_(request) {
     const bool bold = (mapping && mapping->bold) || request.weight >= 600;
     const int size = request.height == 0 ? kDefaultCellHeight : std::abs(request.height);
     if (mapping && size <= mapping->bitmapUpTo) {
-        if (const Strike* strike = ChooseStrike(request.height, bold)) {
+        if (const std::optional<ChosenStrike> strike = ChooseStrike(request.height, bold)) {
             font_.setFamily(strike->family);
             font_.setWeight(strike->bold ? QFont::Bold : QFont::Normal);
             font_.setPixelSize(strike->pixelSize);
@@ -198,9 +251,6 @@ Font::Font(const FontRequest& request) : request_(request) {
     } else {
         font_.setPixelSize(13);
     }
-    // Below 14 pixels full hinting widens the outline faces' round glyphs to their whole advance,
-    // so "00" runs together; unhinted outlines keep the gaps between letters.
-    if (font_.pixelSize() < 14) font_.setHintingPreference(QFont::PreferNoHinting);
 }
 
 Font Font::Fitting(FontRequest request, const std::vector<TextRoom>& rooms, int smallestHeight) {
@@ -217,6 +267,8 @@ Font Font::Fitting(FontRequest request, const std::vector<TextRoom>& rooms, int 
         request.height = NextSmallerHeight(request.height);
     }
 }
+
+int Font::BitmapFaceFilesLoaded() { return StrikesLoaded(); }
 
 Font Font::GuiFont(int points) {
     Font f;

@@ -1,5 +1,7 @@
 #include "platform/frame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -25,6 +27,18 @@ std::vector<WindowHandle>& StackingOrder() {
 }
 
 void Forget(WindowHandle h) { std::erase(StackingOrder(), h); }
+
+// Puts windows in the order the display stacks them, bottom to top; as they are where the
+// display cannot tell.
+template <class T, class WidgetOf>
+void SortAsStacked(std::vector<T>& windows, WidgetOf widgetOf) {
+    const std::vector<std::uint32_t> screen = TopLevelsBottomToTop();
+    auto place = [&](const T& w) {
+        auto it = std::find(screen.begin(), screen.end(), widgetOf(w)->internalWinId());
+        return it == screen.end() ? screen.size() : static_cast<size_t>(it - screen.begin());
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&](const T& a, const T& b) { return place(a) < place(b); });
+}
 
 std::vector<FrameWindow*> FramesBottomToTop() {
     std::vector<FrameWindow*> frames;
@@ -108,6 +122,9 @@ void FrameWindow::SetInitialPlacement(int x, int y, int outerWidth, int outerHei
 void FrameWindow::SetIconResource(int id) {
     iconId_ = id;
     if (Widget()) Widget()->setWindowIcon(LoadIcon(id));
+    // Windows without an owner to take an icon from (the greeting box) show the main window's.
+    if (Application* app = Application::Current(); app && app->GetMainWindow() == this)
+        QApplication::setWindowIcon(LoadIcon(id));
 }
 
 Size FrameWindow::ClientSizeFor(Size outer) const {
@@ -193,7 +210,7 @@ void FrameWindow::SetWindowPos(bool toTop, int x, int y, int outerWidth, int out
     ApplyGeometry();
     if (flags & SWP_SHOWWINDOW) ShowWidget();
     if (toTop && !(flags & SWP_NOZORDER)) {
-        Raise();
+        Raise(!(flags & SWP_NOACTIVATE));
         if (!(flags & SWP_NOACTIVATE)) w->activateWindow();
     }
 }
@@ -205,14 +222,18 @@ void FrameWindow::Show(bool activate) {
     ShowWidget();
     w->setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (activate) {
-        Raise();
+        Raise(true);
         w->activateWindow();
     }
 }
 
 void FrameWindow::ShowWidget() {
     QWidget* w = Widget();
-    if (w->isVisible()) return;
+    if (w->isVisible()) {
+        // A minimised frame is still visible to Qt: showing it restores it, where it was.
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        return;
+    }
     static_cast<FrameWidget*>(w)->WatchExposure();
     // A window is mapped on top of its siblings.
     mapping_ = true;
@@ -225,7 +246,12 @@ void FrameWindow::NoteOnTop() {
     StackingOrder().push_back(Handle());
 }
 
-void FrameWindow::Raise() {
+void FrameWindow::Raise(bool activating) {
+    RaiseWithOwned();
+    KeepBoxesAbove(activating);
+}
+
+void FrameWindow::RaiseWithOwned() {
     Widget()->raise();
     NoteOnTop();
     // Without a window manager nothing keeps owned frames above their owner: what this frame
@@ -233,19 +259,32 @@ void FrameWindow::Raise() {
     std::vector<FrameWindow*> owned;
     for (FrameWindow* f : FramesBottomToTop())
         if (f->OwnerFrame() == this && f->IsVisible()) owned.push_back(f);
-    if (owned.size() > 1) {
-        const std::vector<std::uint32_t> screen = TopLevelsBottomToTop();
-        auto place = [&](const FrameWindow* f) {
-            auto it = std::find(screen.begin(), screen.end(), f->Widget()->internalWinId());
-            return it == screen.end() ? screen.size() : static_cast<size_t>(it - screen.begin());
-        };
-        std::stable_sort(owned.begin(), owned.end(), [&](auto* a, auto* b) { return place(a) < place(b); });
-    }
-    for (FrameWindow* f : owned) f->Raise();
+    if (owned.size() > 1) SortAsStacked(owned, [](const FrameWindow* f) { return f->Widget(); });
+    for (FrameWindow* f : owned) f->RaiseWithOwned();
     // Owned windows that are not frames (dialogs) go on top of all that.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->parentWidget() == Widget() && w->isVisible() && !dynamic_cast<FrameWindow*>(Window::FromWidget(w)))
             w->raise();
+}
+
+void FrameWindow::KeepBoxesAbove(bool activating) {
+    // Dialogs, message boxes and the help window are what the user is answering or reading: a
+    // frame raised by a timer (the clock every second, tiling, cycling) never covers them. A
+    // frame the user brings to the top covers all but those that wait for an answer.
+    std::vector<QWidget*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w == Widget() || dynamic_cast<FrameWindow*>(Window::FromWidget(w))) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop) continue;
+        if (activating && !w->isModal()) continue;
+        boxes.push_back(w);
+    }
+    if (boxes.size() > 1) SortAsStacked(boxes, [](QWidget* w) { return w; });
+    // A window manager raises an owned window with its owner and everything else the owner owns
+    // (openbox does), which would cover a box without an owner raised before it: owned boxes go
+    // first.
+    std::stable_partition(boxes.begin(), boxes.end(), [](QWidget* w) { return w->parentWidget() != nullptr; });
+    for (QWidget* w : boxes) w->raise();
 }
 
 FrameWindow* FrameWindow::OwnerFrame() const {

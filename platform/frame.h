@@ -103,7 +103,10 @@ private:
     void OnExposed();
     void ApplyGeometry();
     void ShowWidget();
-    void Raise();
+    // Raises the frame with what it owns; `activating` when it is also being activated.
+    void Raise(bool activating);
+    void RaiseWithOwned();
+    void KeepBoxesAbove(bool activating);
     void NoteOnTop();
     // The frame that owns this one: the nearest frame above it in the window tree.
     FrameWindow* OwnerFrame() const;

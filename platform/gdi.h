@@ -64,6 +64,9 @@ public:
     // The installed outline family a requested face is drawn with at sizes where no bitmap
     // face stands in for it.
     static QString MapFace(const std::string& face, int pitchAndFamily);
+    // How many bitmap face files the program has read so far: each is read when a font first
+    // needs it.
+    static int BitmapFaceFilesLoaded();
 
 private:
     Font() = default;

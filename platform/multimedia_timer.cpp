@@ -21,6 +21,7 @@ bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& ti
     const TimerCaps caps = GetTimerCaps();
     if (Running() || periodMs < caps.minPeriodMs || periodMs > caps.maxPeriodMs) return false;
     stop_ = false;
+    sleeping_ = false;
     dropped_ = 0;
     // A thread the system will not give is a timer that cannot be made, not an error to throw.
     try {
@@ -31,7 +32,15 @@ bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& ti
             auto due = std::chrono::steady_clock::now() + period;
             std::unique_lock lock(mutex_);
             for (;;) {
-                if (wake_.wait_until(lock, due, [this] { return stop_; })) return;
+                if (sleeping_) {
+                    wake_.wait(lock, [this] { return stop_ || !sleeping_; });
+                    if (stop_) return;
+                    due = std::chrono::steady_clock::now() + period;
+                }
+                if (wake_.wait_until(lock, due, [this] { return stop_ || sleeping_; })) {
+                    if (stop_) return;
+                    continue;
+                }
                 const TickStep step = NextTick(due, std::chrono::steady_clock::now(), period, waiting->load());
                 if (!step.post || !PostMessageOnce(target, tick, waiting)) ++dropped_;
                 due = step.next;
@@ -41,6 +50,20 @@ bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& ti
         return false;
     }
     return true;
+}
+
+void MultimediaTimer::SetSleeping(bool sleeping) {
+    {
+        std::lock_guard lock(mutex_);
+        if (sleeping_ == sleeping) return;
+        sleeping_ = sleeping;
+    }
+    wake_.notify_all();
+}
+
+bool MultimediaTimer::Sleeping() const {
+    std::lock_guard lock(mutex_);
+    return sleeping_;
 }
 
 void MultimediaTimer::Stop() {

@@ -6,6 +6,9 @@
 // At most one tick waits in the queue at a time. A tick that falls due while the last one still
 // waits, or while the thread itself was held up, is dropped and the schedule starts again from
 // that moment: after a stall the window gets one tick, not a burst of the ticks it missed.
+//
+// A running timer can be put to sleep: its thread then waits without waking until it is woken
+// again, and its schedule starts afresh from that moment.
 
 #include <atomic>
 #include <chrono>
@@ -48,14 +51,18 @@ public:
     // Returns once the thread has ended: no tick is posted after Stop.
     void Stop();
     bool Running() const { return thread_.joinable(); }
+    // Sleeping, the thread posts nothing and does not wake; awake, it ticks from now on.
+    void SetSleeping(bool sleeping);
+    bool Sleeping() const;
     // Ticks dropped since Start because the last one was still waiting or the thread was late.
     int DroppedTicks() const { return dropped_; }
 
 private:
     std::thread thread_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    bool sleeping_ = false;
     std::atomic<int> dropped_ = 0;
 };
 

@@ -5,6 +5,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QTextBrowser>
 
@@ -15,6 +20,9 @@
 namespace wl {
 namespace {
 Services& SystemClock() { return SystemClockServices(); }
+
+// Three title-bar buttons of about 20 pixels and the margins on either side of the title.
+constexpr int kCaptionButtonsRoom = 3 * 20 + 2 * 12;
 }  // namespace
 
 QtServices::QtServices() = default;
@@ -30,11 +38,23 @@ int QtServices::MessageBox(Window* owner, const std::string& text, const std::st
     if (flags & MB_ICONERROR) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
     QMessageBox box(parent);
+    return RunMessageBox(box, text, caption, flags);
+}
+
+int QtServices::MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
+                               unsigned flags) {
+    QMessageBox box;
+    MakeTransientFor(box, foreignOwner);
+    return RunMessageBox(box, text, caption, flags);
+}
+
+int RunMessageBox(QMessageBox& box, const std::string& text, const std::string& caption, unsigned flags) {
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     if (flags & MB_ICONERROR) box.setIcon(QMessageBox::Critical);
     else if (flags & MB_ICONQUESTION) box.setIcon(QMessageBox::Question);
     else if (flags & MB_ICONINFORMATION) box.setIcon(QMessageBox::Information);
+    WidenForCaption(box);
     if ((flags & 0xf) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
@@ -42,6 +62,21 @@ int QtServices::MessageBox(Window* owner, const std::string& text, const std::st
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return IDOK;
+}
+
+int CaptionRoom(const QString& caption) {
+    // The title font of a window manager is the interface font in bold, or near it; its buttons
+    // (close, and minimise and maximise where it draws them) and margins take the rest.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(caption) + kCaptionButtonsRoom;
+}
+
+void WidenForCaption(QMessageBox& box) {
+    // A message box sizes itself to its text: a short text under a long caption cuts the caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionRoom(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 void QtServices::Beep() { QApplication::beep(); }
@@ -58,6 +93,9 @@ namespace {
 // it (openbox: a pixel at each side, a 20-pixel title and a 5-pixel handle below).
 constexpr QSize kHelpSize(560, 400);
 constexpr QSize kDecorations(2, 25);
+// The file dialog fills a 640 x 480 screen with its decorations, and is no larger elsewhere.
+constexpr QSize kFileDialogSize(636, 452);
+constexpr int kFileDialogPlaces = 96;
 
 }  // namespace
 
@@ -95,11 +133,34 @@ void QtServices::HelpQuit(const std::string&) {
 
 std::optional<std::string> QtServices::OpenFileDialog(Window* owner, const FileDialogRequest& request) {
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
-    const QString path = QFileDialog::getOpenFileName(parent, QString::fromStdString(request.title),
-                                                      QString::fromStdString(request.initialDir),
-                                                      QString::fromStdString(request.filter));
+    QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.initialDir),
+                       QString::fromStdString(request.filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FitFileDialog(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().front();
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
+}
+
+void FitFileDialog(QFileDialog& dialog, QWidget* owner) {
+    const Rect area = ScreenWorkArea(TopLevel{owner, 0});
+    const QRect screen(area.left, area.top, area.Width(), area.Height());
+    const QSize size = kFileDialogSize.boundedTo(screen.size() - kDecorations);
+    dialog.resize(size);
+    dialog.move(screen.x() + (screen.width() - size.width() - kDecorations.width()) / 2,
+                screen.y() + (screen.height() - size.height() - kDecorations.height()) / 2);
+    // The places list gives up room to the files; sizes and dates show whole, the name takes the rest.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({kFileDialogPlaces, size.width()});
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 }  // namespace wl

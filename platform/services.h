@@ -49,6 +49,12 @@ public:
     virtual std::chrono::microseconds TimerPeriod(std::chrono::milliseconds period) { return period; }
     virtual int MessageBox(Window* owner, const std::string& text, const std::string& caption,
                            unsigned flags) = 0;
+    // A message box owned by another program's top-level window (an X window id), shown over it.
+    virtual int MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
+                               unsigned flags) {
+        (void)foreignOwner;
+        return MessageBox(nullptr, text, caption, flags);
+    }
     virtual void Beep() = 0;
     virtual void HelpFinder(Window* owner, const std::string& helpFile) = 0;
     virtual void HelpQuit(const std::string& helpFile) = 0;

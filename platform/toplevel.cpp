@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -25,58 +27,84 @@ xcb_connection_t* X11Connection() {
 template <class T>
 using XcbReply = std::unique_ptr<T, decltype(&free)>;
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    XcbReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr), &free);
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+// The atoms the search uses, interned together: one round trip for all of them, once.
+struct Atoms {
+    xcb_atom_t netWmName, utf8String, wmState, clientListStacking, clientList, supportingWmCheck;
+};
+
+const Atoms& TheAtoms(xcb_connection_t* c) {
+    static const Atoms atoms = [c] {
+        const char* names[] = {"_NET_WM_NAME",     "UTF8_STRING",           "WM_STATE", "_NET_CLIENT_LIST_STACKING",
+                               "_NET_CLIENT_LIST", "_NET_SUPPORTING_WM_CHECK"};
+        xcb_intern_atom_cookie_t cookies[std::size(names)];
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(names[i])), names[i]);
+        xcb_atom_t got[std::size(names)];
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            XcbReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr), &free);
+            got[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return Atoms{got[0], got[1], got[2], got[3], got[4], got[5]};
+    }();
+    return atoms;
 }
 
-std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
-    XcbReply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 1024), nullptr), &free);
-    if (!r || r->type == XCB_ATOM_NONE) return {};
+using PropertyReply = XcbReply<xcb_get_property_reply_t>;
+
+xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
+                                      std::uint32_t longs = 1024) {
+    return xcb_get_property(c, 0, w, prop, type, 0, longs);
+}
+
+PropertyReply TakeProperty(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    return PropertyReply(xcb_get_property_reply(c, cookie, nullptr), &free);
+}
+
+bool Present(const PropertyReply& r) { return r && r->type != XCB_ATOM_NONE; }
+
+std::string Text(const PropertyReply& r) {
+    if (!Present(r)) return {};
     return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
                        static_cast<size_t>(xcb_get_property_value_length(r.get())));
 }
 
+std::vector<xcb_window_t> Windows(const PropertyReply& r) {
+    if (!Present(r) || r->format != 32) return {};
+    auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+    return {ids, ids + xcb_get_property_value_length(r.get()) / 4};
+}
+
 xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
-std::string WindowName(xcb_connection_t* c, xcb_window_t w) {
-    static const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
-    static const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-    std::string name = Property(c, w, netName, utf8);
-    if (name.empty()) name = Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-    return name;
+// A window's name: _NET_WM_NAME (UTF-8), else WM_NAME. Both are asked for at once.
+struct NameCookies {
+    xcb_get_property_cookie_t net, plain;
+};
+
+NameCookies AskName(xcb_connection_t* c, xcb_window_t w) {
+    const Atoms& a = TheAtoms(c);
+    return {AskProperty(c, w, a.netWmName, a.utf8String), AskProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING)};
 }
+
+std::string TakeName(xcb_connection_t* c, NameCookies cookies) {
+    std::string name = Text(TakeProperty(c, cookies.net));
+    const std::string plain = Text(TakeProperty(c, cookies.plain));
+    return name.empty() ? plain : name;
+}
+
+void DiscardName(xcb_connection_t* c, NameCookies cookies) {
+    xcb_discard_reply(c, cookies.net.sequence);
+    xcb_discard_reply(c, cookies.plain.sequence);
+}
+
+std::string WindowName(xcb_connection_t* c, xcb_window_t w) { return TakeName(c, AskName(c, w)); }
 
 // The ICCCM state a window manager gave the window (1 normal, 3 iconic), 0 when it has none.
-std::uint32_t WmState(xcb_connection_t* c, xcb_window_t w) {
-    static const xcb_atom_t wmState = Atom(c, "WM_STATE");
-    const std::string v = Property(c, w, wmState, wmState);
-    if (v.size() < 4) return 0;
+std::uint32_t WmStateOf(const PropertyReply& r) {
+    if (!Present(r) || xcb_get_property_value_length(r.get()) < 4) return 0;
     std::uint32_t state;
-    std::memcpy(&state, v.data(), 4);
+    std::memcpy(&state, xcb_get_property_value(r.get()), 4);
     return state;
-}
-
-bool Viewable(xcb_connection_t* c, xcb_window_t w) {
-    XcbReply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &free);
-    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
-std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w) {
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &free);
-    if (!tree) return {};
-    auto* kids = xcb_query_tree_children(tree.get());
-    return {kids, kids + xcb_query_tree_children_length(tree.get())};
-}
-
-// The client window inside a window manager's frame: the one that has a WM_STATE.
-xcb_window_t ClientIn(xcb_connection_t* c, xcb_window_t frame, int depth = 3) {
-    if (WmState(c, frame) != 0 || depth == 0) return frame;
-    for (xcb_window_t kid : Children(c, frame))
-        if (xcb_window_t client = ClientIn(c, kid, depth - 1); WmState(c, client) != 0) return client;
-    return frame;
 }
 
 constexpr std::uint32_t kIconicState = 3;
@@ -86,26 +114,109 @@ struct Listed {
     bool findable;  // shown or minimised, as opposed to a window nobody shows
 };
 
-// Every top-level window of the display, bottom to top: the window manager's stacking list,
-// in which every window it manages counts, minimised or not; without one the root's children,
-// of which those shown or left minimised count.
-std::vector<Listed> ListTopLevels(xcb_connection_t* c) {
-    std::vector<Listed> out;
-    const xcb_window_t root = Root(c);
-    XcbReply<xcb_get_property_reply_t> list(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, root, Atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 4096), nullptr),
-        &free);
-    if (list && list->type != XCB_ATOM_NONE && xcb_get_property_value_length(list.get()) > 0) {
-        auto* ids = static_cast<xcb_window_t*>(xcb_get_property_value(list.get()));
-        for (int i = 0; i < xcb_get_property_value_length(list.get()) / 4; ++i) out.push_back({ids[i], true});
-        return out;
+// The root's children without a window manager's list, each with the client window inside it
+// (a frame's descendant, three levels down at most, that has a WM_STATE; the first that a
+// depth-first walk meets). The tree is fetched a level at a time, every request of a level
+// sent before any reply is read: a handful of round trips however many windows there are.
+struct TreeNode {
+    xcb_window_t window;
+    std::uint32_t wmState;
+    std::vector<std::size_t> kids;  // indexes into the node list
+};
+
+std::vector<Listed> WalkTree(xcb_connection_t* c, const xcb_query_tree_reply_t* rootTree) {
+    constexpr int kClientDepth = 3;
+    const Atoms& a = TheAtoms(c);
+    std::vector<TreeNode> nodes;
+    std::vector<std::size_t> level;
+    if (rootTree) {
+        const xcb_window_t* kids = xcb_query_tree_children(rootTree);
+        for (int i = 0; i < xcb_query_tree_children_length(rootTree); ++i) {
+            level.push_back(nodes.size());
+            nodes.push_back(TreeNode{kids[i], 0, {}});
+        }
     }
-    for (xcb_window_t w : Children(c, root)) {
-        const xcb_window_t client = ClientIn(c, w);
-        out.push_back({client, Viewable(c, w) || WmState(c, client) == kIconicState});
+    const std::size_t topCount = nodes.size();
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    for (std::size_t i = 0; i < topCount; ++i) attributes.push_back(xcb_get_window_attributes(c, nodes[i].window));
+    for (int depth = 0; depth <= kClientDepth && !level.empty(); ++depth) {
+        std::vector<xcb_get_property_cookie_t> states;
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (std::size_t n : level) {
+            states.push_back(AskProperty(c, nodes[n].window, a.wmState, a.wmState, 2));
+            if (depth < kClientDepth) trees.push_back(xcb_query_tree(c, nodes[n].window));
+        }
+        std::vector<std::size_t> next;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const std::size_t n = level[i];
+            nodes[n].wmState = WmStateOf(TakeProperty(c, states[i]));
+            if (depth == kClientDepth) continue;
+            XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, trees[i], nullptr), &free);
+            // A client's own children are never looked at.
+            if (!tree || nodes[n].wmState != 0) continue;
+            const xcb_window_t* kids = xcb_query_tree_children(tree.get());
+            for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
+                nodes[n].kids.push_back(nodes.size());
+                next.push_back(nodes.size());
+                nodes.push_back(TreeNode{kids[k], 0, {}});
+            }
+        }
+        level = std::move(next);
+    }
+
+    // The client inside node n, `depth` levels still to go: the node itself when it has a
+    // WM_STATE or no level is left, else the first kid whose client has one, else the node.
+    auto clientIn = [&nodes](auto& self, std::size_t n, int depth) -> std::size_t {
+        if (nodes[n].wmState != 0 || depth == 0) return n;
+        for (std::size_t kid : nodes[n].kids)
+            if (const std::size_t client = self(self, kid, depth - 1); nodes[client].wmState != 0) return client;
+        return n;
+    };
+    std::vector<Listed> out;
+    for (std::size_t i = 0; i < topCount; ++i) {
+        XcbReply<xcb_get_window_attributes_reply_t> attr(xcb_get_window_attributes_reply(c, attributes[i], nullptr),
+                                                         &free);
+        const std::size_t client = clientIn(clientIn, i, kClientDepth);
+        const bool viewable = attr && attr->map_state == XCB_MAP_STATE_VIEWABLE;
+        out.push_back({nodes[client].window, viewable || nodes[client].wmState == kIconicState});
     }
     return out;
+}
+
+// Every top-level window of the display, bottom to top: the window manager's stacking list (or
+// its plain client list), in which every window it manages counts, minimised or not; without
+// one the root's children, of which those shown or left minimised count. An empty list counts
+// when a running window manager vouches for it; otherwise the tree is walked.
+std::vector<Listed> ListTopLevels(xcb_connection_t* c) {
+    const Atoms& a = TheAtoms(c);
+    const xcb_window_t root = Root(c);
+    const auto stackingCookie = AskProperty(c, root, a.clientListStacking, XCB_ATOM_WINDOW, 1 << 16);
+    const auto clientsCookie = AskProperty(c, root, a.clientList, XCB_ATOM_WINDOW, 1 << 16);
+    const auto checkCookie = AskProperty(c, root, a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
+    const auto treeCookie = xcb_query_tree(c, root);
+    const PropertyReply stacking = TakeProperty(c, stackingCookie);
+    const PropertyReply clients = TakeProperty(c, clientsCookie);
+    const PropertyReply check = TakeProperty(c, checkCookie);
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr), &free);
+
+    const PropertyReply& list = Present(stacking) ? stacking : clients;
+    const std::vector<xcb_window_t> ids = Windows(list);
+    bool trusted = !ids.empty();
+    if (!trusted && Present(list)) {
+        // The check window names itself while its window manager runs.
+        const std::vector<xcb_window_t> checker = Windows(check);
+        if (!checker.empty()) {
+            const std::vector<xcb_window_t> self =
+                Windows(TakeProperty(c, AskProperty(c, checker.front(), a.supportingWmCheck, XCB_ATOM_WINDOW, 1)));
+            trusted = !self.empty() && self.front() == checker.front();
+        }
+    }
+    if (trusted) {
+        std::vector<Listed> out;
+        for (xcb_window_t w : ids) out.push_back({w, true});
+        return out;
+    }
+    return WalkTree(c, tree.get());
 }
 
 QWidget* OwnWindow(xcb_window_t w) {
@@ -125,13 +236,31 @@ TopLevel Search(const std::string& title, bool own) {
     const QString t = QString::fromStdString(title);
     if (xcb_connection_t* c = X11Connection()) {
         const std::vector<Listed> all = ListTopLevels(c);
+        // The names of every candidate are asked for at once, topmost first, then read in that
+        // order until one matches.
+        struct Candidate {
+            QWidget* mine;
+            xcb_window_t window;
+            NameCookies name;
+        };
+        std::vector<Candidate> candidates;
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (QWidget* mine = OwnWindow(it->window)) {
-                if (own && OwnMatch(mine, t)) return TopLevel{mine, 0};
+            if (QWidget* mine = OwnWindow(it->window)) candidates.push_back({mine, it->window, {}});
+            else if (it->findable) candidates.push_back({nullptr, it->window, AskName(c, it->window)});
+        }
+        TopLevel found;
+        for (const Candidate& k : candidates) {
+            if (found) {
+                if (!k.mine) DiscardName(c, k.name);
                 continue;
             }
-            if (it->findable && WindowName(c, it->window) == title) return TopLevel{nullptr, it->window};
+            if (k.mine) {
+                if (own && OwnMatch(k.mine, t)) found = TopLevel{k.mine, 0};
+            } else if (TakeName(c, k.name) == title) {
+                found = TopLevel{nullptr, k.window};
+            }
         }
+        if (found) return found;
     }
     // Ours that the display does not list yet (not made or not mapped), or every one of ours
     // where there is no display to ask.
@@ -181,6 +310,18 @@ Rect GetTopLevelRect(const TopLevel& t) {
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, t.foreign, root, 0, 0), nullptr), &free);
     const int x = tr ? tr->dst_x : g->x, y = tr ? tr->dst_y : g->y;
     return Rect::FromXYWH(x, y, g->width, g->height);
+}
+
+void MakeTransientFor(QWidget& widget, std::uint32_t foreign) {
+    if (!foreign || !X11Connection()) return;
+    // A window of another client is a foreign window to Qt, and a transient parent like any other.
+    QWindow* owner = QWindow::fromWinId(foreign);
+    if (!owner) return;
+    // It lives as long as the widget: by the time the widget's QObject part goes, its own native
+    // window, which points at this one, has gone.
+    QObject::connect(&widget, &QObject::destroyed, [owner] { delete owner; });
+    widget.winId();
+    if (QWindow* w = widget.windowHandle()) w->setTransientParent(owner);
 }
 
 namespace {

@@ -46,6 +46,9 @@ Rect GetTopLevelRect(const TopLevel& w);
 Point ScreenOrigin(const TopLevel& w);
 // The part of that screen free of panels; for no window, the primary screen's.
 Rect ScreenWorkArea(const TopLevel& w);
+// Makes one of our top-level widgets, not yet shown, transient for another program's window:
+// the window manager keeps it above that window, as a box that window owns.
+void MakeTransientFor(QWidget& widget, std::uint32_t foreign);
 // flags as SWP_*; toTop puts the window on top of the z-order.
 void SetTopLevelPos(const TopLevel& w, bool toTop, int x, int y, int width, int height, unsigned flags);
 

@@ -263,9 +263,15 @@ bool Window::CanClose() {
 void Window::Paint(DC&, bool, const Rect&) {}
 
 bool Window::Dispatch(const Message& m) {
-    if (PreProcessMsg(m)) return true;
-    const ResponseTableBase* table = Responses();
-    return table && table->Dispatch(*this, m);
+    bool answered = PreProcessMsg(m);
+    if (!answered) {
+        const ResponseTableBase* table = Responses();
+        answered = table && table->Dispatch(*this, m);
+    }
+    // Drawing made through a context that is still held (a drag's, from press to drop) shows
+    // by the end of the message that drew it, as drawing on a window always does.
+    ShowHeldDrawing();
+    return answered;
 }
 
 bool Window::HandlesMessage(const Message& m) const {

@@ -22,6 +22,7 @@ inline constexpr const char* kNotesCaption = "Notes for a Date";
 inline constexpr const char* kWorldCaption = "World Time View";
 inline constexpr const char* kPuzzleCaption = "Puzzle";
 inline constexpr const char* kClockCaption = "Time";
+inline constexpr const char* kIntroCaption = "VELMORA SOFTWARE";
 
 struct DateHandOff {
     std::int32_t marker = 0;  // 77 while a date is waiting for the notes window

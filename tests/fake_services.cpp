@@ -35,6 +35,13 @@ int FakeServices::MessageBox(wl::Window* owner, const std::string& text, const s
     return answer;
 }
 
+int FakeServices::MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
+                                 unsigned flags) {
+    const int answer = MessageBox(nullptr, text, caption, flags);
+    boxes.back().foreignOwner = foreignOwner;
+    return answer;
+}
+
 std::optional<std::string> FakeServices::OpenFileDialog(wl::Window*, const wl::FileDialogRequest& request) {
     fileRequests.push_back(request);
     if (fileAnswers.empty()) return std::nullopt;

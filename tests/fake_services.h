@@ -13,6 +13,7 @@ struct RecordedBox {
     std::string text;
     std::string caption;
     unsigned flags;
+    std::uint32_t foreignOwner = 0;  // another program's window that owns the box
 };
 
 class FakeServices final : public wl::Services {
@@ -26,6 +27,8 @@ public:
     wl::LocalTime Now() override { return now; }
     std::int64_t CalendarTime() override { return calendarTime; }
     int MessageBox(wl::Window* owner, const std::string& text, const std::string& caption, unsigned flags) override;
+    int MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
+                       unsigned flags) override;
     void Beep() override { ++beeps; }
     void HelpFinder(wl::Window*, const std::string& file) override { helpCalls.push_back("finder " + file); }
     void HelpQuit(const std::string& file) override { helpCalls.push_back("quit " + file); }

@@ -4,21 +4,25 @@
 set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
-# xdotool moves the real pointer in the X tests of the held pointer. weston (a headless
+# xdotool moves the real pointer in the X tests of the held pointer; openbox is the window
+# manager of the X tests that need one. weston (a headless
 # compositor) and qt6-wayland (Qt's Wayland platform) run the program on Wayland in the tests of
 # how it starts; xrandr (x11-xserver-utils) splits the X test screen into two monitors.
 # The screen-reader test reads the program's accessible tree over AT-SPI on a private session
 # bus: the bus and its launcher (dbus-daemon, at-spi2-core) and the Python client (python3-pyatspi).
-# libical-dev writes and reads the iCalendar export of the notes.
+# libical-dev writes and reads the iCalendar export of the notes; libfontconfig-dev lets the
+# window layer choose how the outline faces are hinted.
 # The install test checks the installed files and the package with desktop-file-utils,
 # appstream, man-db and lintian, and reads the window class with xprop (x11-utils); dpkg-dev
 # and file let cpack find the package's dependencies.
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libgtest-dev libical-dev
+# The start-up benchmark runs the program under openbox and watches its first paint through the
+# X damage extension.
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev libgtest-dev libical-dev
        fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi)
-test_extra=(xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils
+test_extra=(xvfb xauth xdotool openbox dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils
             x11-utils desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)
 # xrestop reads the X server's resources for our client in the soak.
-bench_extra=(xvfb xauth libbenchmark-dev xrestop)
+bench_extra=(xvfb xauth libbenchmark-dev openbox xdotool x11-utils libxcb-damage0-dev xrestop)
 # libFuzzer comes with clang's runtime libraries; the symbolizer names the lines of a finding.
 fuzz_extra=(clang libclang-rt-14-dev llvm)
 case "${1:-build}" in

@@ -108,6 +108,7 @@ void TWorldWin::SetupWindow() {
     home_ = {kHomeStartX, kHomeStartY};
     TooltipStep(tooltipFlag_);
     StartPlaneTimer();
+    SleepUnlessPlaneFlies();
 }
 
 void TWorldWin::LoadPictures() {
@@ -338,6 +339,7 @@ void TWorldWin::PlaneTick() { StepPlane(); }
 void TWorldWin::StepPlane() {
     if (closed_) return;
     DrawSpriteCell(::StepPlane(plane_, random_));
+    SleepUnlessPlaneFlies();
 }
 
 void TWorldWin::StepBoat() {
@@ -371,7 +373,16 @@ void TWorldWin::StartPlaneTimer() {
 
 void TWorldWin::StopPlaneTimer() { planeTimer_.Stop(); }
 
-void TWorldWin::CmStartPlane() { StartPlane(plane_); }
+// A tick without a flying plane does nothing, so the timer's thread, and with it the event
+// loop, need not wake 50 times a second while none flies.
+void TWorldWin::SleepUnlessPlaneFlies() {
+    planeTimer_.SetSleeping(plane_.running != kAnimationRunning || plane_.code < 0);
+}
+
+void TWorldWin::CmStartPlane() {
+    StartPlane(plane_);
+    SleepUnlessPlaneFlies();
+}
 
 void TWorldWin::CmStopPlane() { StopPlane(plane_); }
 

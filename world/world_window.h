@@ -65,6 +65,7 @@ public:
     const PlaneState& Plane() const { return plane_; }
     const BoatState& Boat() const { return boat_; }
     bool PlaneTimerRunning() const { return planeTimer_.Running(); }
+    bool PlaneTimerSleeping() const { return planeTimer_.Sleeping(); }
 
 private:
     void CmClose();
@@ -84,6 +85,7 @@ private:
 
     void StartPlaneTimer();
     void StopPlaneTimer();
+    void SleepUnlessPlaneFlies();
     void LoadPictures();
     void ReleaseBitmaps();
     wl::Bitmap* Picture(int id) const;

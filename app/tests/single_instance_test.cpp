@@ -128,6 +128,9 @@ TEST(SingleInstance, ASecondCopyFindsTheFirstByTitleAndTouchesNothing) {
     EXPECT_EQ(services.boxes[0].text, "VELMORA SOFTWARE - Desktop is already running");
     EXPECT_EQ(services.boxes[0].caption, "Already Running");
     EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONINFORMATION);
+    // Owned by the window that was found.
+    EXPECT_EQ(services.boxes[0].foreignOwner, wl::FindForeignTopLevel(kDesktopCaption).foreign);
+    EXPECT_NE(services.boxes[0].foreignOwner, 0u);
     EXPECT_TRUE(fs::is_empty(second.Path()));
 
     Stop(*running);

@@ -57,13 +57,13 @@ protected:
     const QImage& Small(int year, int month, wl::Color other = kOtherMonthCell) {
         canvas.Image().fill(Qt::black);
         wl::MemoryDC dc(canvas);
-        DrawSmallMonth(dc, year, month, kBox, kToday, other, list, count, pictures.markerSet);
+        DrawSmallMonth(dc, year, month, kBox, kToday, other, FlagIndex(list, count), pictures.markerSet);
         return canvas.Image();
     }
     const QImage& Panel(int year, int month, wl::Color other = kOtherMonthCell) {
         canvas.Image().fill(Qt::black);
         wl::MemoryDC dc(canvas);
-        DrawMonthPanel(dc, year, month, kDetailPanel, kToday, other, list, count, pictures.flagSet, dayBoxes);
+        DrawMonthPanel(dc, year, month, kDetailPanel, kToday, other, FlagIndex(list, count), pictures.flagSet, dayBoxes);
         return canvas.Image();
     }
     // Cells whose top-left corner carries the black outline, by grid position.
@@ -161,7 +161,7 @@ TEST_F(MonthDrawingTest, FlagColoursOutsideOneToFourDrawNothing) {
 TEST_F(MonthDrawingTest, CellColoursTellTodayTheCurrentMonthAndOtherMonths) {
     MonthBoxTable boxes{};
     wl::MemoryDC dc(canvas);
-    DrawYearView(dc, {1998, 3}, kToday, list, count, pictures.markerSet, boxes);
+    DrawYearView(dc, {1998, 3}, kToday, FlagIndex(list, count), pictures.markerSet, boxes);
     const QImage& img = canvas.Image();
     auto cellColour = [&](int n, int day) {
         const MonthBox& b = boxes[n];
@@ -194,10 +194,10 @@ TEST_F(MonthDrawingTest, FlagsGoThroughTheMaskInTodaysMonthAndOpaqueElsewhere) {
 
 TEST_F(MonthDrawingTest, DayBoxesAreRecordedAndUndrawnDaysHoldMinusTen) {
     wl::MemoryDC dc(canvas);
-    DrawMonthDetail(dc, {{}, 1998, 5}, kToday, list, count, pictures.flagSet, dayBoxes);
+    DrawMonthDetail(dc, {{}, 1998, 5}, kToday, FlagIndex(list, count), pictures.flagSet, dayBoxes);
     EXPECT_EQ(dayBoxes[1], (HitBox{235, 55, 278, 98}));   // Friday
     EXPECT_EQ(dayBoxes[31], (HitBox{10, 280, 53, 323}));  // the sixth row
-    DrawMonthDetail(dc, {{}, 1998, 2}, kToday, list, count, pictures.flagSet, dayBoxes);
+    DrawMonthDetail(dc, {{}, 1998, 2}, kToday, FlagIndex(list, count), pictures.flagSet, dayBoxes);
     EXPECT_EQ(dayBoxes[1], (HitBox{10, 55, 53, 98}));
     EXPECT_EQ(dayBoxes[28], (HitBox{280, 190, 323, 233}));
     for (int d = 29; d <= kDayBoxCount; ++d) EXPECT_EQ(dayBoxes[d], (HitBox{-10, -10, -10, -10})) << d;
@@ -209,7 +209,7 @@ TEST_F(MonthDrawingTest, DayBoxesAreRecordedAndUndrawnDaysHoldMinusTen) {
 TEST_F(MonthDrawingTest, YearViewFillsTheMonthBoxes) {
     MonthBoxTable boxes{};
     wl::MemoryDC dc(canvas);
-    DrawYearView(dc, {1998, 3}, kToday, list, count, pictures.markerSet, boxes);
+    DrawYearView(dc, {1998, 3}, kToday, FlagIndex(list, count), pictures.markerSet, boxes);
     EXPECT_EQ(boxes[0].year, 0);
     EXPECT_EQ(boxes[1].box, (HitBox{10, 10, 120, 120}));
     EXPECT_EQ(boxes[5].box, (HitBox{490, 10, 600, 120}));

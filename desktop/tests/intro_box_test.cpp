@@ -21,7 +21,9 @@
 #include "desktop/main_window.h"
 #include "shared/program_values.h"
 #include "platform/dc.h"
+#include "platform/frame.h"
 #include "platform/gdi.h"
+#include "platform/toplevel.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -158,19 +160,61 @@ TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) 
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(IntroBoxTest, FlightTakesNoInputThenLeavesThePileGreetingAndLines) {
+TEST_F(IntroBoxTest, AWayOutTakenDuringTheFlightTakesEffectWhenTheFlightEnds) {
+    const struct {
+        const char* name;
+        std::function<void(IntroBox&)> input;
+    } ways[] = {
+        {"RUN", [](IntroBox& b) {
+             Press(Button(b, intro::IDC_RUN));
+             Release(Button(b, intro::IDC_RUN));
+         }},
+        {"EXIT", [](IntroBox& b) {
+             Press(Button(b, intro::IDC_EXIT));
+             Release(Button(b, intro::IDC_EXIT));
+         }},
+        {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_RUN)); }},
+        {"close box", [](IntroBox& b) { b.Widget()->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        IntroBox& box = OpenBox();
+        Tick(box);
+        ASSERT_TRUE(box.Flying());
+        way.input(box);
+        SettleEvents();
+        // The figures fly on to the end, and then the box answers.
+        ASSERT_EQ(Boxes(), std::vector<IntroBox*>{&box});
+        EXPECT_TRUE(box.Flying());
+        FinishFlight(box);
+        SettleEvents();
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Program().introShowing, 0);
+    }
+}
+
+TEST_F(IntroBoxTest, TheBoxHasNoOwnerAndAboutWhileItIsUpBringsItToTheTop) {
+    IntroBox& box = OpenBox();
+    EXPECT_EQ(box.Parent(), nullptr);
+    EXPECT_EQ(box.Widget()->parentWidget(), nullptr);
+    FinishFlight(box);
+    Command(CM_WORLD);
+    std::vector<wl::PlacementRequest> requests;
+    wl::SetPlacementObserver([&](const wl::PlacementRequest& r) { requests.push_back(r); });
+    Command(CM_ABOUT);
+    wl::SetPlacementObserver(nullptr);
+    EXPECT_EQ(Boxes(), std::vector<IntroBox*>{&box});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "VELMORA SOFTWARE");
+    EXPECT_TRUE(requests[0].toTop);
+    EXPECT_FALSE(requests[0].flags & wl::SWP_NOACTIVATE);
+    EXPECT_TRUE(requests[0].flags & wl::SWP_SHOWWINDOW);
+}
+
+TEST_F(IntroBoxTest, FlightLeavesThePileGreetingAndLines) {
     IntroBox& box = OpenBox();
     Tick(box);
     ASSERT_TRUE(box.Flying());
-    // Neither clicks nor Escape nor the close box reach the box while the figures fly.
-    Press(Button(box, intro::IDC_EXIT));
-    Release(Button(box, intro::IDC_EXIT));
-    ASSERT_TRUE(box.IsCreated());
-    Escape(Button(box, intro::IDC_RUN));
-    ASSERT_TRUE(box.IsCreated());
-    box.Widget()->close();
-    SettleEvents();
-    ASSERT_EQ(Boxes(), std::vector<IntroBox*>{&box});
     // The flight goes on a step a tick (a few real ticks may have come while the box opened)
     // and is over after 3566 steps.
     const int ticks = FinishFlight(box);

@@ -75,6 +75,9 @@ NotesFileTimings MeasureNotesFile(int records, int rounds) {
     param::Record copy{};
     t.removalMs = MedianMs(
         rounds, [records] { WriteNotes(records); LoadDateTable(); }, [&copy] { (void)DeleteDayNote(copy); });
+    t.copyMs = MedianMs(
+        rounds, [] { std::remove("velds.ref"); },
+        [] { (void)std::system("cp velds0.tnf velds.ref && sync velds.ref"); });
 
     std::filesystem::current_path(previous);
     std::error_code ignored;

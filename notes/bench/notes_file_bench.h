@@ -7,6 +7,7 @@ struct NotesFileTimings {
     double openMs = 0;      // what opening the notes book reads: the date table and the day's note
     double calendarMs = 0;  // the calendar's list of flagged dates
     double removalMs = 0;   // removing one note, the new file synced to the disk
+    double copyMs = 0;      // the floor of a removal: cp of the same file, then sync of the copy
 };
 
 // Median of `rounds` runs of each operation on a file of `records` notes, one a day.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,27 @@ TEST_F(NotesFile, TrailingPartialRecordIsIgnoredThenReplaced) {
         ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
         EXPECT_EQ(ReadBytes(note::kFileName).size(), c.wholeRecords * note::kRecordSize) << c.length;
     }
+}
+
+// A large file is looked at in blocks and copied in runs: matches at the file's ends and on
+// both sides of a block's edge must go, every other byte must stay.
+TEST_F(NotesFile, RemovalFromALargeFileDropsExactlyTheDaysRecords) {
+    const std::set<int> ofTheDay = {0, 2047, 2048, 8191, 8192, 8193, 16383, 16384, 16999};
+    std::vector<NoteRecord> records, survivors;
+    for (int i = 0; i < 17000; ++i) {
+        const DateEntry e = ofTheDay.count(i) ? kC : DateEntry{1900 + i / 300, i / 25 % 12 + 1, i % 25 + 1, i % 4 + 1};
+        records.push_back(MakeRecord(e, std::to_string(i), static_cast<std::uint8_t>(i)));
+        if (!ofTheDay.count(i)) survivors.push_back(records.back());
+    }
+    const Bytes old = FileOf(records, 300);
+    WriteBytes(note::kFileName, old);
+    LoadDateTable();
+
+    ShowDate(kC.year, kC.month, kC.day);
+    ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
+    EXPECT_TRUE(ReadBytes(note::kFileName) == FileOf(survivors));
+    EXPECT_EQ(TableInUse(), EntriesOnDisk());
+    EXPECT_TRUE(ReadBytes(note::kBackupFileName) == old);
 }
 
 TEST_F(NotesFile, ManyRecordsAreAllKeptAndAllFlagged) {

@@ -215,26 +215,44 @@ TEST_F(DialogTest, EscapeAndTheCloseBoxBothEndTheBoxThroughCmCancel) {
     delete owner;
 }
 
-TEST_F(DialogTest, WithInputOffTheBoxTakesNoClickKeyOrCloseRequest) {
-    TwoButtonBox box(nullptr);
-    box.Create();
-    box.UpdateWindow();
-    box.EnableInput(false);
-    SettleEvents();
-    journal.clear();
-    Press(box.run->Widget(), {60, 40});
-    Release(box.run->Widget(), {60, 40});
-    Key(box.run->Widget(), QEvent::KeyPress, Qt::Key_Escape);
-    Key(box.Widget(), QEvent::KeyPress, Qt::Key_Escape);
-    box.Widget()->close();
-    SettleEvents();
-    EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(box.IsCreated());
-
-    box.EnableInput(true);
-    Press(box.run->Widget(), {60, 40});
-    Release(box.run->Widget(), {60, 40});
-    EXPECT_EQ(journal.back(), "run");
+TEST_F(DialogTest, InputThatComesWhileItIsHeldIsHandledInOrderOnceItIsLetGo) {
+    const struct {
+        const char* what;
+        void (*input)(TwoButtonBox&);
+        std::vector<std::string> then;
+        bool ends;
+    } cases[] = {
+        {"a click", [](TwoButtonBox& b) {
+             Press(b.run->Widget(), {60, 40});
+             Release(b.run->Widget(), {60, 40});
+         }, {"run"}, false},
+        {"Escape", [](TwoButtonBox& b) { Key(b.run->Widget(), QEvent::KeyPress, Qt::Key_Escape); }, {"cancel"}, true},
+        {"the close box", [](TwoButtonBox& b) { b.Widget()->close(); }, {"cancel"}, true},
+        {"a click, then Escape", [](TwoButtonBox& b) {
+             Press(b.run->Widget(), {60, 40});
+             Release(b.run->Widget(), {60, 40});
+             Key(b.Widget(), QEvent::KeyPress, Qt::Key_Escape);
+         }, {"run", "cancel"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoButtonBox box(nullptr);
+        box.Create();
+        box.UpdateWindow();
+        box.HoldInput(true);
+        SettleEvents();
+        journal.clear();
+        c.input(box);
+        SettleEvents();
+        EXPECT_TRUE(journal.empty());
+        EXPECT_TRUE(box.IsCreated());
+        box.HoldInput(false);
+        std::vector<std::string> commands;
+        for (const std::string& j : journal)
+            if (j == "run" || j == "cancel") commands.push_back(j);
+        EXPECT_EQ(commands, c.then);
+        EXPECT_EQ(box.IsCreated(), !c.ends);
+    }
 }
 
 // Counts the paint events of a widget and notes their rectangles.

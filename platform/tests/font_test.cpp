@@ -1,12 +1,17 @@
 // Fonts: the bitmap faces that stand in for the classic small faces, inside the cell heights
 // asked for, and the step-down that keeps texts inside their rooms.
 
+#include <cstdlib>
+
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "platform/gdi.h"
 
@@ -54,6 +59,38 @@ TEST(Fonts, SmallClassicFacesAreDrawnWithBitmapFacesMadeForTheirSize) {
             EXPECT_LE(fm.ascent() + fm.descent(), c.height);
         }
     }
+}
+
+// Each face file is read when a font first needs it, not all of them for the first one. Run in
+// a process of its own, where no other test has read any yet; exits 0 when every step read
+// the files it should (at once: the font caches the toolkit keeps are no leak to report).
+[[noreturn]] void ReadFacesStepByStep() {
+    const int before = wl::Font::BitmapFaceFilesLoaded();
+    const struct {
+        const char* face;
+        int height;
+        int weight;
+        int newFiles;
+    } steps[] = {
+        {"small fonts", 9, 200, 1},   // 5 x 8
+        {"Small Fonts", 9, 400, 0},   // the same file again
+        {"Small Fonts", 11, 200, 1},  // Helvetica 8
+        {"MS Sans Serif", 10, 0, 0},  // also Helvetica 8
+        {"System", 0, 0, 1},          // bold Helvetica 12
+        {"Arial", 9, 400, 0},         // an outline face
+    };
+    int loaded = before;
+    for (const auto& step : steps) {
+        (void)Make(step.face, step.height, step.weight);
+        if (wl::Font::BitmapFaceFilesLoaded() != loaded + step.newFiles) std::_Exit(1);
+        loaded = wl::Font::BitmapFaceFilesLoaded();
+    }
+    std::_Exit(before == 0 ? 0 : 2);
+}
+
+TEST(FontsDeathTest, BitmapFaceFilesAreReadOneAtATimeAsFontsNeedThem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadFacesStepByStep(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Fonts, FittingStepsDownUntilEveryTextKeepsWithinItsRoom) {
@@ -104,6 +141,44 @@ TEST(Fonts, SmallOutlineTextKeepsItsLettersApart) {
             inInk = ink;
         }
         EXPECT_EQ(runs, 2);
+    }
+}
+
+// Small outline text on whole pixels: a letter repeated keeps one pitch, every copy the same
+// pixels, the pitch being the letter's whole advance.
+TEST(Fonts, SmallOutlineTextStandsOnWholePixelsEvenlySpaced) {
+    for (int height : {11, 12, 15, 16, 18}) {
+        for (QChar letter : {QChar('0'), QChar('e'), QChar('o'), QChar('n')}) {
+            SCOPED_TRACE(std::to_string(height) + " " + letter.toLatin1());
+            const wl::Font f = Make("Arial", height);
+            const qreal advance = QFontMetricsF(f.Qt()).horizontalAdvance(letter);
+            EXPECT_EQ(advance, std::round(advance));
+            constexpr int kCopies = 9;
+            QImage image(200, 30, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                p.setFont(f.Qt());
+                p.setPen(Qt::black);
+                p.drawText(2, 20, QString(kCopies, letter));
+            }
+            // Where each column of ink starts, and the ink of each copy.
+            std::vector<int> starts;
+            bool inInk = false;
+            for (int x = 0; x < image.width(); ++x) {
+                bool ink = false;
+                for (int y = 0; y < image.height(); ++y) ink = ink || image.pixel(x, y) != qRgb(255, 255, 255);
+                if (ink && !inInk) starts.push_back(x);
+                inInk = ink;
+            }
+            ASSERT_EQ(starts.size(), size_t(kCopies));
+            const int pitch = starts[1] - starts[0];
+            EXPECT_EQ(pitch, std::lround(advance));
+            for (size_t i = 1; i < starts.size(); ++i) {
+                EXPECT_EQ(starts[i] - starts[i - 1], pitch) << i;
+                EXPECT_EQ(image.copy(starts[i], 0, pitch, 30), image.copy(starts[0], 0, pitch, 30)) << i;
+            }
+        }
     }
 }
 

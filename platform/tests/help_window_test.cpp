@@ -1,10 +1,22 @@
-// The help viewer of the real services: titled by its help text, whole on a 640 x 480 screen
-// with a window manager's decorations.
+// The real services' own windows: the help viewer titled by its help text, it and the file
+// dialog whole on a 640 x 480 screen with a window manager's decorations, the file dialog's
+// columns shown whole, and message boxes as wide as their captions.
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include "tests/fake_services.h"
 
 #include "platform/qt_services.h"
 
@@ -43,6 +55,53 @@ TEST(HelpWindow, WithoutAHelpTextTheFileNameIsTheTitle) {
     services.HelpFinder(nullptr, "missing.hlp");
     ASSERT_TRUE(services.HelpWindow());
     EXPECT_EQ(services.HelpWindow()->windowTitle().toStdString(), "missing.hlp");
+}
+
+TEST(FileDialog, FitsTheSmallestScreenAndShowsEveryColumnWhole) {
+    QTemporaryDir dir;
+    {
+        QFile big(dir.filePath(QStringLiteral("a picture with a rather long name of its own.bmp")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(200000, 'x'));
+    }
+    QFileDialog dialog(nullptr, QStringLiteral("Pictures"), dir.path(), QStringLiteral("Bitmaps (*.bmp)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    wl::FitFileDialog(dialog, nullptr);
+    dialog.show();
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(files);
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    ASSERT_TRUE(model);
+    for (int i = 0; i < 200 && model->rowCount(files->rootIndex()) == 0; ++i) SettleEvents();
+    ASSERT_GT(model->rowCount(files->rootIndex()), 0);
+    SettleEvents();
+    const QSize outer = dialog.size() + QSize(2, 25);
+    EXPECT_LE(outer.width(), 640);
+    EXPECT_LE(outer.height(), 480);
+    QHeaderView* header = files->header();
+    for (int column = 1; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        SCOPED_TRACE(column);
+        // Every size, type and date fits its column, inside the view; the name takes the rest.
+        for (int row = 0; row < model->rowCount(files->rootIndex()); ++row) {
+            const QString text = model->index(row, column, files->rootIndex()).data().toString();
+            EXPECT_GT(header->sectionSize(column), files->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        }
+        EXPECT_LE(header->sectionPosition(column) + header->sectionSize(column), files->viewport()->width());
+    }
+    EXPECT_GE(header->sectionSize(0), 150);
+}
+
+TEST(MessageBoxes, AreAsWideAsTheirCaptions) {
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("New parameter file will be created"));
+    box.setText(QStringLiteral("Done."));
+    box.setStandardButtons(QMessageBox::Ok);
+    wl::WidenForCaption(box);
+    box.show();
+    SettleEvents();
+    EXPECT_GE(box.width(), wl::CaptionRoom(box.windowTitle()));
 }
 
 }  // namespace

@@ -91,6 +91,31 @@ TEST(MultimediaTimer, TicksArriveOnTheGuiThreadUntilStopped) {
     EXPECT_FALSE(timer.Start(0, w.Handle(), TickMessage()));
 }
 
+TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
+    TickCounter w(nullptr);
+    wl::MultimediaTimer timer;
+    ASSERT_TRUE(timer.Start(2, w.Handle(), TickMessage()));
+    RunUntil([&] { return w.ticks >= 1; });
+    timer.SetSleeping(true);
+    EXPECT_TRUE(timer.Running());
+    QCoreApplication::processEvents();  // a tick posted before it fell asleep
+    const int asleep = w.ticks;
+    const int droppedAwake = timer.DroppedTicks();  // on a busy machine some may have been
+    // A witness of the same period ticks many times meanwhile.
+    TickCounter witness(nullptr);
+    wl::MultimediaTimer other;
+    ASSERT_TRUE(other.Start(2, witness.Handle(), TickMessage()));
+    RunUntil([&] { return witness.ticks >= 10; });
+    other.Stop();
+    EXPECT_EQ(w.ticks, asleep);
+    EXPECT_EQ(timer.DroppedTicks(), droppedAwake);  // asleep, it neither posts nor drops
+
+    timer.SetSleeping(false);
+    RunUntil([&] { return w.ticks >= asleep + 3; });
+    EXPECT_GE(w.ticks, asleep + 3);
+    timer.Stop();
+}
+
 TEST(MultimediaTimer, AfterTheGuiThreadStallsOneTickWaitsNotABurst) {
     TickCounter w(nullptr);
     wl::MultimediaTimer timer;

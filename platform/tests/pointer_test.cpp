@@ -122,4 +122,53 @@ TEST_F(PointerTest, DrawingOnAWindowReachesTheScreenAtOnceWithoutARepaint) {
     EXPECT_TRUE(painted.region.isEmpty());
 }
 
+// A drag's context, made at the press and kept until the release: each move draws a cell.
+class HeldContextWindow : public wl::Window {
+public:
+    using wl::Window::Window;
+    const wl::ResponseTableBase* Responses() const override {
+        static const wl::ResponseTable<HeldContextWindow> table(nullptr, {
+            wl::OnMessage(wl::Msg::LButtonDown, &HeldContextWindow::Press),
+            wl::OnMessage(wl::Msg::MouseMove, &HeldContextWindow::Move),
+            wl::OnMessage(wl::Msg::LButtonUp, &HeldContextWindow::Release),
+        });
+        return &table;
+    }
+    void Press(const wl::Message&) { drag = std::make_unique<wl::ClientDC>(*this); }
+    void Move(const wl::Message& m) {
+        if (drag) drag->FillRect(wl::Rect::FromXYWH(m.point.x, m.point.y, 6, 6), wl::Brush{wl::Rgb(10, 200, 10)});
+    }
+    void Release(const wl::Message&) { drag.reset(); }
+    std::unique_ptr<wl::ClientDC> drag;
+};
+
+TEST(HeldContext, DrawingThroughAHeldContextShowsByTheEndOfEachMessage) {
+    FakeServices services;
+    auto* client = new HeldContextWindow(nullptr);
+    wl::FrameWindow frame(nullptr, "Held", client);
+    frame.SetInitialPlacement(10, 10, 300, 200);
+    frame.Create();
+    SettleEvents();
+    QWidget* top = client->Widget()->window();
+    auto shown = [&](int x, int y) {
+        const QImage& screen = *static_cast<QImage*>(top->backingStore()->paintDevice());
+        return screen.pixel(client->Widget()->mapTo(top, QPoint(x, y))) | 0xff000000;
+    };
+    auto send = [&](wl::Msg kind, int x, int y) {
+        wl::Message m;
+        m.kind = kind;
+        m.point = {x, y};
+        client->Dispatch(m);
+    };
+    PaintedRegion painted(client->Widget());
+    send(wl::Msg::LButtonDown, 20, 20);
+    send(wl::Msg::MouseMove, 30, 20);
+    EXPECT_EQ(shown(32, 22), qRgb(10, 200, 10));
+    send(wl::Msg::MouseMove, 60, 40);
+    EXPECT_EQ(shown(62, 42), qRgb(10, 200, 10));
+    EXPECT_EQ(shown(32, 22), qRgb(10, 200, 10));  // the trail stays
+    EXPECT_TRUE(painted.region.isEmpty());
+    send(wl::Msg::LButtonUp, 60, 40);
+}
+
 }  // namespace

@@ -32,18 +32,19 @@ TEST(VerticalBar, SizeComesFromItsButtonsAndItSitsOnTheLeftEdge) {
     SettleEvents();
 
     EXPECT_EQ(bar->GetDirection(), wl::ControlBar::Direction::Vertical);
-    // Across: the widest button, 55 + 2 x 3 bevel, and a margin of 2 on each side. Along:
-    // margins 2 + 2, buttons 23, 23, 6 and 26, separators 6, 6 and 6.
-    EXPECT_EQ(bar->DesiredSize(), (wl::Size{65, 100}));
+    // Across: the widest button, 55 + 2 x 3 bevel, without margins, so that a 440-pixel picture
+    // beside it fits a 507-pixel frame. Along: margins 2 + 2, buttons 23, 23, 6 and 26,
+    // separators 6, 6 and 6.
+    EXPECT_EQ(bar->DesiredSize(), (wl::Size{61, 100}));
     const wl::Rect clientArea = frame.GetClientRect();
-    EXPECT_EQ(bar->Placement(), (wl::Rect{0, 0, 65, clientArea.bottom}));
-    EXPECT_EQ(client->Placement(), (wl::Rect{65, 0, clientArea.right, clientArea.bottom}));
+    EXPECT_EQ(bar->Placement(), (wl::Rect{0, 0, 61, clientArea.bottom}));
+    EXPECT_EQ(client->Placement(), (wl::Rect{61, 0, clientArea.right, clientArea.bottom}));
 
     const std::pair<int, QRect> buttons[] = {
-        {kIndexedButton, QRect(2, 2, 61, 23)},
-        {kSecondButton, QRect(2, 31, 61, 23)},
-        {kNoPicture, QRect(2, 54, 6, 6)},
-        {kTrueColour, QRect(2, 72, 36, 26)},
+        {kIndexedButton, QRect(0, 2, 61, 23)},
+        {kSecondButton, QRect(0, 31, 61, 23)},
+        {kNoPicture, QRect(0, 54, 6, 6)},
+        {kTrueColour, QRect(0, 72, 36, 26)},
     };
     for (const auto& [id, geometry] : buttons) {
         SCOPED_TRACE(id);

@@ -4,6 +4,7 @@
 // window manager about maximising.
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,14 @@ xcb_atom_t Atom(const char* name) {
 // Another program's window, as far as this process's windows can tell: a bare X window.
 class ForeignWindow {
 public:
-    explicit ForeignWindow(const std::string& title, bool map = true) : c_(Connection()), id_(xcb_generate_id(c_)) {
+    explicit ForeignWindow(const std::string& title, bool map = true, xcb_window_t parent = XCB_NONE)
+        : c_(Connection()), id_(xcb_generate_id(c_)) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, screen->root, 10, 10, 50, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, 0, nullptr);
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            static_cast<std::uint32_t>(title.size()), title.data());
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, parent ? parent : screen->root, 10, 10, 50, 40, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        if (!title.empty())
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                static_cast<std::uint32_t>(title.size()), title.data());
         if (map) xcb_map_window(c_, id_);
         xcb_aux_sync();
     }
@@ -51,10 +54,10 @@ public:
         xcb_destroy_window(c_, id_);
         xcb_aux_sync();
     }
-    // What a window manager leaves on a window it has minimised.
-    void SetIconic() {
+    // What a window manager leaves on a window it has minimised (3) or shows (1).
+    void SetIconic(std::uint32_t iconic = 3) {
         const xcb_atom_t wmState = Atom("WM_STATE");
-        const std::uint32_t state[2] = {3, XCB_NONE};
+        const std::uint32_t state[2] = {iconic, XCB_NONE};
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, wmState, wmState, 32, 2, state);
         xcb_aux_sync();
     }
@@ -143,6 +146,68 @@ TEST_F(X11Test, AWindowManagersStackingListGivesTheOrderAndItsMinimisedWindows) 
     Sync();
 }
 
+// A window manager's lists on the root, set and taken away as a test needs them.
+class WindowManagerLists {
+public:
+    ~WindowManagerLists() {
+        for (const char* name : {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_SUPPORTING_WM_CHECK"})
+            xcb_delete_property(Connection(), Root(), Atom(name));
+        Sync();
+    }
+    void Set(const char* name, xcb_window_t on, std::vector<std::uint32_t> ids) {
+        xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, on, Atom(name), XCB_ATOM_WINDOW, 32,
+                            static_cast<std::uint32_t>(ids.size()), ids.data());
+        Sync();
+    }
+};
+
+TEST_F(X11Test, WithoutAStackingListThePlainClientListCountsAndAnEmptyOneOnlyWhenAManagerRuns) {
+    ForeignWindow listed("Managed"), unlisted("Unmanaged");
+    ForeignWindow checker("", false);
+    {
+        WindowManagerLists wm;
+        wm.Set("_NET_CLIENT_LIST", Root(), {listed.Id()});
+        EXPECT_EQ(wl::FindForeignTopLevel("Managed").foreign, listed.Id());
+        EXPECT_FALSE(wl::FindForeignTopLevel("Unmanaged"));
+
+        // An empty list left behind by a manager that is gone: the windows are looked for.
+        wm.Set("_NET_CLIENT_LIST", Root(), {});
+        EXPECT_EQ(wl::FindForeignTopLevel("Unmanaged").foreign, unlisted.Id());
+        wm.Set("_NET_SUPPORTING_WM_CHECK", Root(), {checker.Id()});
+        EXPECT_EQ(wl::FindForeignTopLevel("Unmanaged").foreign, unlisted.Id());
+        // Its check window names itself: a manager runs and manages nothing.
+        wm.Set("_NET_SUPPORTING_WM_CHECK", checker.Id(), {checker.Id()});
+        EXPECT_FALSE(wl::FindForeignTopLevel("Unmanaged"));
+    }
+    EXPECT_EQ(wl::FindForeignTopLevel("Managed").foreign, listed.Id());
+}
+
+TEST_F(X11Test, WithoutAnyListTheClientInsideAFrameIsFoundByItsTitle) {
+    // Frames of a window manager that lists nothing: the client with WM_STATE lies one or three
+    // levels down; a titled window four levels down or under a client is never taken.
+    ForeignWindow frame("");
+    ForeignWindow client("Framed client", true, frame.Id());
+    client.SetIconic(1);
+    ForeignWindow deepFrame("");
+    ForeignWindow level1("", true, deepFrame.Id());
+    ForeignWindow level2("", true, level1.Id());
+    ForeignWindow deepClient("Deep client", true, level2.Id());
+    deepClient.SetIconic(1);
+    ForeignWindow level4("Too deep", true, deepClient.Id());
+    ForeignWindow hiddenFrame("", false);
+    ForeignWindow hiddenClient("Hidden client", true, hiddenFrame.Id());
+    hiddenClient.SetIconic(1);
+    ForeignWindow minimisedFrame("", false);
+    ForeignWindow minimisedClient("Minimised client", true, minimisedFrame.Id());
+    minimisedClient.SetIconic(3);
+
+    EXPECT_EQ(wl::FindForeignTopLevel("Framed client").foreign, client.Id());
+    EXPECT_EQ(wl::FindForeignTopLevel("Deep client").foreign, deepClient.Id());
+    EXPECT_FALSE(wl::FindForeignTopLevel("Too deep"));
+    EXPECT_FALSE(wl::FindForeignTopLevel("Hidden client"));
+    EXPECT_EQ(wl::FindForeignTopLevel("Minimised client").foreign, minimisedClient.Id());
+}
+
 // An owner frame with two frames it owns, on the screen.
 struct Owned {
     Owned() {
@@ -198,6 +263,55 @@ TEST_F(X11Test, RaisingAnOwnerKeepsEveryFrameItOwnsAboveItInTheirOrderAndItsDial
         EXPECT_LT(StackPosition(*o.second), StackPosition(*o.first));
         EXPECT_LT(StackPosition(*o.first), StackPosition(*o.dialog));
     }
+}
+
+TEST_F(X11Test, AFrameRaisedByATimerNeverCoversBoxesAndOneBroughtToTheTopCoversOnlyThoseThatWaitForNoAnswer) {
+    Owned o;
+    // A clock in the corner, owned as the companions are; an unowned greeting box, a help window
+    // and a message box waiting for its answer.
+    auto* clock = new wl::FrameWindow(o.owner->Client(), "Clock", new wl::Window(nullptr));
+    clock->SetInitialPlacement(300, 200, 140, 85);
+    clock->Create();
+    wl::DialogTemplate box;
+    box.rect = {20, 20, 100, 60};
+    box.caption = "Greeting";
+    auto greeting = std::make_unique<wl::Dialog>(nullptr, box, wl::BaseUnits{6, 13});
+    greeting->Create();
+    QWidget help;
+    help.setWindowTitle("Help");
+    help.setGeometry(250, 150, 200, 150);
+    help.show();
+    QWidget message(o.owner->Widget(), Qt::Dialog);
+    message.setWindowModality(Qt::ApplicationModal);
+    message.setGeometry(280, 180, 120, 60);
+    message.show();
+    Settle();
+    clock->SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE | wl::SWP_NOACTIVATE);
+    Settle();
+    EXPECT_LT(StackPosition(*clock), StackPosition(*greeting));
+    EXPECT_LT(StackPosition(*clock), StackPosition(help.internalWinId()));
+    EXPECT_LT(StackPosition(*clock), StackPosition(message.internalWinId()));
+    clock->SetWindowPos(true, 0, 0, 0, 0, wl::SWP_NOMOVE | wl::SWP_NOSIZE);
+    Settle();
+    EXPECT_GT(StackPosition(*clock), StackPosition(*greeting));
+    EXPECT_GT(StackPosition(*clock), StackPosition(help.internalWinId()));
+    EXPECT_LT(StackPosition(*clock), StackPosition(message.internalWinId()));
+    message.hide();
+}
+
+TEST_F(X11Test, ABoxCanBelongToAnotherProgramsWindow) {
+    ForeignWindow other("Another program");
+    QWidget box(nullptr, Qt::Dialog);
+    box.resize(100, 50);
+    wl::MakeTransientFor(box, other.Id());
+    box.show();
+    Settle();
+    auto* r = xcb_get_property_reply(
+        Connection(), xcb_get_property(Connection(), 0, box.internalWinId(), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    ASSERT_TRUE(r && xcb_get_property_value_length(r) == 4);
+    EXPECT_EQ(*static_cast<const std::uint32_t*>(xcb_get_property_value(r)), other.Id());
+    free(r);
 }
 
 TEST_F(X11Test, AFrameStillBeingMappedStaysUnderWhatWasRaisedAfterIt) {

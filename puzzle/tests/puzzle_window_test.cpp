@@ -105,8 +105,9 @@ protected:
         puzzle->Dispatch(m);
     }
     const puzzle::PuzzleBoard& Board() const { return puzzle->Board(); }
-    // What the window shows of the picture area it has (the frame leaves it 436 x 436).
-    QImage Shown() const { return puzzle->Surface().copy(0, 0, 436, 436); }
+    // What the window shows of the picture area it has: the frame leaves it 440 x 436, every
+    // column and all but the bottom four rows.
+    QImage Shown() const { return puzzle->Surface().copy(0, 0, 440, 436); }
     QImage ShownArea(puzzle::Area a) const { return puzzle->Surface().copy(a.x, a.y, a.width, a.height); }
     static QImage Part(const QImage& picture, puzzle::Area a) { return picture.copy(a.x, a.y, a.width, a.height); }
     std::vector<std::string> Captions() const {
@@ -125,9 +126,9 @@ protected:
 
 TEST_F(PuzzleWindowTest, OpensWithTheDefaultPictureWholeAndAPressOnItDoesNothing) {
     EXPECT_EQ(Program().puzzleOpen, kOpen);
-    EXPECT_EQ(bar->Placement().Width(), 65);
-    EXPECT_EQ(puzzle->Placement(), (wl::Rect{65, 0, 501, 436}));
-    EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+    EXPECT_EQ(bar->Placement().Width(), 61);
+    EXPECT_EQ(puzzle->Placement(), (wl::Rect{61, 0, 501, 436}));
+    EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
     EXPECT_EQ(Board().inPlay, 0);
     EXPECT_EQ(Board().pictureWidth, 440);
     ASSERT_NE(Program().puzzlePalette.lock(), nullptr);
@@ -145,7 +146,7 @@ TEST_F(PuzzleWindowTest, OpensWithTheDefaultPictureWholeAndAPressOnItDoesNothing
     EXPECT_EQ(wl::GetClipCursor(), clip);
     Mouse(wl::Msg::LButtonUp, 200, 200);
     EXPECT_EQ(Board().inPlay, 0);
-    EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+    EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
 }
 
 TEST_F(PuzzleWindowTest, DragExchangesTwoCellsAndRedrawsTheBoard) {
@@ -188,7 +189,7 @@ TEST_F(PuzzleWindowTest, DragExchangesTwoCellsAndRedrawsTheBoard) {
     EXPECT_EQ(puzzle::ShownArea(Board(), 0), target);
     EXPECT_EQ(ShownArea({220, 110, 110, 110}), Part(DefaultPicture(), grabbed));
     EXPECT_EQ(ShownArea({0, 0, 110, 110}), Part(DefaultPicture(), target));
-    EXPECT_EQ(ShownArea({0, 0, 436, 436}), puzzle->BackBuffer()->Image().copy(0, 0, 436, 436));
+    EXPECT_EQ(ShownArea({0, 0, 440, 436}), puzzle->BackBuffer()->Image().copy(0, 0, 440, 436));
 }
 
 TEST_F(PuzzleWindowTest, SaveOnlyWhileInPlayAndItsErrorBoxes) {
@@ -354,7 +355,7 @@ TEST_F(PuzzleWindowTest, BoltInTakesPicturesWithAColourTableAndRefusesOthers) {
             EXPECT_EQ(Program().puzzlePalette.lock()->entries.size(), static_cast<size_t>(c.shape.bits == 4 ? 16 : 256));
         } else {
             EXPECT_EQ(services.boxes[1].text, kSomethingIncorrect);
-            EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+            EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
         }
     }
     // The dialog starts where the last choice was made.
@@ -388,7 +389,7 @@ TEST_F(PuzzleWindowTest, OriginalPictureAfterAskingClearsTheStoredPath) {
     services.boxAnswers = {wl::IDYES};
     Command(CM_ORIGINAL_PICTURE);
     EXPECT_EQ(Board().pictureWidth, 440);
-    EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+    EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
     ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
     EXPECT_EQ(param::GetPicturePath(record), "");
 }
@@ -420,7 +421,7 @@ TEST_F(PuzzleWindowTest, FirstPaintLoadsTheStoredPictureOrTellsAndFallsBack) {
         if (c.text) {
             EXPECT_EQ(services.boxes[0].caption, "Something is wrong");
             EXPECT_EQ(services.boxes[0].text, c.text);
-            EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+            EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
         }
         // The path stays stored whatever became of its file.
         ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
@@ -493,7 +494,7 @@ TEST_F(PuzzleWindowTest, HostilePicturesAreRefusedAtOnceBoltedInOrRemembered) {
         ASSERT_EQ(services.boxes.size(), 2u);
         EXPECT_EQ(services.boxes[1].caption, c.caption);
         EXPECT_EQ(services.boxes[1].text, c.text);
-        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
         param::Record record{};
         ASSERT_EQ(param::ReadRecord(record), param::ReadStatus::Ok);
         EXPECT_EQ(param::GetPicturePath(record), "");
@@ -510,7 +511,7 @@ TEST_F(PuzzleWindowTest, HostilePicturesAreRefusedAtOnceBoltedInOrRemembered) {
         ASSERT_EQ(services.boxes.size(), 1u);
         EXPECT_EQ(services.boxes[0].text, c.text);
         EXPECT_EQ(Board().pictureWidth, 440);
-        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 436, 436));
+        EXPECT_EQ(Shown(), DefaultPicture().copy(0, 0, 440, 436));
         ASSERT_EQ(param::ReadModifyWrite(record, [](param::Record& r) { param::SetPicturePath(r, ""); }),
                   param::ReadStatus::Ok);
     }

@@ -316,6 +316,21 @@ TEST_F(WorldWindowTest, ThePlaneAndTheBoatAreLaidOverTheBackBufferOnTheWindowOnl
     EXPECT_EQ(Back(), back);
 }
 
+TEST_F(WorldWindowTest, ThePlaneTimerSleepsWhileNoPlaneFlies) {
+    EXPECT_TRUE(world->PlaneTimerRunning());
+    EXPECT_TRUE(world->PlaneTimerSleeping());
+    Command(CM_START_PLANE);
+    EXPECT_FALSE(world->PlaneTimerSleeping());
+    PlaneTick();
+    // Asked to stop, the plane still needs the tick that erases it.
+    Command(CM_STOP_PLANE);
+    EXPECT_FALSE(world->PlaneTimerSleeping());
+    PlaneTick();
+    EXPECT_TRUE(world->PlaneTimerSleeping());
+    Command(CM_START_PLANE);
+    EXPECT_FALSE(world->PlaneTimerSleeping());
+}
+
 TEST_F(WorldWindowTest, NothingMovesAfterTheWindowClosesAndLateTicksAreIgnored) {
     Command(CM_START_PLANE);
     Command(CM_START_BOAT);
