@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
 #include "intro/intro_box.h"
@@ -55,21 +56,11 @@ bool Shows(const QImage& surface, int pictureId) {
     return !picture.isNull() && surface.copy(0, 0, picture.width(), picture.height()) == picture;
 }
 
-class IntroBoxTest : public ::testing::Test {
+class IntroBoxTest : public RunningDesktop {
 protected:
     void SetUp() override {
         services.SetNow(1998, 3, 10, 11, 59);
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        SettleEvents();
-    }
-    void Command(int id) {
-        app->GetMainWindow()->RouteCommand(id);
-        SettleEvents();
+        RunningDesktop::SetUp();
     }
     // The greeting boxes on the screen.
     static std::vector<IntroBox*> Boxes() {
@@ -103,9 +94,6 @@ protected:
     static QWidget* Button(IntroBox& box, int id) { return box.ChildWithId(id)->Widget(); }
     static const QImage& ButtonSurface(IntroBox& box, int id) { return box.ChildWithId(id)->Surface(); }
 
-    TempDirectory dir;
-    FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
 };
 
 TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) {
