@@ -94,26 +94,30 @@ protected:
     static QWidget* Button(IntroBox& box, int id) { return box.ChildWithId(id)->Widget(); }
     static const QImage& ButtonSurface(IntroBox& box, int id) { return box.ChildWithId(id)->Surface(); }
 
-};
-
-TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) {
-    struct Way {
+    // Every way a user ends the box: its two buttons, Escape and the close box.
+    struct WayOut {
         const char* name;
         std::function<void(IntroBox&)> end;
     };
-    const Way ways[] = {
-        {"RUN", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_RUN));
-             Release(Button(b, intro::IDC_RUN));
-         }},
-        {"EXIT", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_EXIT));
-             Release(Button(b, intro::IDC_EXIT));
-         }},
-        {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_EXIT)); }},
-        {"close box", [](IntroBox& b) { b.Widget()->close(); }},
-    };
-    for (const Way& way : ways) {
+    static std::vector<WayOut> WaysOut() {
+        return {
+            {"RUN", [](IntroBox& b) {
+                 Press(Button(b, intro::IDC_RUN));
+                 Release(Button(b, intro::IDC_RUN));
+             }},
+            {"EXIT", [](IntroBox& b) {
+                 Press(Button(b, intro::IDC_EXIT));
+                 Release(Button(b, intro::IDC_EXIT));
+             }},
+            {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_EXIT)); }},
+            {"close box", [](IntroBox& b) { b.Widget()->close(); }},
+        };
+    }
+
+};
+
+TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) {
+    for (const WayOut& way : WaysOut()) {
         SCOPED_TRACE(way.name);
         IntroBox& box = OpenBox();
         EXPECT_EQ(box.Title(), "VELMORA SOFTWARE");
@@ -149,27 +153,12 @@ TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) 
 }
 
 TEST_F(IntroBoxTest, AWayOutTakenDuringTheFlightTakesEffectWhenTheFlightEnds) {
-    const struct {
-        const char* name;
-        std::function<void(IntroBox&)> input;
-    } ways[] = {
-        {"RUN", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_RUN));
-             Release(Button(b, intro::IDC_RUN));
-         }},
-        {"EXIT", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_EXIT));
-             Release(Button(b, intro::IDC_EXIT));
-         }},
-        {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_RUN)); }},
-        {"close box", [](IntroBox& b) { b.Widget()->close(); }},
-    };
-    for (const auto& way : ways) {
+    for (const WayOut& way : WaysOut()) {
         SCOPED_TRACE(way.name);
         IntroBox& box = OpenBox();
         Tick(box);
         ASSERT_TRUE(box.Flying());
-        way.input(box);
+        way.end(box);
         SettleEvents();
         // The figures fly on to the end, and then the box answers.
         ASSERT_EQ(Boxes(), std::vector<IntroBox*>{&box});
