@@ -4,9 +4,37 @@
 # X server; then what fresh processes show (first openings, start-up against a bare Qt window,
 # CPU and memory with every window open, under openbox). Extra arguments go to the windows'
 # benchmark, e.g. --benchmark_filter=Notes.
+#   ./bench.sh soak [MINUTES]   instead runs the soak (bench/soak.cpp): every window open and
+# every timer 100 times faster, for MINUTES (default 14.4, a day of the suite's life), on a
+# private X server, twice at once: as built, and under the sanitizers with a small quarantine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/tools/ensure-packages.sh" bench
+if [[ ${1:-} == soak ]]; then
+  minutes=${2:-14.4}
+  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$top/build" --target velmora_soak
+  cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
+  cmake --build "$top/build-sanitize" --target velmora_soak
+  logs="$top/build/soak-runs"
+  mkdir -p "$logs"
+  run() {  # build-dir log
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$1/bench/velmora_soak" --minutes "$minutes" >"$2" 2>&1
+  }
+  run "$top/build" "$logs/as-built.log" &
+  built=$!
+  # ASan's default quarantine keeps 256 MB of freed memory, which would read as a climb.
+  ASAN_OPTIONS="quarantine_size_mb=16:detect_leaks=1:halt_on_error=1:exitcode=23" \
+    LSAN_OPTIONS="suppressions=$top/bench/lsan.supp:print_suppressions=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=24" run "$top/build-sanitize" "$logs/sanitized.log" &
+  sanitized=$!
+  status=0
+  wait $built || status=1
+  wait $sanitized || status=1
+  echo "== as built"; cat "$logs/as-built.log"
+  echo "== under AddressSanitizer and UndefinedBehaviorSanitizer"; cat "$logs/sanitized.log"
+  exit $status
+fi
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" --target velmora_bench notes_file_bench opening_bench startup_floor startup_timer velmora-desktop
 echo "== the Notes file"

@@ -9,6 +9,8 @@
 
 #include <QSocketNotifier>
 
+#include "platform/services.h"
+
 namespace wl {
 
 TimerCaps GetTimerCaps() { return {1, 1000000}; }
@@ -24,7 +26,8 @@ bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& ti
     const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0) return false;
     fd_ = fd;
-    periodMs_ = periodMs;
+    // The period goes through the seam, so that a soak can run the timer faster.
+    period_ = Sys().TimerPeriod(std::chrono::milliseconds(periodMs));
     target_ = target;
     tick_ = tick;
     sleeping_ = false;
@@ -50,7 +53,7 @@ void MultimediaTimer::SetSleeping(bool sleeping) {
 }
 
 void MultimediaTimer::Arm(bool on) {
-    const long long ns = on ? periodMs_ * 1000000LL : 0;
+    const long long ns = on ? std::chrono::nanoseconds(period_).count() : 0;
     itimerspec spec{};
     spec.it_interval = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     spec.it_value = spec.it_interval;

@@ -14,6 +14,7 @@
 //
 // Made, started, put to sleep and stopped on the GUI thread.
 
+#include <chrono>
 #include <memory>
 
 #include "platform/message.h"
@@ -56,7 +57,7 @@ private:
 
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
-    int periodMs_ = 0;
+    std::chrono::microseconds period_{0};
     WindowHandle target_ = 0;
     Message tick_;
     bool sleeping_ = false;

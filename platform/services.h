@@ -1,8 +1,9 @@
 #pragma once
-// The one seam through which the program reaches what tests must control: the local clock,
-// message boxes, the beep, the help viewer and the file-open dialog. Production installs the
-// real services; tests install a scripted stand-in with SetServices.
+// The one seam through which the program reaches what tests must control: the local clock and
+// the pace of its timers, message boxes, the beep, the help viewer and the file-open dialog.
+// Production installs the real services; tests install a scripted stand-in with SetServices.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ public:
     virtual ~Services() = default;
     virtual LocalTime Now() = 0;
     virtual std::int64_t CalendarTime() = 0;  // seconds since the epoch
+    // The period a timer asked for `period` really runs at: the same, except where a soak runs
+    // the whole suite faster than life.
+    virtual std::chrono::microseconds TimerPeriod(std::chrono::milliseconds period) { return period; }
     virtual int MessageBox(Window* owner, const std::string& text, const std::string& caption,
                            unsigned flags) = 0;
     // A message box owned by another program's top-level window (an X window id), shown over it.

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <unordered_map>
 
@@ -16,6 +18,7 @@
 #include "platform/frame.h"
 #include "platform/resources.h"
 #include "platform/screen_put.h"
+#include "platform/services.h"
 #include "platform/surface_widget.h"
 
 namespace wl {
@@ -384,7 +387,11 @@ void Window::ShowSurfaceNow(const Rect& r) {
 bool Window::SetTimer(int id, int milliseconds) {
     if (!widget_) return false;
     KillTimer(id);
-    int qtId = widget_->startTimer(milliseconds, Qt::PreciseTimer);
+    // Through the seam, so that a soak can run every timer faster; Qt counts whole milliseconds.
+    const std::int64_t micro = Sys().TimerPeriod(std::chrono::milliseconds(milliseconds)).count();
+    const int period =
+        milliseconds <= 0 ? milliseconds : static_cast<int>(std::max<std::int64_t>(1, (micro + 999) / 1000));
+    int qtId = widget_->startTimer(period, Qt::PreciseTimer);
     if (qtId == 0) return false;
     timers_[id] = qtId;
     return true;

@@ -24,6 +24,14 @@ PuzzlePicture DecodePuzzlePicture(const QByteArray& file) {
     QImageReader reader(&buffer, "bmp");
     reader.setAllocationLimit(kDecoderLimitMiB);
     QImage image;
+    // Run-length codes may leave pixels out (a jump, a short row, an early end), and the reader
+    // does not write those: it decodes into this picture, already all colour 0, instead of
+    // leaving them to whatever the memory held.
+    constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
+    if (check.compression == kRle8 || check.compression == kRle4) {
+        image = QImage(check.width, check.height, QImage::Format_Indexed8);
+        image.fill(0);
+    }
     if (!reader.read(&image)) return {};
     // Qt gives 1-bit pictures as Mono; the puzzle works with one format, its table kept.
     if (image.format() != QImage::Format_Indexed8) image = image.convertToFormat(QImage::Format_Indexed8);

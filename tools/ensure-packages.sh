@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, only when some are missing, so a ready machine
-# starts at once.   ensure-packages.sh build|test|bench
+# starts at once.   ensure-packages.sh build|test|bench|fuzz
 set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
@@ -21,12 +21,16 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-
        fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth xdotool openbox dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils
             x11-utils desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)
-bench_extra=(xvfb xauth libbenchmark-dev openbox xdotool x11-utils libxcb-damage0-dev)
+# xrestop reads the X server's resources for our client in the soak.
+bench_extra=(xvfb xauth libbenchmark-dev openbox xdotool x11-utils libxcb-damage0-dev xrestop)
+# libFuzzer comes with clang's runtime libraries; the symbolizer names the lines of a finding.
+fuzz_extra=(clang libclang-rt-14-dev llvm)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${test_extra[@]}") ;;
   bench) wanted=("${build[@]}" "${bench_extra[@]}") ;;
-  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+  fuzz) wanted=("${build[@]}" "${fuzz_extra[@]}") ;;
+  *) echo "usage: $0 build|test|bench|fuzz" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
@@ -42,21 +43,11 @@ QAccessibleInterface* Named(QAccessibleInterface* from, const std::string& name)
     return nullptr;
 }
 
-class Accessibility : public ::testing::Test {
+class Accessibility : public RunningDesktop {
 protected:
     void SetUp() override {
         services.SetNow(1998, 12, 1, 9, 5, 7);
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        SettleEvents();
-    }
-    void Command(int id) {
-        app->GetMainWindow()->RouteCommand(id);
-        SettleEvents();
+        RunningDesktop::SetUp();
     }
     // The window titled so is named by its title, and each of its bar buttons, reached through
     // the window's accessible tree, by its hint, with its role; a button that takes clicks can
@@ -97,9 +88,6 @@ protected:
                 bars.append(bar);
         return bars;
     }
-    TempDirectory dir;
-    FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
 };
 
 TEST_F(Accessibility, EveryWindowGoesByItsTitleAndEveryBarButtonByItsHint) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_edit.h"
@@ -36,21 +37,8 @@ void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     SettleEvents();
 }
 
-class Keys : public ::testing::Test {
+class Keys : public RunningDesktop {
 protected:
-    void SetUp() override {
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        SettleEvents();
-    }
-    void Command(int id) {
-        app->GetMainWindow()->RouteCommand(id);
-        SettleEvents();
-    }
     TEditWindow& NotesBook() { return *wl::WindowOf<TEditWindow>(Program().notes); }
     QWidget* NotesEditor() { return NotesBook().Editor().Widget(); }
     std::tuple<int, int, int> Shown() {
@@ -58,9 +46,6 @@ protected:
         return {Notes().day, Notes().month, Notes().year};
     }
 
-    TempDirectory dir;
-    FakeServices services;  // today is 10 March 1998
-    std::unique_ptr<VelmoraApp> app;
 };
 
 TEST_F(Keys, PageUpAndDownPageTheNotesBookByDayAndWithCtrlByMonthFromTheEditor) {

@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
 #include "platform/control_bar.h"
@@ -139,24 +140,8 @@ void ExpectInWholePixels(const std::string& title) {
     EXPECT_GE(windows, 2);
 }
 
-class WholePixels : public ::testing::Test {
+class WholePixels : public RunningDesktop {
 protected:
-    void SetUp() override {
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        SettleEvents();
-    }
-    void Command(int id) {
-        app->GetMainWindow()->RouteCommand(id);
-        SettleEvents();
-    }
-    TempDirectory dir;
-    FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
 };
 
 TEST_F(WholePixels, TheDesktopItsBarAndItsPanel) { ExpectInWholePixels(kDesktopCaption); }

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "calendar/calendar_window.h"
 #include "clock/time_window.h"
@@ -26,25 +27,18 @@
 
 namespace {
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public RunningDesktop {
 protected:
     void SetUp() override {
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
+        RunningDesktop::SetUp();
         wl::SetPlacementObserver([this](const wl::PlacementRequest& r) { placements.push_back(r); });
     }
     void TearDown() override {
         wl::SetPlacementObserver(nullptr);
-        app.reset();
-        SettleEvents();
+        RunningDesktop::TearDown();
     }
     TMainWin& Desk() { return *app->Desktop(); }
     wl::FrameWindow& MainFrame() { return *app->GetMainWindow(); }
-    void Command(int id) {
-        MainFrame().RouteCommand(id);
-        SettleEvents();
-    }
     void Tick(int timerId) {
         wl::Message m;
         m.kind = wl::Msg::Timer;
@@ -59,9 +53,6 @@ protected:
         return titles;
     }
 
-    TempDirectory dir;
-    FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
     std::vector<wl::PlacementRequest> placements;
 };
 

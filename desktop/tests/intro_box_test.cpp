@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
 #include "intro/intro_box.h"
@@ -55,21 +56,11 @@ bool Shows(const QImage& surface, int pictureId) {
     return !picture.isNull() && surface.copy(0, 0, picture.width(), picture.height()) == picture;
 }
 
-class IntroBoxTest : public ::testing::Test {
+class IntroBoxTest : public RunningDesktop {
 protected:
     void SetUp() override {
         services.SetNow(1998, 3, 10, 11, 59);
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        SettleEvents();
-    }
-    void Command(int id) {
-        app->GetMainWindow()->RouteCommand(id);
-        SettleEvents();
+        RunningDesktop::SetUp();
     }
     // The greeting boxes on the screen.
     static std::vector<IntroBox*> Boxes() {
@@ -103,29 +94,30 @@ protected:
     static QWidget* Button(IntroBox& box, int id) { return box.ChildWithId(id)->Widget(); }
     static const QImage& ButtonSurface(IntroBox& box, int id) { return box.ChildWithId(id)->Surface(); }
 
-    TempDirectory dir;
-    FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
-};
-
-TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) {
-    struct Way {
+    // Every way a user ends the box: its two buttons, Escape and the close box.
+    struct WayOut {
         const char* name;
         std::function<void(IntroBox&)> end;
     };
-    const Way ways[] = {
-        {"RUN", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_RUN));
-             Release(Button(b, intro::IDC_RUN));
-         }},
-        {"EXIT", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_EXIT));
-             Release(Button(b, intro::IDC_EXIT));
-         }},
-        {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_EXIT)); }},
-        {"close box", [](IntroBox& b) { b.Widget()->close(); }},
-    };
-    for (const Way& way : ways) {
+    static std::vector<WayOut> WaysOut() {
+        return {
+            {"RUN", [](IntroBox& b) {
+                 Press(Button(b, intro::IDC_RUN));
+                 Release(Button(b, intro::IDC_RUN));
+             }},
+            {"EXIT", [](IntroBox& b) {
+                 Press(Button(b, intro::IDC_EXIT));
+                 Release(Button(b, intro::IDC_EXIT));
+             }},
+            {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_EXIT)); }},
+            {"close box", [](IntroBox& b) { b.Widget()->close(); }},
+        };
+    }
+
+};
+
+TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) {
+    for (const WayOut& way : WaysOut()) {
         SCOPED_TRACE(way.name);
         IntroBox& box = OpenBox();
         EXPECT_EQ(box.Title(), "VELMORA SOFTWARE");
@@ -161,27 +153,12 @@ TEST_F(IntroBoxTest, AboutOpensOneBoxAndEveryWayOutClosesItSoAboutOpensItAgain) 
 }
 
 TEST_F(IntroBoxTest, AWayOutTakenDuringTheFlightTakesEffectWhenTheFlightEnds) {
-    const struct {
-        const char* name;
-        std::function<void(IntroBox&)> input;
-    } ways[] = {
-        {"RUN", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_RUN));
-             Release(Button(b, intro::IDC_RUN));
-         }},
-        {"EXIT", [](IntroBox& b) {
-             Press(Button(b, intro::IDC_EXIT));
-             Release(Button(b, intro::IDC_EXIT));
-         }},
-        {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_RUN)); }},
-        {"close box", [](IntroBox& b) { b.Widget()->close(); }},
-    };
-    for (const auto& way : ways) {
+    for (const WayOut& way : WaysOut()) {
         SCOPED_TRACE(way.name);
         IntroBox& box = OpenBox();
         Tick(box);
         ASSERT_TRUE(box.Flying());
-        way.input(box);
+        way.end(box);
         SettleEvents();
         // The figures fly on to the end, and then the box answers.
         ASSERT_EQ(Boxes(), std::vector<IntroBox*>{&box});

@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+#include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
@@ -26,37 +27,24 @@ constexpr wl::Point kSecond{1024, 100};
 
 wl::Point On(wl::Point origin, int x, int y) { return {origin.x + x, origin.y + y}; }
 
-class TwoScreens : public ::testing::Test {
+class TwoScreens : public RunningDesktop {
 protected:
     void SetUp() override {
         std::vector<QRect> screens;
         for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
         ASSERT_EQ(screens, (std::vector<QRect>{QRect(0, 0, 1024, 768), QRect(kSecond.x, kSecond.y, 1280, 1024)}))
             << "the platform did not give the two screens";
-        app = std::make_unique<VelmoraApp>();
-        ASSERT_TRUE(app->Start());
-        SettleEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        SettleEvents();
+        RunningDesktop::SetUp();
     }
     void MoveDesktopTo(wl::Point p) {
         wl::SetTopLevelPos(wl::TopLevelOf(Program().mainFrame), false, p.x, p.y, 0, 0,
                            wl::SWP_NOSIZE | wl::SWP_NOZORDER | wl::SWP_NOACTIVATE);
         SettleEvents();
     }
-    void Command(int id) {
-        app->GetMainWindow()->RouteCommand(id);
-        SettleEvents();
-    }
     static wl::Point PlaceOf(const char* caption) {
         return wl::GetTopLevelRect(wl::FindTopLevel(caption)).TopLeft();
     }
 
-    TempDirectory dir;
-    FakeServices services;
-    std::unique_ptr<VelmoraApp> app;
 };
 
 TEST_F(TwoScreens, TheScreenThatHoldsTheDesktopIsTheOneUnderItsMiddleElseTheNearest) {

@@ -18,23 +18,13 @@
 #include "platform/frame.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
+#include "x11_test_helpers.h"
 
 namespace {
 
-xcb_connection_t* Connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
-xcb_atom_t Atom(const char* name) {
-    xcb_connection_t* c = Connection();
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
+using x11test::Atom;
+using x11test::Connection;
+using x11test::Root;
 
 // Another program's window, as far as this process's windows can tell: a bare X window.
 class ForeignWindow {

@@ -17,35 +17,14 @@
 #include "platform/frame.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
+#include "x11_test_helpers.h"
 
 namespace {
 
-xcb_connection_t* Connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
-xcb_atom_t Atom(const char* name) {
-    xcb_connection_t* c = Connection();
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
-
-std::vector<std::uint32_t> Property32(xcb_window_t w, const char* name, xcb_atom_t type) {
-    const xcb_atom_t atom = Atom(name);
-    auto* r = xcb_get_property_reply(Connection(), xcb_get_property(Connection(), 0, w, atom, type, 0, 1024), nullptr);
-    std::vector<std::uint32_t> values;
-    if (r && r->format == 32) {
-        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
-        values.assign(v, v + xcb_get_property_value_length(r) / 4);
-    }
-    free(r);
-    return values;
-}
+using x11test::Atom;
+using x11test::Connection;
+using x11test::Root;
+using x11test::Property32;
 
 bool WindowManagerRunning() { return !Property32(Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); }
 

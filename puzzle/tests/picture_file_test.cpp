@@ -148,6 +148,37 @@ TEST(PuzzlePicture, DamagedFilesGiveAPictureOrAMessageAndNeverMore) {
     }
 }
 
+// Run-length codes may leave pixels out: a jump, a short row, or the end of the picture before
+// its last row. Those pixels show colour 0, the same on every decode, never what the memory
+// held before (found by fuzzing: pixels with indexes past the table, different each time).
+TEST(PuzzlePicture, PixelsARunLengthPictureLeavesOutAreColourZero) {
+    for (const std::uint32_t compression : {bmpcorpus::kRle8, bmpcorpus::kRle4}) {
+        const Shape shape{.width = 64, .height = 64, .bits = compression == bmpcorpus::kRle8 ? 8 : 4,
+                          .compression = compression};
+        Bytes file = bmpcorpus::Make(shape);
+        const std::size_t data = file[10] | file[11] << 8;
+        file.resize(data);
+        // One run of two pixels of colour 1 on the bottom row, then the end of the picture.
+        const std::uint8_t colourOne = compression == bmpcorpus::kRle8 ? 0x01 : 0x11;  // two 4-bit pixels
+        for (const std::uint8_t code : {std::uint8_t{2}, colourOne, std::uint8_t{0}, std::uint8_t{1}})
+            file.push_back(code);
+        bmpcorpus::Set32(file, bmpcorpus::kImageSizeField, 4);
+        for (int round = 0; round < 8; ++round) {
+            {  // memory the decoder may be given next, left full of another colour
+                QImage dirty(shape.width, shape.height, QImage::Format_Indexed8);
+                dirty.fill(0xab);
+            }
+            const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(file));
+            ASSERT_EQ(picture.verdict, BmpVerdict::Picture);
+            const QImage& image = picture.image;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_EQ(image.pixelIndex(x, y), y == shape.height - 1 && x < 2 ? 1 : 0)
+                        << "compression " << compression << ", pixel " << x << "," << y;
+        }
+    }
+}
+
 TEST(PuzzlePicture, ReadsFilesAndTheDefaultPicture) {
     QTemporaryDir dir;
     const Shape shape{.width = 100, .height = 80, .bits = 8};
