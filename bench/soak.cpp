@@ -81,17 +81,20 @@ private:
     std::chrono::steady_clock::time_point steadyStart_;
 };
 
-// Counts the timer events and posted ticks the event loop hands out, to show the pace held.
+// Counts the timer events, posted ticks and descriptor wake-ups (the plane's timer) the event
+// loop hands out, to show the pace held.
 class TickCounter : public QObject {
 public:
     TickCounter() { qApp->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Timer) ++timers;
+        else if (e->type() == QEvent::SockAct) ++descriptors;
         else if (e->type() >= QEvent::User) ++posted;
         return false;
     }
     long long timers = 0;
     long long posted = 0;
+    long long descriptors = 0;
 };
 
 long ResidentKb() {
@@ -246,8 +249,10 @@ int main(int argc, char** argv) {
     };
     const bool xFlat = counted(settled->x) == counted(last.x);
     const double seconds = clock.elapsed() / 1000.0;
-    std::printf("timer events %lld (%.0f/s), posted ticks %lld (%.0f/s), message boxes %d\n", ticks.timers,
-                ticks.timers / seconds, ticks.posted, ticks.posted / seconds, services.boxes);
+    std::printf("timer events %lld (%.0f/s), posted ticks %lld (%.0f/s), descriptor wake-ups %lld (%.0f/s), "
+                "message boxes %d\n",
+                ticks.timers, ticks.timers / seconds, ticks.posted, ticks.posted / seconds, ticks.descriptors,
+                ticks.descriptors / seconds, services.boxes);
     std::printf("RSS: %ld KiB at start, %ld KiB after %.1f minutes, %ld KiB after %.1f, %ld KiB at the end "
                 "(%+.1f %% over the second half), peak %ld KiB\n",
                 samples.front().rssKb, settled->rssKb, settled->realMinutes, half->rssKb, half->realMinutes,
