@@ -54,10 +54,10 @@ void MultimediaTimer::SetSleeping(bool sleeping) {
 
 void MultimediaTimer::Arm(bool on) {
     const long long ns = on ? std::chrono::nanoseconds(period_).count() : 0;
-    itimerspec spec{};
-    spec.it_interval = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    spec.it_value = spec.it_interval;
-    ::timerfd_settime(fd_, 0, &spec, nullptr);
+    itimerspec timing{};
+    timing.it_interval = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    timing.it_value = timing.it_interval;
+    ::timerfd_settime(fd_, 0, &timing, nullptr);
 }
 
 void MultimediaTimer::Expired() {
