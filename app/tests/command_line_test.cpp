@@ -18,6 +18,7 @@
 
 #include "platform/services.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_env.h"
 
 namespace {
 
@@ -61,24 +62,6 @@ TEST(CommandLine, OptionsAreReadOrRefused) {
         EXPECT_EQ(o.exportFile, c.exportFile) << shown;
     }
 }
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(DataDirectory, DefaultFollowsXdgDataHomeWhenItIsAbsolute) {
     ScopedEnv home("HOME", "/home/ann");

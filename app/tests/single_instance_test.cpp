@@ -20,6 +20,7 @@
 #include "shared/program_values.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_env.h"
 
 namespace {
 
@@ -89,23 +90,6 @@ bool WaitFor(Done done) {
 bool Started(const fs::path& dataDir) {
     return WaitFor([&] { return fs::exists(dataDir / "velds0.tnf"); });
 }
-
-// Sets an environment variable of this process for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 QString Str(const fs::path& p) { return QString::fromStdString(p.string()); }
 
