@@ -102,26 +102,19 @@ Record NewRecord() {
     return record;
 }
 
-ReadStatus ReadRecord(Record& copy) {
-    Failure().clear();
-    fileio::Opened file = Open(O_RDONLY);
-    if (!file) return Fail(ReadStatus::CannotOpen, file.Reason(kFileName));
-    Record read;
-    std::size_t got = 0;
-    if (!ReadWhole(file.fd.Get(), read, got)) return Fail(ReadStatus::ShortRead, "velds0.set holds no whole record");
-    copy = read;
-    return ReadStatus::Ok;
-}
+ReadStatus ReadRecord(Record& copy) { return ReadModifyWrite(copy, nullptr); }
 
 ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& change) {
     Failure().clear();
-    fileio::Opened file = Open(O_RDWR);
+    // Without a change the file is only read, so a file the user may not change still reads.
+    fileio::Opened file = Open(change ? O_RDWR : O_RDONLY);
     if (!file) return Fail(ReadStatus::CannotOpen, file.Reason(kFileName));
     Record read;
     std::size_t got = 0;
     if (!ReadWhole(file.fd.Get(), read, got)) return Fail(ReadStatus::ShortRead, "velds0.set holds no whole record");
     copy = read;
-    if (change) change(copy);
+    if (!change) return ReadStatus::Ok;
+    change(copy);
     return WriteWholeAndClose(std::move(file.fd), copy, read, kRecordSize) ? ReadStatus::Ok : ReadStatus::WriteFailed;
 }
 

@@ -73,7 +73,7 @@ ReadStatus ReadRecord(Record& copy);
 
 // Update ("r+b"): reads the whole record into the copy, applies `change` to it and writes all
 // 1500 bytes back. Nothing is written, and the copy is left as it was, unless the open and
-// the whole read succeeded.
+// the whole read succeeded. With no `change` it only reads, as ReadRecord does.
 ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& change);
 
 // Update with the creating fallback: a missing file is made (an empty one when nothing is
