@@ -1,31 +1,42 @@
 #include "platform/screen_put.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QVariant>
+#include <QPointer>
 #include <QWindow>
 #include <xcb/xcb.h>
 
 namespace wl {
 namespace {
 
-// A part larger than this goes through the toolkit: one request must stay well inside the
-// smallest maximum request length an X server may have.
-constexpr int kMaxPixels = 64 * 64;
+// A part larger than this goes through the toolkit, whose shared memory is then worth its
+// answer from the display.
+constexpr int kMaxPixels = 128 * 128;
+// The length of an image request without its pixels, in the protocol's 4-byte units.
+constexpr std::uint32_t kPutHeaderUnits = 6;
 
-// The depth of a window is kept on the window itself, with the native id it was read for:
-// an id is reused once its window has gone, and a window may get a new one.
-constexpr const char* kDepthProperty = "wl_screen_put_depth";
+// What a put needs of one window, found once: an animation puts a few pixels many times a
+// second, and asking the toolkit and the server each time would cost more than the pixels.
+struct Target {
+    QPointer<QWindow> window;  // empty once the window has gone
+    xcb_window_t id = 0;       // the native window the depth was read for; a window may get a new one
+    std::uint8_t depth = 0;
+    xcb_gcontext_t gc = 0;  // none when the server keeps this depth's pixels otherwise than the image
+};
 
 struct Drawing {
+    const QGuiApplication* app = nullptr;
     xcb_connection_t* connection = nullptr;
-    std::map<std::uint8_t, xcb_gcontext_t> contexts;  // one per depth
+    std::map<std::uint8_t, xcb_gcontext_t> contexts;  // one per depth whose pixels match an image's
+    std::vector<Target> targets;
+    std::uint32_t maxRequestUnits = 0;  // the longest request the server takes
+    std::vector<std::uint8_t> pixels;  // kept between puts, so that a put allocates nothing
 };
 
 Drawing& State() {
@@ -41,16 +52,21 @@ void FreeContexts() {
     s = Drawing{};
 }
 
-std::optional<std::uint8_t> DepthOf(xcb_connection_t* c, QWindow* window, xcb_window_t id) {
-    const QVariant known = window->property(kDepthProperty);
-    if (known.isValid() && static_cast<xcb_window_t>(known.toULongLong() >> 8) == id)
-        return static_cast<std::uint8_t>(known.toULongLong() & 0xff);
-    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-    if (!g) return std::nullopt;
-    const std::uint8_t depth = g->depth;
-    std::free(g);
-    window->setProperty(kDepthProperty, QVariant::fromValue((static_cast<qulonglong>(id) << 8) | depth));
-    return depth;
+// The connection of the running application; none off X. Looked up once per application.
+xcb_connection_t* Connection() {
+    Drawing& s = State();
+    if (s.app != qGuiApp) {
+        // The contexts of an earlier application went with its connection.
+        s = Drawing{};
+        s.app = qGuiApp;
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        s.connection = x11 ? x11->connection() : nullptr;
+        if (s.connection) {
+            s.maxRequestUnits = xcb_get_maximum_request_length(s.connection);
+            qAddPostRoutine(FreeContexts);
+        }
+    }
+    return s.connection;
 }
 
 // Whether pixels of this depth are 32 bits, least significant byte first, as a 32-bit RGB
@@ -65,42 +81,58 @@ bool SameLayout(xcb_connection_t* c, std::uint8_t depth) {
     return false;
 }
 
+// What a put to `window` needs; none when the server cannot say.
+const Target* TargetOf(xcb_connection_t* c, QWindow* window) {
+    Drawing& s = State();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    for (const Target& t : s.targets)
+        if (t.window == window && t.id == id) return &t;
+    // Windows gone, and this one's old native window, are forgotten.
+    std::erase_if(s.targets, [window](const Target& t) { return !t.window || t.window == window; });
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    if (!g) return nullptr;
+    Target t{window, id, g->depth, 0};
+    std::free(g);
+    if (SameLayout(c, t.depth)) {
+        auto gc = s.contexts.find(t.depth);
+        if (gc == s.contexts.end()) {
+            const xcb_gcontext_t made = xcb_generate_id(c);
+            xcb_create_gc(c, made, id, 0, nullptr);
+            gc = s.contexts.emplace(t.depth, made).first;
+        }
+        t.gc = gc->second;
+    }
+    s.targets.push_back(t);
+    return &s.targets.back();
+}
+
 }  // namespace
 
 bool PutOnScreen(QWindow* window, const QImage& image, const QRect& part, QPoint at) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = Connection();
     if (!c || !window || image.format() != QImage::Format_RGB32 || part.isEmpty() ||
         part.width() * part.height() > kMaxPixels || !image.rect().contains(part))
         return false;
-    Drawing& s = State();
-    if (s.connection != c) {
-        // The contexts of an earlier connection went with it.
-        s = Drawing{};
-        s.connection = c;
-        qAddPostRoutine(FreeContexts);
-    }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const std::optional<std::uint8_t> known = DepthOf(c, window, id);
-    if (!known) return false;
-    const std::uint8_t depth = *known;
-    if (!SameLayout(c, depth)) return false;
-    auto gc = s.contexts.find(depth);
-    if (gc == s.contexts.end()) {
-        const xcb_gcontext_t made = xcb_generate_id(c);
-        xcb_create_gc(c, made, id, 0, nullptr);
-        gc = s.contexts.emplace(depth, made).first;
-    }
+    const Target* t = TargetOf(c, window);
+    if (!t || !t->gc) return false;
 
+    // A part is sent in bands of whole rows, each within the longest request the server takes.
+    Drawing& s = State();
     const int rowBytes = part.width() * 4;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rowBytes) * part.height());
-    for (int y = 0; y < part.height(); ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rowBytes,
-                    image.constScanLine(part.top() + y) + part.left() * 4, rowBytes);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc->second, static_cast<std::uint16_t>(part.width()),
-                  static_cast<std::uint16_t>(part.height()), static_cast<std::int16_t>(at.x()),
-                  static_cast<std::int16_t>(at.y()), 0, depth, static_cast<std::uint32_t>(pixels.size()),
-                  pixels.data());
+    const std::uint32_t roomUnits = s.maxRequestUnits > kPutHeaderUnits ? s.maxRequestUnits - kPutHeaderUnits : 0;
+    const int bandRows = std::min<std::uint32_t>(part.height(), roomUnits / static_cast<std::uint32_t>(part.width()));
+    if (bandRows <= 0) return false;
+    s.pixels.resize(static_cast<std::size_t>(rowBytes) * bandRows);
+    for (int top = 0; top < part.height(); top += bandRows) {
+        const int rows = std::min(bandRows, part.height() - top);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(s.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
+                        image.constScanLine(part.top() + top + y) + part.left() * 4, rowBytes);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, t->id, t->gc, static_cast<std::uint16_t>(part.width()),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(at.x()),
+                      static_cast<std::int16_t>(at.y() + top), 0, t->depth,
+                      static_cast<std::uint32_t>(static_cast<std::size_t>(rowBytes) * rows), s.pixels.data());
+    }
     xcb_flush(c);
     return true;
 }

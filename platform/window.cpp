@@ -355,7 +355,7 @@ void Window::SurfaceChanged(const Rect& r) {
 bool Window::ShowAtOnce(const Rect& r) {
     QWidget* top = widget_->window();
     QWindow* native = top->windowHandle();
-    if (!widget_->isVisible() || !native || !native->isExposed() || top->devicePixelRatio() != 1) return false;
+    if (!widget_->isVisible() || !native || !native->isExposed() || native->devicePixelRatio() != 1) return false;
     QBackingStore* store = top->backingStore();
     if (!store) return false;
     // Only what shows of the window: its children and its parent's edges are left alone.

@@ -1,0 +1,100 @@
+// On a real X server: drawing outside a paint is what the server's window holds as soon as the
+// drawing call's context is released, small changes and large alike, and still after the
+// window has been given a new native window.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include "platform/dc.h"
+#include "platform/frame.h"
+#include "tests/fake_services.h"
+#include "x11_test_helpers.h"
+
+namespace {
+
+using x11test::Connection;
+
+void Sync() { free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        Sync();
+        SettleEvents();
+    }
+}
+
+// How many pixels of `r` (in the client's coordinates) the server's window does not show in `c`.
+int WrongOnServer(const wl::Window& client, const wl::Rect& r, wl::Color c) {
+    const QWidget* top = client.Widget()->window();
+    const QPoint at = client.Widget()->mapTo(top, QPoint(r.left, r.top));
+    auto* image = xcb_get_image_reply(
+        Connection(),
+        xcb_get_image(Connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(top->windowHandle()->winId()),
+                      static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()),
+                      static_cast<std::uint16_t>(r.Width()), static_cast<std::uint16_t>(r.Height()), ~0u),
+        nullptr);
+    if (!image) return r.Width() * r.Height();
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
+    const int count = xcb_get_image_data_length(image) / 4;
+    const auto want = static_cast<std::uint32_t>((c.R() << 16) | (c.G() << 8) | c.B());
+    int wrong = r.Width() * r.Height() - count;
+    for (int i = 0; i < count; ++i) wrong += (pixels[i] & 0xffffffu) != want;
+    std::free(image);
+    return wrong;
+}
+
+class X11Screen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Connection()) GTEST_SKIP() << "needs an X display";
+    }
+    FakeServices services;
+};
+
+TEST_F(X11Screen, DrawingOutsideAPaintIsOnTheServerAtOnceAtEverySizeAndOnANewNativeWindow) {
+    auto* client = new wl::Window(nullptr);
+    wl::FrameWindow frame(nullptr, "Drawn on", client);
+    frame.SetInitialPlacement(0, 0, 420, 320);
+    frame.Create();
+    Settle();
+    // A plane's cell, a boat's, a clock's face, and a change too large to be sent by itself.
+    const struct {
+        wl::Rect rect;
+        wl::Color colour;
+    } changes[] = {
+        {wl::Rect::FromXYWH(10, 10, 15, 15), wl::Rgb(200, 0, 0)},
+        {wl::Rect::FromXYWH(40, 10, 22, 22), wl::Rgb(0, 200, 0)},
+        {wl::Rect::FromXYWH(10, 40, 140, 80), wl::Rgb(0, 0, 200)},
+        {wl::Rect::FromXYWH(10, 130, 300, 150), wl::Rgb(200, 200, 0)},
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first native window" : "native window made again");
+        for (const auto& change : changes) {
+            const wl::Color colour = round == 0 ? change.colour : wl::Rgb(change.colour.B(), change.colour.R(), 90);
+            {
+                wl::ClientDC dc(*client);
+                dc.FillRect(change.rect, wl::Brush{colour});
+            }
+            Sync();
+            EXPECT_EQ(WrongOnServer(*client, change.rect, colour), 0)
+                << change.rect.Width() << " x " << change.rect.Height();
+        }
+        // The same window with another native window: what was learnt of the first must not
+        // send the pixels to a window that has gone.
+        QWindow* native = frame.Widget()->windowHandle();
+        const WId first = native->winId();
+        frame.Widget()->hide();
+        native->destroy();
+        frame.Widget()->show();
+        Settle();
+        ASSERT_TRUE(native->isExposed());
+        ASSERT_NE(native->winId(), first);
+    }
+}
+
+}  // namespace
