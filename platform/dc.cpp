@@ -123,12 +123,20 @@ void DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop r
     w = std::min({w, target_->width() - x, s.width() - sx});
     h = std::min({h, target_->height() - y, s.height() - sy});
     if (w <= 0 || h <= 0) return;
+    // A copy within one image reads a copy of its source, in case the two areas overlap.
     const bool sameImage = &s == target_;
-    const QImage copy = sameImage ? s.copy(sx, sy, w, h) : QImage();
+    QImage copy;
+    if (sameImage) copy = s.copy(sx, sy, w, h);
+    const QImage& source = sameImage ? copy : s;
+    const int fromX = sameImage ? 0 : sx, fromY = sameImage ? 0 : sy;
+    // The rows are reached from the first, so that the target is readied for writing once.
+    const uchar* fromBits = source.constBits();
+    const qsizetype fromStride = source.bytesPerLine();
+    uchar* toBits = target_->bits();
+    const qsizetype toStride = target_->bytesPerLine();
     for (int row = 0; row < h; ++row) {
-        const QRgb* from = sameImage ? reinterpret_cast<const QRgb*>(copy.constScanLine(row))
-                                     : reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
-        QRgb* to = reinterpret_cast<QRgb*>(target_->scanLine(y + row)) + x;
+        const QRgb* from = reinterpret_cast<const QRgb*>(fromBits + (fromY + row) * fromStride) + fromX;
+        QRgb* to = reinterpret_cast<QRgb*>(toBits + (y + row) * toStride) + x;
         switch (rop) {
             case Rop::SrcCopy:
                 std::copy(from, from + w, to);
