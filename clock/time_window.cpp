@@ -50,6 +50,11 @@ void TimeWindow::SetupWindow() {
     // No bar, but the key that closes every companion.
     UseKeys(*this, kClockKeys);
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    // Made once: a font of a cell height is found by trying sizes, work the clock would
+    // otherwise repeat every second for the same two fonts.
+    static const int dateHeight = DateLineHeight();
+    dateFont_ = std::make_unique<wl::Font>(ClockFont(dateHeight, kDateWeight));
+    timeFont_ = std::make_unique<wl::Font>(ClockFont(kTimeHeight, kTimeWeight));
     // The figures are a picture: a screen reader is told them as text.
     wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
     Program().clockOpen = kOpen;
@@ -63,17 +68,14 @@ void TimeWindow::UpdateClock() {
     dc.FillRect({0, 0, 140, 100}, wl::Brush{kClassicFace});
     const wl::LocalTime now = wl::Sys().Now();
 
-    static const int dateHeight = DateLineHeight();
-    const wl::Font dateFont(ClockFont(dateHeight, kDateWeight));
-    dc.SelectFont(&dateFont);
+    dc.SelectFont(dateFont_.get());
     dc.SetBkMode(wl::BkMode::Opaque);
     dc.SetBkColor(kClassicFace);
     dc.SetTextColor(wl::Rgb(0, 0, 0));
     dc.TextOut(kDateAt.x, kDateAt.y, ClockDateText(now));
     dc.TextOut(kYearAt.x, kYearAt.y, ClockYearText(now));
 
-    const wl::Font timeFont(ClockFont(kTimeHeight, kTimeWeight));
-    dc.SelectFont(&timeFont);
+    dc.SelectFont(timeFont_.get());
     dc.TextOut(kTimeAt.x, kTimeAt.y, ClockTimeText(now));
     dc.SelectFont(nullptr);
 
@@ -90,6 +92,8 @@ void TimeWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
 bool TimeWindow::CanClose() {
     Program().clockOpen = kClosed;
     picture_.reset();
+    dateFont_.reset();
+    timeFont_.reset();
     RaiseKeepingPlace(kDesktopCaption);
     return true;
 }

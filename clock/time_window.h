@@ -40,4 +40,6 @@ public:
 
 private:
     std::unique_ptr<wl::Bitmap> picture_;
+    std::unique_ptr<wl::Font> dateFont_;
+    std::unique_ptr<wl::Font> timeFont_;
 };

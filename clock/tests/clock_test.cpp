@@ -1,5 +1,8 @@
 // What the little clock draws.
 
+#include <memory>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "clock/clock_text.h"
@@ -41,6 +44,31 @@ TEST(ClockPicture, TheDateEndsABlankBeforeTheYearAndTheTimeInsideTheWindow) {
     EXPECT_GT(timeEnd, 100);
     EXPECT_LT(timeEnd, s.width() - 1);
     frame.Destroy();
+}
+
+TEST(ClockPicture, EveryTickAndEveryOpeningDrawsTheSamePictureForTheSameTime) {
+    FakeServices services;
+    services.SetNow(2027, 12, 1, 23, 59, 59);
+    auto open = [] {
+        auto* clock = new TimeWindow(nullptr);
+        auto frame = std::make_unique<wl::FrameWindow>(nullptr, "Time", clock);
+        frame->SetInitialPlacement(495, 397, 140, 85);
+        EXPECT_TRUE(frame->Create());
+        return std::pair{std::move(frame), clock};
+    };
+    auto [frame, clock] = open();
+    const QImage first = clock->Surface().copy(0, 0, TimeWindow::kShownWidth, TimeWindow::kShownHeight);
+    for (int tick = 0; tick < 2; ++tick) {
+        clock->UpdateClock();
+        EXPECT_EQ(clock->Surface().copy(first.rect()), first) << "tick " << tick;
+    }
+    clock->CanClose();
+    frame->Destroy();
+    auto [again, reopened] = open();
+    EXPECT_EQ(reopened->Surface().copy(first.rect()), first) << "opened again";
+    reopened->UpdateClock();
+    EXPECT_EQ(reopened->Surface().copy(first.rect()), first) << "opened again, then ticked";
+    again->Destroy();
 }
 
 }  // namespace
