@@ -27,6 +27,8 @@ constexpr wl::Size kShrunkSize{560, 60};
 constexpr wl::Size kNormalSize{640, 480};
 // Posted to the desktop by its first paint.
 constexpr int kPrepareCompanionText = 1;
+// Posted by the set-up, so that the picture is drawn while the window manager maps the frame.
+constexpr int kDrawPicture = 2;
 
 // The panel's three lines, each 18 pixels below the one before.
 struct PanelLine {
@@ -67,6 +69,7 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
         wl::OnCommand(CM_HELP, &TMainWin::CmHelp),
         wl::OnTimer(&TMainWin::EvTimer),
         wl::OnMessage(wl::Msg::User, &TMainWin::EvPrepareCompanionText, kPrepareCompanionText),
+        wl::OnMessage(wl::Msg::User, &TMainWin::EvDrawPicture, kDrawPicture),
     });
     return &table;
 }
@@ -88,13 +91,32 @@ void TMainWin::SetupWindow() {
     int day, month, year;
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
-    RenderDesktopPicture();
+    // The picture's text needs the font configuration, which takes longer to read than the
+    // window system takes to put the frame on the screen: the picture is drawn while it does,
+    // once the frame is shown, or by the first paint if that comes first.
+    pictureDrawn_ = false;
+    PostUserMessage(kDrawPicture);
     // The desktop's own frame holds it: no need to ask the display for a window of that title.
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
     p.mainFrame = wl::KeepTopLevel(own ? wl::TopLevel{frame, 0} : wl::FindTopLevel(kDesktopCaption));
     if (const wl::FrameWindow* client = ClientOf()) wl::SetProgramAccelerators(*client, kProgramKeys);
     TooltipStep(tooltipFlag_);
+}
+
+void TMainWin::PostUserMessage(int id) {
+    wl::Message m;
+    m.kind = wl::Msg::User;
+    m.id = id;
+    wl::PostMessage(Handle(), m);
+}
+
+void TMainWin::EvDrawPicture(const wl::Message&) { DrawPictureOnce(); }
+
+void TMainWin::DrawPictureOnce() {
+    if (!picture_ || pictureDrawn_) return;
+    pictureDrawn_ = true;
+    RenderDesktopPicture();
 }
 
 void TMainWin::RenderDesktopPicture() {
@@ -118,13 +140,11 @@ void TMainWin::RenderDesktopPicture() {
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (!picture_) return;
+    DrawPictureOnce();
     if (!painted_) {
         // Once the desktop is on the screen, and not before, the companions' text is readied.
         painted_ = true;
-        wl::Message m;
-        m.kind = wl::Msg::User;
-        m.id = kPrepareCompanionText;
-        wl::PostMessage(Handle(), m);
+        PostUserMessage(kPrepareCompanionText);
     }
     const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
     wl::MemoryDC mem(*picture_);

@@ -21,7 +21,10 @@ public:
     void ShowNotesForDate() override;
 
     // The rendered desktop picture, 645 x 485 (null after CanClose).
-    const wl::Bitmap* DesktopPicture() const { return picture_.get(); }
+    const wl::Bitmap* DesktopPicture() {
+        DrawPictureOnce();
+        return picture_.get();
+    }
 
     static constexpr int kPictureWidth = 645;
     static constexpr int kPictureHeight = 485;
@@ -43,6 +46,9 @@ private:
     void EvTimer(int timerId);
 
     void RenderDesktopPicture();
+    void DrawPictureOnce();
+    void EvDrawPicture(const wl::Message&);
+    void PostUserMessage(int id);
     void CycleStep();
     void KeepShrunkFrameHeight();
     void EvPrepareCompanionText(const wl::Message&);
@@ -51,4 +57,5 @@ private:
     std::unique_ptr<wl::Bitmap> picture_;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
+    bool pictureDrawn_ = false;
 };

@@ -6,6 +6,8 @@
 #include <optional>
 #include <QPixmap>
 
+#include "platform/picture_read.h"
+
 namespace wl {
 
 namespace {
@@ -101,7 +103,7 @@ std::string LoadString(int id) {
 QIcon LoadIcon(int id) {
     QIcon icon;
     for (const QString& path : {QStringLiteral(":/icons/%1.png").arg(id), QStringLiteral(":/icons/%1-16.png").arg(id)})
-        if (QFile::exists(path)) icon.addFile(path);
+        if (const QImage picture = ReadPicture(path, "png"); !picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 
@@ -110,7 +112,7 @@ QIcon LoadIcon(int id) {
 namespace wl {
 
 QCursor LoadCursor(int id) {
-    const QPixmap picture(QStringLiteral(":/cursors/%1.png").arg(id));
+    const QPixmap picture = QPixmap::fromImage(ReadPicture(QStringLiteral(":/cursors/%1.png").arg(id), "png"));
     if (picture.isNull()) return QCursor(Qt::ArrowCursor);
     return QCursor(picture);
 }
