@@ -1,10 +1,59 @@
 #include "platform/picture_read.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include <QFile>
 #include <QImageReader>
 
 namespace wl {
+namespace {
+
+std::uint32_t Le(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The common case of the program's own pictures, a plain 24-bit bitmap file, read directly:
+// the toolkit's reader first looks through every image plug-in installed. A null image for any
+// other file, which the toolkit then reads.
+QImage ReadPlainBitmap(const QByteArray& file) {
+    constexpr int kFileHeader = 14, kInfoHeader = 40;
+    const auto* p = reinterpret_cast<const unsigned char*>(file.constData());
+    const qsizetype size = file.size();
+    if (size < kFileHeader + kInfoHeader || p[0] != 'B' || p[1] != 'M') return {};
+    const unsigned char* info = p + kFileHeader;
+    const std::uint32_t offset = Le(p + 10, 4);
+    const std::int32_t width = static_cast<std::int32_t>(Le(info + 4, 4));
+    const std::int32_t height = static_cast<std::int32_t>(Le(info + 8, 4));
+    if (Le(info, 4) != kInfoHeader || Le(info + 12, 2) != 1 || Le(info + 14, 2) != 24 || Le(info + 16, 4) != 0)
+        return {};
+    constexpr std::int32_t kLargest = 1 << 14;
+    // Stored bottom-up, as the program's pictures are (a negative height would mean top-down).
+    if (width <= 0 || width > kLargest || height <= 0 || height > kLargest) return {};
+    const int rows = height;
+    const qsizetype stride = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;
+    if (offset < kFileHeader + kInfoHeader || offset > size || (size - offset) / stride < rows) return {};
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    for (int y = 0; y < rows; ++y) {
+        const unsigned char* src = p + offset + stride * (rows - 1 - y);
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+    }
+    return image;
+}
+
+}  // namespace
 
 QImage ReadPicture(const QString& path, const char* format) {
+    // Only the program's resources: a user's file is read with the checks the toolkit's reader makes.
+    if (std::strcmp(format, "bmp") == 0 && path.startsWith(QLatin1String(":/"))) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return QImage();
+        if (QImage plain = ReadPlainBitmap(file.readAll()); !plain.isNull()) return plain;
+    }
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     QImage image;

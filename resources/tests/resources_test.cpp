@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 
+#include "platform/picture_read.h"
 #include "platform/resources.h"
 #include "resources/resource_paths.h"
 
@@ -138,6 +141,20 @@ TEST(Resources, WorldSpritesAreBlackOutsideTheirMasks) {
             }
         EXPECT_GT(shape, s.size * s.size / 6);
     }
+}
+
+// The program reads its plain bitmaps itself; every one must come out as the toolkit reads it.
+TEST(Resources, EveryBitmapReadsAsTheToolkitReadsIt) {
+    int read = 0;
+    for (QDirIterator it(QStringLiteral(":/bitmaps")); it.hasNext();) {
+        const QString path = it.next();
+        const QImage ours = wl::ReadPicture(path, "bmp").convertToFormat(QImage::Format_RGB32);
+        const QImage toolkit = QImageReader(path, "bmp").read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(toolkit.isNull()) << path.toStdString();
+        EXPECT_EQ(ours, toolkit) << path.toStdString();
+        ++read;
+    }
+    EXPECT_GT(read, 100);
 }
 
 TEST(Resources, IconAndHelpAreEmbedded) {
