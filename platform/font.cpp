@@ -301,9 +301,13 @@ int Font::BitmapFaceFilesLoaded() { return StrikesLoaded(); }
 
 FontConfigurationReader::FontConfigurationReader() {
     const std::lock_guard lock(readerMutex);
-    // Only the configuration itself: it is made and published atomically, so the toolkit asking
-    // for it meanwhile reads its own copy at worst.
-    if (!reader.joinable()) reader = std::thread([] { FcInit(); });
+    // The configuration is made and published atomically, so the toolkit asking for it meanwhile
+    // reads its own copy at worst; the toolkit's list of installed faces, made from it, is
+    // guarded by the toolkit.
+    if (!reader.joinable()) reader = std::thread([] {
+        FcInit();
+        if (qApp) QFontDatabase::families();
+    });
 }
 
 FontConfigurationReader::~FontConfigurationReader() { WaitForFontConfiguration(); }
