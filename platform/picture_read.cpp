@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <png.h>
 
 namespace wl {
 namespace {
@@ -45,14 +46,36 @@ QImage ReadPlainBitmap(const QByteArray& file) {
     return image;
 }
 
+// The program's own portable network graphics, read directly for the same reason.
+QImage ReadPng(const QByteArray& file) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, file.constData(), static_cast<std::size_t>(file.size()))) return {};
+    constexpr png_uint_32 kLargest = 1 << 14;
+    QImage image;
+    if (png.width > 0 && png.width <= kLargest && png.height > 0 && png.height <= kLargest)
+        image = QImage(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
+    if (image.isNull()) {
+        png_image_free(&png);
+        return {};
+    }
+    // Unpremultiplied 8-bit blue, green, red and alpha: the bytes of a 32-bit ARGB pixel here.
+    png.format = PNG_FORMAT_BGRA;
+    if (!png_image_finish_read(&png, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()), nullptr))
+        return {};
+    return image;
+}
+
 }  // namespace
 
 QImage ReadPicture(const QString& path, const char* format) {
     // Only the program's resources: a user's file is read with the checks the toolkit's reader makes.
-    if (std::strcmp(format, "bmp") == 0 && path.startsWith(QLatin1String(":/"))) {
+    const bool bmp = std::strcmp(format, "bmp") == 0, png = std::strcmp(format, "png") == 0;
+    if ((bmp || png) && path.startsWith(QLatin1String(":/"))) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return QImage();
-        if (QImage plain = ReadPlainBitmap(file.readAll()); !plain.isNull()) return plain;
+        const QByteArray bytes = file.readAll();
+        if (QImage read = bmp ? ReadPlainBitmap(bytes) : ReadPng(bytes); !read.isNull()) return read;
     }
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);

@@ -143,18 +143,25 @@ TEST(Resources, WorldSpritesAreBlackOutsideTheirMasks) {
     }
 }
 
-// The program reads its plain bitmaps itself; every one must come out as the toolkit reads it.
-TEST(Resources, EveryBitmapReadsAsTheToolkitReadsIt) {
-    int read = 0;
-    for (QDirIterator it(QStringLiteral(":/bitmaps")); it.hasNext();) {
-        const QString path = it.next();
-        const QImage ours = wl::ReadPicture(path, "bmp").convertToFormat(QImage::Format_RGB32);
-        const QImage toolkit = QImageReader(path, "bmp").read().convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(toolkit.isNull()) << path.toStdString();
-        EXPECT_EQ(ours, toolkit) << path.toStdString();
-        ++read;
+// The program reads its own pictures itself; every one must come out as the toolkit reads it.
+TEST(Resources, EveryPictureReadsAsTheToolkitReadsIt) {
+    const struct {
+        const char* folder;
+        const char* format;
+        int atLeast;
+    } kinds[] = {{":/bitmaps", "bmp", 100}, {":/icons", "png", 2}, {":/cursors", "png", 1}};
+    for (const auto& kind : kinds) {
+        int read = 0;
+        for (QDirIterator it(QString::fromLatin1(kind.folder)); it.hasNext();) {
+            const QString path = it.next();
+            const QImage ours = wl::ReadPicture(path, kind.format).convertToFormat(QImage::Format_ARGB32);
+            const QImage toolkit = QImageReader(path, kind.format).read().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(toolkit.isNull()) << path.toStdString();
+            EXPECT_EQ(ours, toolkit) << path.toStdString();
+            ++read;
+        }
+        EXPECT_GE(read, kind.atLeast) << kind.folder;
     }
-    EXPECT_GT(read, 100);
 }
 
 TEST(Resources, IconAndHelpAreEmbedded) {
