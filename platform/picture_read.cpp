@@ -16,9 +16,10 @@ std::uint32_t Le(const unsigned char* p, int bytes) {
     return v;
 }
 
-// The common case of the program's own pictures, a plain 24-bit bitmap file, read directly:
-// the toolkit's reader first looks through every image plug-in installed. A null image for any
-// other file, which the toolkit then reads.
+// The program's own bitmaps, uncompressed pictures of 4, 8 or 24 bits a pixel stored bottom-up,
+// read directly: the toolkit's reader first looks through the descriptions of every image
+// plug-in installed. A null image for any other file, which the toolkit then reads.
+// Indexed pictures keep their indexes and colour table, as the toolkit's reader gives them.
 QImage ReadPlainBitmap(const QByteArray& file) {
     constexpr int kFileHeader = 14, kInfoHeader = 40;
     const auto* p = reinterpret_cast<const unsigned char*>(file.constData());
@@ -28,20 +29,38 @@ QImage ReadPlainBitmap(const QByteArray& file) {
     const std::uint32_t offset = Le(p + 10, 4);
     const std::int32_t width = static_cast<std::int32_t>(Le(info + 4, 4));
     const std::int32_t height = static_cast<std::int32_t>(Le(info + 8, 4));
-    if (Le(info, 4) != kInfoHeader || Le(info + 12, 2) != 1 || Le(info + 14, 2) != 24 || Le(info + 16, 4) != 0)
-        return {};
+    const std::uint32_t bits = Le(info + 14, 2);
+    if (Le(info, 4) != kInfoHeader || Le(info + 12, 2) != 1 || Le(info + 16, 4) != 0) return {};
+    if (bits != 4 && bits != 8 && bits != 24) return {};
     constexpr std::int32_t kLargest = 1 << 14;
-    // Stored bottom-up, as the program's pictures are (a negative height would mean top-down).
     if (width <= 0 || width > kLargest || height <= 0 || height > kLargest) return {};
+    const std::uint32_t used = Le(info + 32, 4);
+    const std::uint32_t colours = bits == 24 ? 0 : used ? used : 1u << bits;
+    if (colours > (1u << bits) || kFileHeader + kInfoHeader + 4 * static_cast<qsizetype>(colours) > size) return {};
     const int rows = height;
-    const qsizetype stride = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;
-    if (offset < kFileHeader + kInfoHeader || offset > size || (size - offset) / stride < rows) return {};
-    QImage image(width, rows, QImage::Format_RGB32);
+    const qsizetype stride = (static_cast<qsizetype>(width) * bits + 31) / 32 * 4;
+    if (offset < kFileHeader + kInfoHeader + 4 * colours || offset > size || (size - offset) / stride < rows) return {};
+    QImage image(width, rows, bits == 24 ? QImage::Format_RGB32 : QImage::Format_Indexed8);
     if (image.isNull()) return {};
+    if (colours) {
+        QList<QRgb> table(colours);
+        const unsigned char* entry = info + kInfoHeader;
+        for (std::uint32_t i = 0; i < colours; ++i, entry += 4) table[i] = qRgb(entry[2], entry[1], entry[0]);
+        image.setColorTable(table);
+    }
     for (int y = 0; y < rows; ++y) {
         const unsigned char* src = p + offset + stride * (rows - 1 - y);
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+        uchar* line = image.scanLine(y);
+        if (bits == 24) {
+            auto* dst = reinterpret_cast<QRgb*>(line);
+            for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const unsigned index = bits == 8 ? src[x] : (x % 2 ? src[x / 2] & 0x0f : src[x / 2] >> 4);
+            if (index >= colours) return {};  // left to the toolkit's reader
+            line[x] = static_cast<uchar>(index);
+        }
     }
     return image;
 }

@@ -154,10 +154,14 @@ TEST(Resources, EveryPictureReadsAsTheToolkitReadsIt) {
         int read = 0;
         for (QDirIterator it(QString::fromLatin1(kind.folder)); it.hasNext();) {
             const QString path = it.next();
-            const QImage ours = wl::ReadPicture(path, kind.format).convertToFormat(QImage::Format_ARGB32);
-            const QImage toolkit = QImageReader(path, kind.format).read().convertToFormat(QImage::Format_ARGB32);
+            const QImage ours = wl::ReadPicture(path, kind.format);
+            const QImage toolkit = QImageReader(path, kind.format).read();
             ASSERT_FALSE(toolkit.isNull()) << path.toStdString();
-            EXPECT_EQ(ours, toolkit) << path.toStdString();
+            // Indexed pictures stay indexed, with the same table: the puzzle keeps both.
+            EXPECT_EQ(ours.format(), toolkit.format()) << path.toStdString();
+            EXPECT_EQ(ours.colorTable(), toolkit.colorTable()) << path.toStdString();
+            EXPECT_EQ(ours.convertToFormat(QImage::Format_ARGB32), toolkit.convertToFormat(QImage::Format_ARGB32))
+                << path.toStdString();
             ++read;
         }
         EXPECT_GE(read, kind.atLeast) << kind.folder;
