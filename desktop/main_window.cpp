@@ -27,8 +27,6 @@ constexpr wl::Size kShrunkSize{560, 60};
 constexpr wl::Size kNormalSize{640, 480};
 // Posted to the desktop by its first paint.
 constexpr int kPrepareCompanionText = 1;
-// Posted by the set-up, so that the picture is drawn while the window manager maps the frame.
-constexpr int kDrawPicture = 2;
 
 // The panel's three lines, each 18 pixels below the one before.
 struct PanelLine {
@@ -48,9 +46,31 @@ void PlaceMainFrame(wl::Size outer) {
                        wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
+// Touches nothing but the picture: it runs on a thread of its own.
+void DrawDesktopPicture(wl::Bitmap* picture, wl::Color face) {
+    wl::MemoryDC dc(*picture);
+    dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{face});
+    // A sunken panel: grey top and left edges, white right and bottom edges.
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
+    dc.MoveTo(90, 160);
+    dc.LineTo(90, 60);
+    dc.LineTo(540, 60);
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
+    dc.LineTo(540, 160);
+    dc.LineTo(90, 160);
+    const wl::Font font(wl::FontRequest::Of("Arial", 15, 200, wl::FF_DECORATIVE));
+    dc.SelectFont(&font);
+    dc.SetBkMode(wl::BkMode::Transparent);
+    dc.SetTextColor(wl::Rgb(0, 0, 128));
+    for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
+    dc.SelectFont(nullptr);
+}
+
 }  // namespace
 
 TMainWin::TMainWin() : TBaseMain(nullptr) {}
+
+TMainWin::~TMainWin() { WaitForPicture(); }
 
 const wl::ResponseTableBase* TMainWin::Responses() const {
     static const wl::ResponseTable<TMainWin> table(nullptr, {
@@ -69,7 +89,6 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
         wl::OnCommand(CM_HELP, &TMainWin::CmHelp),
         wl::OnTimer(&TMainWin::EvTimer),
         wl::OnMessage(wl::Msg::User, &TMainWin::EvPrepareCompanionText, kPrepareCompanionText),
-        wl::OnMessage(wl::Msg::User, &TMainWin::EvDrawPicture, kDrawPicture),
     });
     return &table;
 }
@@ -79,7 +98,12 @@ void TMainWin::SetupWindow() {
     ProgramValues& p = Program();
     p.puzzlePalette.reset();
     p.shrunkFlag = 0;
+    WaitForPicture();
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    // The picture's text needs the font configuration and font engines, which take longer to
+    // make than the window system takes to put the frame on the screen: it is drawn on a thread
+    // of its own meanwhile, and the first paint waits for it.
+    pictureDrawing_ = std::thread(DrawDesktopPicture, picture_.get(), wl::GetSysColor(wl::COLOR_BTNFACE));
     param::CreateAtStartup(record_);
     p.introShowing = 0;
     p.tileFlag = 0;
@@ -91,11 +115,6 @@ void TMainWin::SetupWindow() {
     int day, month, year;
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
-    // The picture's text needs the font configuration, which takes longer to read than the
-    // window system takes to put the frame on the screen: the picture is drawn while it does,
-    // once the frame is shown, or by the first paint if that comes first.
-    pictureDrawn_ = false;
-    PostUserMessage(kDrawPicture);
     // The desktop's own frame holds it: no need to ask the display for a window of that title.
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
@@ -111,36 +130,13 @@ void TMainWin::PostUserMessage(int id) {
     wl::PostMessage(Handle(), m);
 }
 
-void TMainWin::EvDrawPicture(const wl::Message&) { DrawPictureOnce(); }
-
-void TMainWin::DrawPictureOnce() {
-    if (!picture_ || pictureDrawn_) return;
-    pictureDrawn_ = true;
-    RenderDesktopPicture();
-}
-
-void TMainWin::RenderDesktopPicture() {
-    wl::MemoryDC dc(*picture_);
-    dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{wl::GetSysColor(wl::COLOR_BTNFACE)});
-    // A sunken panel: grey top and left edges, white right and bottom edges.
-    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
-    dc.MoveTo(90, 160);
-    dc.LineTo(90, 60);
-    dc.LineTo(540, 60);
-    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
-    dc.LineTo(540, 160);
-    dc.LineTo(90, 160);
-    const wl::Font font(wl::FontRequest::Of("Arial", 15, 200, wl::FF_DECORATIVE));
-    dc.SelectFont(&font);
-    dc.SetBkMode(wl::BkMode::Transparent);
-    dc.SetTextColor(wl::Rgb(0, 0, 128));
-    for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
-    dc.SelectFont(nullptr);
+void TMainWin::WaitForPicture() {
+    if (pictureDrawing_.joinable()) pictureDrawing_.join();
 }
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    WaitForPicture();
     if (!picture_) return;
-    DrawPictureOnce();
     if (!painted_) {
         // Once the desktop is on the screen, and not before, the companions' text is readied.
         painted_ = true;
@@ -164,6 +160,7 @@ void TMainWin::EvPrepareCompanionText(const wl::Message&) {
 
 bool TMainWin::CanClose() {
     TBaseMain::CanClose();  // every companion window runs its own close clean-up
+    WaitForPicture();
     picture_.reset();
     wl::Sys().HelpQuit(kHelpFile);
     return true;

@@ -4,6 +4,7 @@
 // main frame to its bar, and ticks the clock and the world view from its timers.
 
 #include <memory>
+#include <thread>
 
 #include "shared/base_main.h"
 #include "shared/parameter_file.h"
@@ -12,6 +13,7 @@
 class TMainWin : public TBaseMain {
 public:
     TMainWin();
+    ~TMainWin() override;
 
     bool CanClose() override;
     void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
@@ -22,7 +24,7 @@ public:
 
     // The rendered desktop picture, 645 x 485 (null after CanClose).
     const wl::Bitmap* DesktopPicture() {
-        DrawPictureOnce();
+        WaitForPicture();
         return picture_.get();
     }
 
@@ -45,9 +47,7 @@ private:
     void CmHelp();
     void EvTimer(int timerId);
 
-    void RenderDesktopPicture();
-    void DrawPictureOnce();
-    void EvDrawPicture(const wl::Message&);
+    void WaitForPicture();
     void PostUserMessage(int id);
     void CycleStep();
     void KeepShrunkFrameHeight();
@@ -57,5 +57,5 @@ private:
     std::unique_ptr<wl::Bitmap> picture_;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
-    bool pictureDrawn_ = false;
+    std::thread pictureDrawing_;
 };
