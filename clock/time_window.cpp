@@ -45,6 +45,13 @@ int DateLineHeight() {
 
 TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 
+void TimeWindow::AfterCreateWidget() {
+    TBaseTime::AfterCreateWidget();
+    // The figures are a picture: a screen reader is told them as text. Set before the widget
+    // shows, since a screen reader keeps the role it first sees.
+    wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
+}
+
 void TimeWindow::SetupWindow() {
     TBaseTime::SetupWindow();
     // No bar, but the key that closes every companion.
@@ -55,8 +62,6 @@ void TimeWindow::SetupWindow() {
     static const int dateHeight = DateLineHeight();
     dateFont_ = std::make_unique<wl::Font>(ClockFont(dateHeight, kDateWeight));
     timeFont_ = std::make_unique<wl::Font>(ClockFont(kTimeHeight, kTimeWeight));
-    // The figures are a picture: a screen reader is told them as text.
-    wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
     Program().clockOpen = kOpen;
     UpdateClock();
 }

@@ -46,9 +46,31 @@ void PlaceMainFrame(wl::Size outer) {
                        wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
+// Touches nothing but the picture: it runs on a thread of its own.
+void DrawDesktopPicture(wl::Bitmap* picture, wl::Color face) {
+    wl::MemoryDC dc(*picture);
+    dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{face});
+    // A sunken panel: grey top and left edges, white right and bottom edges.
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
+    dc.MoveTo(90, 160);
+    dc.LineTo(90, 60);
+    dc.LineTo(540, 60);
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
+    dc.LineTo(540, 160);
+    dc.LineTo(90, 160);
+    const wl::Font font(wl::FontRequest::Of("Arial", 15, 200, wl::FF_DECORATIVE));
+    dc.SelectFont(&font);
+    dc.SetBkMode(wl::BkMode::Transparent);
+    dc.SetTextColor(wl::Rgb(0, 0, 128));
+    for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
+    dc.SelectFont(nullptr);
+}
+
 }  // namespace
 
 TMainWin::TMainWin() : TBaseMain(nullptr) {}
+
+TMainWin::~TMainWin() { WaitForPicture(); }
 
 const wl::ResponseTableBase* TMainWin::Responses() const {
     static const wl::ResponseTable<TMainWin> table(nullptr, {
@@ -76,7 +98,12 @@ void TMainWin::SetupWindow() {
     ProgramValues& p = Program();
     p.puzzlePalette.reset();
     p.shrunkFlag = 0;
+    WaitForPicture();
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    // The picture's text needs the font configuration and font engines, which take longer to
+    // make than the window system takes to put the frame on the screen: it is drawn on a thread
+    // of its own meanwhile, and the first paint waits for it.
+    pictureDrawing_ = std::thread(DrawDesktopPicture, picture_.get(), wl::GetSysColor(wl::COLOR_BTNFACE));
     param::CreateAtStartup(record_);
     p.introShowing = 0;
     p.tileFlag = 0;
@@ -88,7 +115,6 @@ void TMainWin::SetupWindow() {
     int day, month, year;
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
-    RenderDesktopPicture();
     // The desktop's own frame holds it: no need to ask the display for a window of that title.
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
@@ -97,34 +123,24 @@ void TMainWin::SetupWindow() {
     TooltipStep(tooltipFlag_);
 }
 
-void TMainWin::RenderDesktopPicture() {
-    wl::MemoryDC dc(*picture_);
-    dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{wl::GetSysColor(wl::COLOR_BTNFACE)});
-    // A sunken panel: grey top and left edges, white right and bottom edges.
-    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
-    dc.MoveTo(90, 160);
-    dc.LineTo(90, 60);
-    dc.LineTo(540, 60);
-    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
-    dc.LineTo(540, 160);
-    dc.LineTo(90, 160);
-    const wl::Font font(wl::FontRequest::Of("Arial", 15, 200, wl::FF_DECORATIVE));
-    dc.SelectFont(&font);
-    dc.SetBkMode(wl::BkMode::Transparent);
-    dc.SetTextColor(wl::Rgb(0, 0, 128));
-    for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
-    dc.SelectFont(nullptr);
+void TMainWin::PostUserMessage(int id) {
+    wl::Message m;
+    m.kind = wl::Msg::User;
+    m.id = id;
+    wl::PostMessage(Handle(), m);
+}
+
+void TMainWin::WaitForPicture() {
+    if (pictureDrawing_.joinable()) pictureDrawing_.join();
 }
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    WaitForPicture();
     if (!picture_) return;
     if (!painted_) {
         // Once the desktop is on the screen, and not before, the companions' text is readied.
         painted_ = true;
-        wl::Message m;
-        m.kind = wl::Msg::User;
-        m.id = kPrepareCompanionText;
-        wl::PostMessage(Handle(), m);
+        PostUserMessage(kPrepareCompanionText);
     }
     const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
     wl::MemoryDC mem(*picture_);
@@ -144,6 +160,7 @@ void TMainWin::EvPrepareCompanionText(const wl::Message&) {
 
 bool TMainWin::CanClose() {
     TBaseMain::CanClose();  // every companion window runs its own close clean-up
+    WaitForPicture();
     picture_.reset();
     wl::Sys().HelpQuit(kHelpFile);
     return true;

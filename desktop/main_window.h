@@ -4,6 +4,7 @@
 // main frame to its bar, and ticks the clock and the world view from its timers.
 
 #include <memory>
+#include <thread>
 
 #include "shared/base_main.h"
 #include "shared/parameter_file.h"
@@ -12,6 +13,7 @@
 class TMainWin : public TBaseMain {
 public:
     TMainWin();
+    ~TMainWin() override;
 
     bool CanClose() override;
     void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
@@ -21,7 +23,10 @@ public:
     void ShowNotesForDate() override;
 
     // The rendered desktop picture, 645 x 485 (null after CanClose).
-    const wl::Bitmap* DesktopPicture() const { return picture_.get(); }
+    const wl::Bitmap* DesktopPicture() {
+        WaitForPicture();
+        return picture_.get();
+    }
 
     static constexpr int kPictureWidth = 645;
     static constexpr int kPictureHeight = 485;
@@ -42,7 +47,8 @@ private:
     void CmHelp();
     void EvTimer(int timerId);
 
-    void RenderDesktopPicture();
+    void WaitForPicture();
+    void PostUserMessage(int id);
     void CycleStep();
     void KeepShrunkFrameHeight();
     void EvPrepareCompanionText(const wl::Message&);
@@ -51,4 +57,5 @@ private:
     std::unique_ptr<wl::Bitmap> picture_;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
+    std::thread pictureDrawing_;
 };

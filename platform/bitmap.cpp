@@ -1,6 +1,5 @@
-#include <QImageReader>
-
 #include "platform/gdi.h"
+#include "platform/picture_read.h"
 
 namespace wl {
 
@@ -11,8 +10,7 @@ Bitmap::Bitmap(int width, int height) : image_(width, height, QImage::Format_RGB
 Bitmap::Bitmap(QImage image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
 
 Bitmap Bitmap::FromResource(int id) {
-    QImageReader reader(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
-    QImage img = reader.read();
+    QImage img = ReadPicture(QStringLiteral(":/bitmaps/%1.bmp").arg(id), "bmp");
     if (img.isNull()) return Bitmap();
     return Bitmap(std::move(img));
 }
