@@ -36,7 +36,7 @@ if [[ ${1:-} == soak ]]; then
   exit $status
 fi
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" --target velmora_bench notes_file_bench opening_bench startup_floor startup_timer velmora-desktop
+cmake --build "$top/build" --target velmora_bench notes_file_bench opening_bench startup_floor ticking_floor startup_timer velmora-desktop
 echo "== the Notes file"
 "$top/build/notes/notes_file_bench"
 echo "== offscreen"

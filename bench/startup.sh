@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Start-up, idle CPU and memory of the desktop against a bare Qt window, on a private X server
-# with a window manager (Xvfb + openbox), all in one run so that the ratios share the machine's
-# load. Usage: bench/startup.sh BUILD_DIR [ROUNDS]
+# Start-up, idle CPU and memory of the desktop against a bare Qt window, and its CPU with the
+# plane and the boat moving against a bare Qt window that moves a cell as often as the plane
+# steps, on a private X server with a window manager (Xvfb + openbox), all in one run so that the
+# ratios share the machine's load. Usage: bench/startup.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 rounds=${2:-9}
 floor=$build/bench/startup_floor
+ticking_floor=$build/bench/ticking_floor
 desktop=$build/app/velmora-desktop
 timer=$build/bench/startup_timer
 
@@ -72,6 +74,15 @@ floor_rss=$(rss_kb "$floor_pid")
 floor_cpu=$(cpu_percent "$floor_pid")
 kill "$floor_pid"
 
+# What moving a cell every 20 ms costs a bare Qt window: the floor of the moving figure.
+"$ticking_floor" >/dev/null 2>&1 &
+ticking_pid=$!
+pids+=("$ticking_pid")
+window_of "Ticking floor" >/dev/null
+sleep 2
+ticking_cpu=$(cpu_percent "$ticking_pid")
+kill "$ticking_pid"
+
 (cd "$work/data" && exec "$desktop" --data-dir "$work/data") >/dev/null 2>&1 &
 desktop_pid=$!
 pids+=("$desktop_pid")
@@ -95,4 +106,6 @@ echo "== CPU over ${seconds} s and memory, every window open (openbox on Xvfb)"
 printf 'floor (bare Qt window)        CPU %s %% of a core   RSS %s kB\n' "$floor_cpu" "$floor_rss"
 printf 'desktop, nothing moving       CPU %s %% of a core   RSS %s kB (%.2fx the floor)\n' "$still_cpu" "$all_rss" \
   "$(awk -v a="$all_rss" -v b="$floor_rss" 'BEGIN { print a / b }')"
-printf 'desktop, plane and boat moving CPU %s %% of a core   RSS %s kB\n' "$moving_cpu" "$moving_rss"
+printf 'floor moving a cell every 20 ms CPU %s %% of a core\n' "$ticking_cpu"
+printf 'desktop, plane and boat moving CPU %s %% of a core   RSS %s kB (%.2fx the moving floor)\n' "$moving_cpu" \
+  "$moving_rss" "$(awk -v a="$moving_cpu" -v b="$ticking_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')"
