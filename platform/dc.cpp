@@ -48,17 +48,29 @@ void DC::SetTarget(QImage* target, Window* window) {
     if (window_ && !window) std::erase(WindowContexts(), this);
     if (window && !window_) WindowContexts().push_back(this);
     target_ = target;
+    onSurface_ = false;
     window_ = window;
     windowHandle_ = window ? window->Handle() : 0;
 }
 
-ClientDC::ClientDC(Window& w) { SetTarget(&w.Surface(), &w); }
+void DC::SetWindowTarget(Window& window) {
+    SetTarget(nullptr, &window);
+    onSurface_ = true;
+}
+
+bool DC::IsValid() const {
+    if (onSurface_ && (!target_ || target_->isNull()))
+        if (Window* w = Window::FromHandle(windowHandle_); w == window_ && w) target_ = &w->Surface();
+    return target_ && !target_->isNull();
+}
+
+ClientDC::ClientDC(Window& w) { SetWindowTarget(w); }
 DirectClientDC::DirectClientDC(Window& w) {
-    SetTarget(&w.Surface(), &w);
+    SetWindowTarget(w);
     showAtOnce_ = true;
 }
-WindowDC::WindowDC(Window& w) { SetTarget(&w.Surface(), &w); }
-PaintDC::PaintDC(Window& w) { SetTarget(&w.Surface(), &w); }
+WindowDC::WindowDC(Window& w) { SetWindowTarget(w); }
+PaintDC::PaintDC(Window& w) { SetWindowTarget(w); }
 
 void DC::Changed(const Rect& r) {
     if (!window_ || r.IsEmpty()) return;

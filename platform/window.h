@@ -90,8 +90,12 @@ public:
     void Invalidate(bool erase = true);
     void UpdateWindow();
     bool IsInvalid() const { return invalid_; }
-    QImage& Surface() { return surface_; }
-    const QImage& Surface() const { return surface_; }
+    // The retained pixels. A window keeps none until something draws on it or reads it: until
+    // then it shows its background colour, and frames and bars whose client and controls cover
+    // them never hold a picture of their own.
+    QImage& Surface();
+    const QImage& Surface() const { return const_cast<Window*>(this)->Surface(); }
+    bool HoldsSurface() const { return !surface_.isNull(); }
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts when they are done with the surface, with the area they drew.
@@ -165,6 +169,10 @@ private:
     Rect placement_{};
     QWidget* widget_ = nullptr;
     QImage surface_;
+    // The one colour of a window that holds no surface: its background when the window was
+    // made or last erased, what the surface would hold if it had been made then.
+    Color blank_ = Rgb(255, 255, 255);
+    bool sized_ = false;
     Color background_ = Rgb(255, 255, 255);
     bool invalid_ = false;
     bool eraseOnPaint_ = false;
