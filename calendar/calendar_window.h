@@ -48,7 +48,6 @@ public:
 
     static constexpr wl::Size kYearCanvasSize{650, 490};
     static constexpr wl::Size kDetailCanvasSize{400, 400};
-    static constexpr wl::Size kCompositeCanvasSize{650, 490};
 
     // What the window shows and remembers, for tests and for looking at the pictures.
     int ViewState() const { return viewState_; }
@@ -57,7 +56,6 @@ public:
     YearMonth CentreMonth() const { return centre_; }
     const wl::Bitmap* YearCanvas() const { return yearCanvas_.get(); }
     const wl::Bitmap* DetailCanvas() const { return detailCanvas_.get(); }
-    const wl::Bitmap* CompositeCanvas() const { return compositeCanvas_.get(); }
 
 private:
     void CmClose();
@@ -80,7 +78,6 @@ private:
 
     std::unique_ptr<wl::Bitmap> yearCanvas_;
     std::unique_ptr<wl::Bitmap> detailCanvas_;
-    std::unique_ptr<wl::Bitmap> compositeCanvas_;
     std::array<std::unique_ptr<wl::Bitmap>, 4> opaqueFlags_;
     std::array<std::unique_ptr<wl::Bitmap>, 4> maskedFlags_;
     std::unique_ptr<wl::Bitmap> flagMask_;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_commands.h"
@@ -115,10 +116,16 @@ protected:
         const wl::Point at = MarkerOrigin({cal->MonthBoxes()[n].box.left, cal->MonthBoxes()[n].box.top}, k);
         return Shown(at);
     }
+    // The whole window shows the year view with the panel on it.
     bool PanelShown() const {
-        const QImage& detail = cal->DetailCanvas()->Image();
-        return cal->Surface().copy(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height()) ==
-               detail.copy(0, 0, kDetailPanel.Width(), kDetailPanel.Height());
+        const wl::Rect c = cal->GetClientRect();
+        QImage want = cal->YearCanvas()->Image().copy(0, 0, c.Width(), c.Height());
+        {
+            QPainter p(&want);
+            p.drawImage(kDetailShownAt.x, kDetailShownAt.y, cal->DetailCanvas()->Image(),
+                        0, 0, kDetailPanel.Width(), kDetailPanel.Height());
+        }
+        return cal->Surface().copy(0, 0, c.Width(), c.Height()) == want;
     }
     bool YearShown() const {
         const wl::Rect c = cal->GetClientRect();
