@@ -76,7 +76,7 @@ void TMainWin::SetupWindow() {
     ProgramValues& p = Program();
     p.puzzlePalette.reset();
     p.shrunkFlag = 0;
-    picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    showsPicture_ = true;
     param::CreateAtStartup(record_);
     p.introShowing = 0;
     p.tileFlag = 0;
@@ -88,7 +88,6 @@ void TMainWin::SetupWindow() {
     int day, month, year;
     CurrentDate(day, month, year);
     CreateSampleNotes(day, month, year);
-    RenderDesktopPicture();
     // The desktop's own frame holds it: no need to ask the display for a window of that title.
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
@@ -97,8 +96,10 @@ void TMainWin::SetupWindow() {
     TooltipStep(tooltipFlag_);
 }
 
-void TMainWin::RenderDesktopPicture() {
-    wl::MemoryDC dc(*picture_);
+std::unique_ptr<wl::Bitmap> TMainWin::DesktopPicture() const {
+    if (!showsPicture_) return nullptr;
+    auto picture = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    wl::MemoryDC dc(*picture);
     dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{wl::GetSysColor(wl::COLOR_BTNFACE)});
     // A sunken panel: grey top and left edges, white right and bottom edges.
     dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
@@ -114,10 +115,11 @@ void TMainWin::RenderDesktopPicture() {
     dc.SetTextColor(wl::Rgb(0, 0, 128));
     for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
     dc.SelectFont(nullptr);
+    return picture;
 }
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
-    if (!picture_) return;
+    if (!showsPicture_) return;
     if (!painted_) {
         // Once the desktop is on the screen, and not before, the companions' text is readied.
         painted_ = true;
@@ -127,7 +129,10 @@ void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
         wl::PostMessage(Handle(), m);
     }
     const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
-    wl::MemoryDC mem(*picture_);
+    // Made for the paint and let go after it: the window keeps what it shows, and a picture of a
+    // few lines and words costs less to draw again than to keep.
+    const std::unique_ptr<wl::Bitmap> picture = DesktopPicture();
+    wl::MemoryDC mem(*picture);
     dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
 }
 
@@ -144,7 +149,7 @@ void TMainWin::EvPrepareCompanionText(const wl::Message&) {
 
 bool TMainWin::CanClose() {
     TBaseMain::CanClose();  // every companion window runs its own close clean-up
-    picture_.reset();
+    showsPicture_ = false;
     wl::Sys().HelpQuit(kHelpFile);
     return true;
 }

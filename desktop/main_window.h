@@ -20,8 +20,8 @@ public:
     const wl::ResponseTableBase* Responses() const override;
     void ShowNotesForDate() override;
 
-    // The rendered desktop picture, 645 x 485 (null after CanClose).
-    const wl::Bitmap* DesktopPicture() const { return picture_.get(); }
+    // The desktop picture, 645 x 485, drawn anew (null after CanClose).
+    std::unique_ptr<wl::Bitmap> DesktopPicture() const;
 
     static constexpr int kPictureWidth = 645;
     static constexpr int kPictureHeight = 485;
@@ -42,13 +42,12 @@ private:
     void CmHelp();
     void EvTimer(int timerId);
 
-    void RenderDesktopPicture();
     void CycleStep();
     void KeepShrunkFrameHeight();
     void EvPrepareCompanionText(const wl::Message&);
 
     param::Record record_{};
-    std::unique_ptr<wl::Bitmap> picture_;
+    bool showsPicture_ = false;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
 };
