@@ -43,7 +43,9 @@ void ShowHeldDrawing() {
 }
 
 void DC::SetTarget(QImage* target, Window* window) {
-    if (target && target->format() != QImage::Format_RGB32 && !target->isNull())
+    // A picture kept as 8-bit indices stays so while it is only copied from (see Drawable).
+    const bool indexed = target && target->format() == QImage::Format_Indexed8 && target->colorCount() > 0;
+    if (target && target->format() != QImage::Format_RGB32 && !indexed && !target->isNull())
         *target = target->convertToFormat(QImage::Format_RGB32);
     if (window_ && !window) std::erase(WindowContexts(), this);
     if (window && !window_) WindowContexts().push_back(this);
@@ -62,6 +64,12 @@ bool DC::IsValid() const {
     if (onSurface_ && (!target_ || target_->isNull()))
         if (Window* w = Window::FromHandle(windowHandle_); w == window_ && w) target_ = &w->Surface();
     return target_ && !target_->isNull();
+}
+
+bool DC::Drawable() {
+    if (!IsValid()) return false;
+    if (target_->format() != QImage::Format_RGB32) *target_ = target_->convertToFormat(QImage::Format_RGB32);
+    return true;
 }
 
 ClientDC::ClientDC(Window& w) { SetWindowTarget(w); }
@@ -96,7 +104,7 @@ Color DC::SetBkColor(Color c) { return std::exchange(bkColor_, c); }
 BkMode DC::SetBkMode(BkMode m) { return std::exchange(bkMode_, m); }
 
 void DC::Plot(int x, int y, Color c) {
-    if (!IsValid() || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
+    if (!Drawable() || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
     reinterpret_cast<QRgb*>(target_->scanLine(y))[x] = ToQRgb(c);
 }
 
@@ -111,7 +119,7 @@ Color DC::GetPixel(int x, int y) const {
 }
 
 void DC::FillRect(const Rect& r, const Brush& brush) {
-    if (!IsValid() || brush.hollow) return;
+    if (!Drawable() || brush.hollow) return;
     const Rect c = r.Intersect({0, 0, target_->width(), target_->height()});
     if (c.IsEmpty()) return;
     const QRgb v = ToQRgb(brush.color);
@@ -125,7 +133,7 @@ void DC::FillRect(const Rect& r, const Brush& brush) {
 void DC::PatBlt(int x, int y, int w, int h) { FillRect(Rect::FromXYWH(x, y, w, h), brush_); }
 
 void DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop rop) {
-    if (!IsValid() || !src.IsValid()) return;
+    if (!src.IsValid() || !Drawable()) return;
     const QImage& s = *src.target_;
     // Clip against both images, moving the source origin along with the destination.
     if (x < 0) { sx -= x; w += x; x = 0; }
@@ -137,9 +145,24 @@ void DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop r
     if (w <= 0 || h <= 0) return;
     const bool sameImage = &s == target_;
     const QImage copy = sameImage ? s.copy(sx, sy, w, h) : QImage();
+    // A source kept as indices gives each pixel its table's colour, as its 32-bit form would.
+    const bool indexed = s.format() == QImage::Format_Indexed8;
+    std::vector<QRgb> colours, line;
+    if (indexed) {
+        for (const QRgb c : s.colorTable()) colours.push_back(c | 0xff000000u);
+        colours.resize(256, 0xff000000u);
+        line.resize(w);
+    }
     for (int row = 0; row < h; ++row) {
-        const QRgb* from = sameImage ? reinterpret_cast<const QRgb*>(copy.constScanLine(row))
-                                     : reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
+        const QRgb* from = nullptr;
+        if (indexed) {
+            const uchar* index = s.constScanLine(sy + row) + sx;
+            for (int i = 0; i < w; ++i) line[i] = colours[index[i]];
+            from = line.data();
+        } else {
+            from = sameImage ? reinterpret_cast<const QRgb*>(copy.constScanLine(row))
+                             : reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
+        }
         QRgb* to = reinterpret_cast<QRgb*>(target_->scanLine(y + row)) + x;
         switch (rop) {
             case Rop::SrcCopy:
@@ -215,7 +238,7 @@ Size DC::GetTextExtent(std::string_view text) const {
 }
 
 void DC::TextOut(int x, int y, std::string_view text) {
-    if (!IsValid() || text.empty()) return;
+    if (!Drawable() || text.empty()) return;
     const QFont& f = CurrentFont();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QFontMetrics fm(f);

@@ -67,6 +67,9 @@ protected:
     bool showAtOnce_ = false;
 
 private:
+    // Valid and in the 32-bit form drawing needs: a picture kept as indices is turned into it
+    // the first time something draws on it.
+    bool Drawable();
     void Changed(const Rect& r);
     void Plot(int x, int y, Color c);
     void Stamp(int x, int y, const Pen& pen);
