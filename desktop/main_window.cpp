@@ -77,6 +77,8 @@ void TMainWin::SetupWindow() {
     p.puzzlePalette.reset();
     p.shrunkFlag = 0;
     showsPicture_ = true;
+    // Its paint draws the whole window from the picture, and nothing draws on it elsewhere.
+    SetPaintedAgainWhenNeeded();
     param::CreateAtStartup(record_);
     p.introShowing = 0;
     p.tileFlag = 0;

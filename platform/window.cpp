@@ -111,8 +111,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     if (owner->IsInvalid()) owner->RunPaint();
     // Only the part that needs it: a small change or an uncovered corner copies no more.
     QPainter p(this);
+    if (owner->paintedAgain_) owner->Surface();
     if (owner->HoldsSurface()) p.drawImage(e->rect(), owner->surface_, e->rect());
     else p.fillRect(e->rect(), QColor(owner->blank_.R(), owner->blank_.G(), owner->blank_.B()));
+    if (owner->paintedAgain_ && !owner->IsInvalid()) owner->surface_ = QImage();
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
@@ -306,6 +308,7 @@ QImage& Window::Surface() {
     if (surface_.isNull() && widget_ && widget_->width() > 0 && widget_->height() > 0) {
         surface_ = QImage(widget_->width(), widget_->height(), QImage::Format_RGB32);
         surface_.fill(QColor(blank_.R(), blank_.G(), blank_.B()));
+        if (paintedAgain_ && !inPaint_) PaintAgain();
     }
     return surface_;
 }
@@ -350,10 +353,23 @@ void Window::RunPaint() {
     const Rect r = GetClientRect();
     if (erase) EraseBackground();
     ++paintsRunning;
+    inPaint_ = true;
     {
         PaintDC dc(*this);
         Paint(dc, erase, r);
     }
+    inPaint_ = false;
+    --paintsRunning;
+}
+
+void Window::PaintAgain() {
+    ++paintsRunning;
+    inPaint_ = paintingAgain_ = true;
+    {
+        PaintDC dc(*this);
+        Paint(dc, false, GetClientRect());
+    }
+    inPaint_ = paintingAgain_ = false;
     --paintsRunning;
 }
 
@@ -364,6 +380,7 @@ void Window::EraseBackground() {
 
 void Window::SurfaceChanged(const Rect& r) {
     if (!widget_) return;
+    if (paintingAgain_) return;  // the screen shows these pixels already
     // Drawing outside a paint goes to the screen at once, at the cost of its own pixels; inside
     // a paint (any window's: Qt may be painting the same backing store), or where the window
     // cannot be reached that way, Qt repaints it from the surface.

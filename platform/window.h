@@ -96,6 +96,10 @@ public:
     QImage& Surface();
     const QImage& Surface() const { return const_cast<Window*>(this)->Surface(); }
     bool HoldsSurface() const { return !surface_.isNull(); }
+    // For a window whose Paint draws all it shows from the window's own state, and which draws
+    // nowhere else: its pixels are let go once the toolkit has them, and painted again when the
+    // toolkit or a reader needs them.
+    void SetPaintedAgainWhenNeeded() { paintedAgain_ = true; }
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts when they are done with the surface, with the area they drew.
@@ -153,6 +157,9 @@ private:
     friend class FrameWindow;
     friend class SurfaceWidget;
     void RunPaint();
+    // Paints the pixels a window that is painted again when needed let go, without showing
+    // them anew: they are what the screen already shows.
+    void PaintAgain();
     // Kills the timers and hands the widget to Qt for deletion.
     void ReleaseWidget();
     void ResizeSurface(int w, int h);
@@ -173,6 +180,9 @@ private:
     // made or last erased, what the surface would hold if it had been made then.
     Color blank_ = Rgb(255, 255, 255);
     bool sized_ = false;
+    bool paintedAgain_ = false;
+    bool inPaint_ = false;  // Paint runs: the surface it draws on is not painted again first
+    bool paintingAgain_ = false;
     Color background_ = Rgb(255, 255, 255);
     bool invalid_ = false;
     bool eraseOnPaint_ = false;

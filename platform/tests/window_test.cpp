@@ -220,6 +220,45 @@ TEST_F(WindowTest, AWindowHoldsPixelsOnlyOnceSomethingDrawsOnItAndShowsTheSameEi
     EXPECT_TRUE(AllOf(Repainted(plain), qRgb(0, 0, 255)));
 }
 
+// Paints a bar of its own colour over the left of the window, all from its state.
+class StateWin : public wl::Window {
+public:
+    explicit StateWin(wl::Color c) : wl::Window(nullptr), colour(c) { SetPaintedAgainWhenNeeded(); }
+    void Paint(wl::DC& dc, bool, const wl::Rect&) override {
+        ++paints;
+        dc.FillRect({0, 0, 10, 30}, wl::Brush{colour});
+    }
+    wl::Color colour;
+    int paints = 0;
+};
+
+TEST_F(WindowTest, AWindowPaintedAgainWhenNeededLetsItsPixelsGoAndShowsTheSameFromItsPaint) {
+    StateWin w(wl::Rgb(0, 0, 200));
+    w.SetBackground(wl::Rgb(0, 128, 0));
+    w.SetPlacement(0, 0, 40, 30);
+    w.Create();
+    w.Widget()->show();
+    SettleEvents();
+    EXPECT_FALSE(w.HoldsSurface());
+    const int settled = w.paints;
+    EXPECT_GE(settled, 1);
+    SettleEvents();
+    EXPECT_EQ(w.paints, settled) << "painting its pixels again asked for another paint";
+
+    // What the toolkit repaints and what a reader sees are the paint's, on the erased ground.
+    for (const QImage& shown : {Repainted(w), w.Surface().copy()}) {
+        EXPECT_EQ(shown.pixel(9, 29), qRgb(0, 0, 200));
+        EXPECT_EQ(shown.pixel(10, 0), qRgb(0, 128, 0));
+    }
+    // A change shows through an invalidation, as in any window.
+    w.colour = wl::Rgb(200, 0, 0);
+    w.Invalidate(false);
+    w.UpdateWindow();
+    SettleEvents();
+    EXPECT_EQ(Repainted(w).pixel(0, 0), qRgb(200, 0, 0));
+    EXPECT_FALSE(w.HoldsSurface());
+}
+
 TEST_F(WindowTest, TimersArriveByTheirOwnIdsAndPostedMessagesCrossThreads) {
     DerivedWin w(nullptr);
     w.Create();
