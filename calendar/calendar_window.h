@@ -46,8 +46,9 @@ public:
     static constexpr int kDetailShown = 1;
     static constexpr int kDetailClosed = 777;
 
-    static constexpr wl::Size kYearCanvasSize{650, 490};
-    static constexpr wl::Size kDetailCanvasSize{400, 400};
+    // As large as what is ever copied from them: the year view's area and the month panel.
+    static constexpr wl::Size kYearCanvasSize{640, 480};
+    static constexpr wl::Size kDetailCanvasSize{kDetailPanel.Width(), kDetailPanel.Height()};
 
     // What the window shows and remembers, for tests and for looking at the pictures.
     int ViewState() const { return viewState_; }
