@@ -50,6 +50,9 @@ const wl::ResponseTableBase* TCalenderWindow::Responses() const {
 
 void TCalenderWindow::SetupWindow() {
     TBaseCAL::SetupWindow();
+    // What it shows is its canvases, put on it again whenever the toolkit needs them.
+    SetPaintedAgainWhenNeeded();
+    grownPastShown_ = false;
     UseKeys(*this, kCalendarKeys);
     yearCanvas_ = std::make_unique<wl::Bitmap>(kYearCanvasSize.cx, kYearCanvasSize.cy);
     detailCanvas_ = std::make_unique<wl::Bitmap>(kDetailCanvasSize.cx, kDetailCanvasSize.cy);
@@ -122,6 +125,11 @@ void TCalenderWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     }
     paintCount_ = 99;
     ReloadIfNotesChanged();
+    PaintShown(dc);
+}
+
+void TCalenderWindow::PaintShown(wl::DC& dc) {
+    if (!yearCanvas_) return;
     wl::MemoryDC year(*yearCanvas_);
     dc.BitBlt(0, 0, kShown.cx, kShown.cy, year, 0, 0);
     // The panel lies wholly inside what the window shows: put on the year view there, it shows
@@ -132,6 +140,15 @@ void TCalenderWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
         wl::MemoryDC detail(*detailCanvas_);
         dc.BitBlt(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height(), detail, 0, 0);
     }
+}
+
+// The window shows its canvases, and keeps no picture of them while it is no larger than what
+// its paint covers. Once larger, a right click's wider copy of the year view can leave pixels
+// there that no paint draws again: from then on it keeps them.
+bool TCalenderWindow::CanLetPixelsGo() {
+    const wl::Rect c = GetClientRect();
+    grownPastShown_ = grownPastShown_ || c.Width() > kShown.cx || c.Height() > kShown.cy;
+    return !grownPastShown_;
 }
 
 void TCalenderWindow::ReloadIfNotesChanged() {

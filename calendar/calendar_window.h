@@ -38,6 +38,8 @@ public:
     void SetupWindow() override;
     const wl::ResponseTableBase* Responses() const override;
     void DrawYear() override;
+    void PaintShown(wl::DC& dc) override;
+    bool CanLetPixelsGo() override;
     // Draws the detailed month of a month box (1..15) on the detail canvas and shows the panel.
     void ShowMonthDetail(int box);
 
@@ -79,6 +81,7 @@ private:
 
     std::unique_ptr<wl::Bitmap> yearCanvas_;
     std::unique_ptr<wl::Bitmap> detailCanvas_;
+    bool grownPastShown_ = false;
     std::array<std::unique_ptr<wl::Bitmap>, 4> opaqueFlags_;
     std::array<std::unique_ptr<wl::Bitmap>, 4> maskedFlags_;
     std::unique_ptr<wl::Bitmap> flagMask_;

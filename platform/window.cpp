@@ -114,7 +114,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     if (owner->paintedAgain_) owner->Surface();
     if (owner->HoldsSurface()) p.drawImage(e->rect(), owner->surface_, e->rect());
     else p.fillRect(e->rect(), QColor(owner->blank_.R(), owner->blank_.G(), owner->blank_.B()));
-    if (owner->paintedAgain_ && !owner->IsInvalid()) owner->surface_ = QImage();
+    if (owner->paintedAgain_ && !owner->IsInvalid() && owner->CanLetPixelsGo()) owner->surface_ = QImage();
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
@@ -367,11 +367,13 @@ void Window::PaintAgain() {
     inPaint_ = paintingAgain_ = true;
     {
         PaintDC dc(*this);
-        Paint(dc, false, GetClientRect());
+        PaintShown(dc);
     }
     inPaint_ = paintingAgain_ = false;
     --paintsRunning;
 }
+
+void Window::PaintShown(DC& dc) { Paint(dc, false, GetClientRect()); }
 
 void Window::EraseBackground() {
     blank_ = background_;

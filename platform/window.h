@@ -149,6 +149,11 @@ protected:
     virtual void Destroyed() {}
     // Fills the surface with the background before an erasing paint.
     virtual void EraseBackground();
+    // For a window painted again when needed: draws on the erased ground what the window shows
+    // now, changing nothing; by default its Paint. While CanLetPixelsGo says no, the window
+    // keeps its pixels as any other does.
+    virtual void PaintShown(DC& dc);
+    virtual bool CanLetPixelsGo() { return true; }
 
     void AddChild(Window* child);
     void RemoveChild(Window* child);
