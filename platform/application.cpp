@@ -1,5 +1,9 @@
 #include "platform/application.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QGuiApplication>
 
@@ -12,7 +16,15 @@ namespace {
 Application* current = nullptr;
 }
 
-Application::Application() { current = this; }
+Application::Application() {
+    current = this;
+#if defined(__GLIBC__)
+    // Windows let their pictures go and make them again. The C library's sliding threshold
+    // would move every picture freed so far into the heap, whose freed middle it keeps; fixed,
+    // each picture has pages of its own, given back when it goes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 Application::~Application() {
     activationReceiver_.reset();
