@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
+#include "platform/font_configuration.h"
 #include "platform/pixel_scale.h"
 #include "platform/qt_services.h"
 
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     }
     wl::UseWholeScaleFactors();
     QApplication qt(argc, argv);
+    // Read while the desktop's windows are built; started before the application, it would slow
+    // the loading of the toolkit's plug-ins more than it gains.
+    const wl::FontConfigurationReader fontConfiguration;
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -45,13 +45,18 @@ int DateLineHeight() {
 
 TimeWindow::TimeWindow(wl::Window* parent) : TBaseTime(parent) {}
 
+void TimeWindow::AfterCreateWidget() {
+    TBaseTime::AfterCreateWidget();
+    // The figures are a picture: a screen reader is told them as text. Set before the widget
+    // shows, since a screen reader keeps the role it first sees.
+    wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
+}
+
 void TimeWindow::SetupWindow() {
     TBaseTime::SetupWindow();
     // No bar, but the key that closes every companion.
     UseKeys(*this, kClockKeys);
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
-    // The figures are a picture: a screen reader is told them as text.
-    wl::SetAccessibleRole(Widget(), wl::AccessibleRole::StaticText);
     Program().clockOpen = kOpen;
     UpdateClock();
 }

@@ -28,6 +28,7 @@ class TimeWindow : public TBaseTime {
 public:
     explicit TimeWindow(wl::Window* parent);
     const char* GetClassName() const override { return "Velmora_A"; }
+    void AfterCreateWidget() override;
     void SetupWindow() override;
     bool CanClose() override;
     void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;

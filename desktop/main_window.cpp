@@ -46,9 +46,31 @@ void PlaceMainFrame(wl::Size outer) {
                        wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
+// Touches nothing but the picture: it runs on a thread of its own.
+void DrawDesktopPicture(wl::Bitmap* picture, wl::Color face) {
+    wl::MemoryDC dc(*picture);
+    dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{face});
+    // A sunken panel: grey top and left edges, white right and bottom edges.
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
+    dc.MoveTo(90, 160);
+    dc.LineTo(90, 60);
+    dc.LineTo(540, 60);
+    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
+    dc.LineTo(540, 160);
+    dc.LineTo(90, 160);
+    const wl::Font font(wl::FontRequest::Of("Arial", 15, 200, wl::FF_DECORATIVE));
+    dc.SelectFont(&font);
+    dc.SetBkMode(wl::BkMode::Transparent);
+    dc.SetTextColor(wl::Rgb(0, 0, 128));
+    for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
+    dc.SelectFont(nullptr);
+}
+
 }  // namespace
 
 TMainWin::TMainWin() : TBaseMain(nullptr) {}
+
+TMainWin::~TMainWin() { WaitForPicture(); }
 
 const wl::ResponseTableBase* TMainWin::Responses() const {
     static const wl::ResponseTable<TMainWin> table(nullptr, {
@@ -79,6 +101,12 @@ void TMainWin::SetupWindow() {
     showsPicture_ = true;
     // Its paint draws the whole window from the picture, and nothing draws on it elsewhere.
     SetPaintedAgainWhenNeeded();
+    WaitForPicture();
+    picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    // The picture's text needs the font configuration and font engines, which take longer to
+    // make than the window system takes to put the frame on the screen: it is drawn on a thread
+    // of its own meanwhile, and the first paint waits for it.
+    pictureDrawing_ = std::thread(DrawDesktopPicture, picture_.get(), wl::GetSysColor(wl::COLOR_BTNFACE));
     param::CreateAtStartup(record_);
     p.introShowing = 0;
     p.tileFlag = 0;
@@ -98,37 +126,34 @@ void TMainWin::SetupWindow() {
     TooltipStep(tooltipFlag_);
 }
 
-std::unique_ptr<wl::Bitmap> TMainWin::DesktopPicture() const {
+void TMainWin::PostUserMessage(int id) {
+    wl::Message m;
+    m.kind = wl::Msg::User;
+    m.id = id;
+    wl::PostMessage(Handle(), m);
+}
+
+void TMainWin::WaitForPicture() {
+    if (pictureDrawing_.joinable()) pictureDrawing_.join();
+}
+
+std::unique_ptr<wl::Bitmap> TMainWin::DesktopPicture() {
+    WaitForPicture();
     if (!showsPicture_) return nullptr;
+    // The one drawn while the frame was mapped serves once; later ones are drawn on the spot.
+    if (picture_) return std::move(picture_);
     auto picture = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
-    wl::MemoryDC dc(*picture);
-    dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{wl::GetSysColor(wl::COLOR_BTNFACE)});
-    // A sunken panel: grey top and left edges, white right and bottom edges.
-    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(128, 128, 128)});
-    dc.MoveTo(90, 160);
-    dc.LineTo(90, 60);
-    dc.LineTo(540, 60);
-    dc.SelectPen(wl::Pen{wl::PenStyle::Solid, 2, wl::Rgb(255, 255, 255)});
-    dc.LineTo(540, 160);
-    dc.LineTo(90, 160);
-    const wl::Font font(wl::FontRequest::Of("Arial", 15, 200, wl::FF_DECORATIVE));
-    dc.SelectFont(&font);
-    dc.SetBkMode(wl::BkMode::Transparent);
-    dc.SetTextColor(wl::Rgb(0, 0, 128));
-    for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
-    dc.SelectFont(nullptr);
+    DrawDesktopPicture(picture.get(), wl::GetSysColor(wl::COLOR_BTNFACE));
     return picture;
 }
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    WaitForPicture();
     if (!showsPicture_) return;
     if (!painted_) {
         // Once the desktop is on the screen, and not before, the companions' text is readied.
         painted_ = true;
-        wl::Message m;
-        m.kind = wl::Msg::User;
-        m.id = kPrepareCompanionText;
-        wl::PostMessage(Handle(), m);
+        PostUserMessage(kPrepareCompanionText);
     }
     const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
     // Made for the paint and let go after it: the window keeps what it shows, and a picture of a
@@ -151,6 +176,8 @@ void TMainWin::EvPrepareCompanionText(const wl::Message&) {
 
 bool TMainWin::CanClose() {
     TBaseMain::CanClose();  // every companion window runs its own close clean-up
+    WaitForPicture();
+    picture_.reset();
     showsPicture_ = false;
     wl::Sys().HelpQuit(kHelpFile);
     return true;

@@ -4,6 +4,7 @@
 // main frame to its bar, and ticks the clock and the world view from its timers.
 
 #include <memory>
+#include <thread>
 
 #include "shared/base_main.h"
 #include "shared/parameter_file.h"
@@ -12,6 +13,7 @@
 class TMainWin : public TBaseMain {
 public:
     TMainWin();
+    ~TMainWin() override;
 
     bool CanClose() override;
     void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
@@ -20,8 +22,9 @@ public:
     const wl::ResponseTableBase* Responses() const override;
     void ShowNotesForDate() override;
 
-    // The desktop picture, 645 x 485, drawn anew (null after CanClose).
-    std::unique_ptr<wl::Bitmap> DesktopPicture() const;
+    // The desktop picture, 645 x 485, drawn anew for each call after the first (null after
+    // CanClose).
+    std::unique_ptr<wl::Bitmap> DesktopPicture();
 
     static constexpr int kPictureWidth = 645;
     static constexpr int kPictureHeight = 485;
@@ -42,12 +45,16 @@ private:
     void CmHelp();
     void EvTimer(int timerId);
 
+    void WaitForPicture();
+    void PostUserMessage(int id);
     void CycleStep();
     void KeepShrunkFrameHeight();
     void EvPrepareCompanionText(const wl::Message&);
 
     param::Record record_{};
+    std::unique_ptr<wl::Bitmap> picture_;  // drawn while the frame is mapped, until first used
     bool showsPicture_ = false;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
+    std::thread pictureDrawing_;
 };

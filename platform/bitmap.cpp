@@ -1,6 +1,5 @@
-#include <QImageReader>
-
 #include "platform/gdi.h"
+#include "platform/picture_read.h"
 
 namespace wl {
 
@@ -14,8 +13,7 @@ Bitmap::Bitmap(QImage image, Pixels pixels) {
 }
 
 Bitmap Bitmap::FromResource(int id, Pixels pixels) {
-    QImageReader reader(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
-    QImage img = reader.read();
+    QImage img = ReadPicture(QStringLiteral(":/bitmaps/%1.bmp").arg(id), "bmp");
     if (img.isNull()) return Bitmap();
     return Bitmap(std::move(img), pixels);
 }

@@ -71,13 +71,14 @@ void ControlBar::BeforeDestroyWidget() {
 }
 
 void ControlBar::InsertButton(int commandId, GadgetKind kind, bool enabled) {
-    const Bitmap picture = Bitmap::FromResource(commandId);
-    gadgets_.push_back({kind, commandId, enabled, {picture.Width(), picture.Height()}});
+    Bitmap picture = Bitmap::FromResource(commandId);
+    const Size size{picture.Width(), picture.Height()};
+    gadgets_.push_back({kind, commandId, enabled, size, std::move(picture)});
     if (Widget()) Layout();
 }
 
 void ControlBar::InsertSeparator(int count) {
-    for (int i = 0; i < count; ++i) gadgets_.push_back({GadgetKind::Separator, 0, true, {}});
+    for (int i = 0; i < count; ++i) gadgets_.push_back({GadgetKind::Separator, 0, true, {}, {}});
     if (Widget()) Layout();
 }
 
@@ -107,8 +108,7 @@ QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setProperty("wlCommand", g.id);
-        const Bitmap picture = Bitmap::FromResource(g.id);
-        b->setIcon(WholePixelIcon(picture.Image()));
+        b->setIcon(WholePixelIcon(g.picture.Image()));
         b->setIconSize(QSize(g.bitmapSize.cx, g.bitmapSize.cy));
         b->setEnabled(g.enabled);
         b->installEventFilter(w);

@@ -46,6 +46,7 @@ public:
         int id;           // command id; 0 for separators
         bool enabled;
         Size bitmapSize;  // of the button's picture
+        Bitmap picture;   // read once; its button's icon shares its pixels
     };
     const std::vector<Gadget>& Gadgets() const { return gadgets_; }
     std::vector<int> ButtonIds() const;

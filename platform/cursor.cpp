@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
+#include "platform/picture_read.h"
+
 namespace wl {
 namespace {
 
@@ -17,7 +19,7 @@ bool overriding = false;
 
 Cursor Cursor::FromResource(int id, Point hotSpot) {
     const QString path = QStringLiteral(":/cursors/%1.png").arg(id);
-    const QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(ReadPicture(path, "png"));
     if (picture.isNull()) return Cursor();
     Cursor c;
     c.id_ = id;

@@ -1,6 +1,6 @@
 #include "platform/dib.h"
 
-#include <QImageReader>
+#include "platform/picture_read.h"
 
 namespace wl {
 namespace {
@@ -11,10 +11,7 @@ bool IsIndexed(const QImage& image) {
 }
 
 Dib Read(const QString& path) {
-    QImageReader reader(path, "bmp");
-    QImage image;
-    if (!reader.read(&image)) return Dib();
-    return Dib(std::move(image));
+    return Dib(ReadPicture(path, "bmp"));
 }
 
 }  // namespace

@@ -142,7 +142,10 @@ DisplayFacts ReadDisplayFacts() {
     // takes it there, so it is tried only then.
     if (!f.wayland.empty() || f.platform.find("wayland") != std::string::npos)
         f.waylandAnswers = WaylandAnswers(f.wayland.empty() ? "wayland-0" : f.wayland);
-    f.waylandPlugin = WaylandPluginInstalled();
+    // Looking through the plug-in folders costs a millisecond of every start; the plug-in only
+    // matters where a Wayland display answers and the choice can fall on it.
+    const bool waylandNamed = f.platform.find("wayland") != std::string::npos;
+    f.waylandPlugin = f.waylandAnswers && (waylandNamed || !XUsable(f)) && WaylandPluginInstalled();
     return f;
 }
 

@@ -18,7 +18,7 @@ struct DisplayFacts {
     bool x11Answers = false;
     std::string wayland;          // WAYLAND_DISPLAY
     bool waylandAnswers = false;  // its socket (or, unnamed, the default one) takes a connection
-    bool waylandPlugin = false;   // Qt's Wayland platform plugin is installed
+    bool waylandPlugin = false;   // Qt's Wayland platform plugin is installed (looked for only when it matters)
 };
 
 struct DisplayChoice {

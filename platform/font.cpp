@@ -2,8 +2,10 @@
 #include <array>
 #include <climits>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -13,10 +15,15 @@
 #include <fontconfig/fontconfig.h>
 #include <zlib.h>
 
+#include "platform/font_configuration.h"
 #include "platform/gdi.h"
 
 namespace wl {
 namespace {
+
+// The thread reading the font configuration, while there is one to wait for.
+std::mutex readerMutex;
+std::thread reader;
 
 // Which installed face draws a requested one.
 //
@@ -99,6 +106,7 @@ void HintOutlineFacesAutomatically() {
 }
 
 QFont BinaryFont() {
+    WaitForFontConfiguration();
     HintOutlineFacesAutomatically();
     QFont f;
     // Binary text, as the era's screens showed it; it also keeps pixel tests stable.
@@ -222,6 +230,7 @@ int NextSmallerHeight(int height) { return height > 0 ? height - 1 : height + 1;
 }  // namespace
 
 QString Font::MapFace(const std::string& face, int pitchAndFamily) {
+    WaitForFontConfiguration();
     if (const FaceMapping* m = MappingOf(face)) return FirstInstalled({m->outline, "DejaVu Sans"});
     if (QFontDatabase::families().contains(QString::fromStdString(face), Qt::CaseInsensitive))
         return QString::fromStdString(face);
@@ -292,6 +301,24 @@ Font Font::Fitting(FontRequest request, const std::vector<TextRoom>& rooms, int 
 }
 
 int Font::BitmapFaceFilesLoaded() { return StrikesLoaded(); }
+
+FontConfigurationReader::FontConfigurationReader() {
+    const std::lock_guard lock(readerMutex);
+    // The configuration is made and published atomically, so the toolkit asking for it meanwhile
+    // reads its own copy at worst; the toolkit's list of installed faces, made from it, is
+    // guarded by the toolkit.
+    if (!reader.joinable()) reader = std::thread([] {
+        FcInit();
+        if (qApp) QFontDatabase::families();
+    });
+}
+
+FontConfigurationReader::~FontConfigurationReader() { WaitForFontConfiguration(); }
+
+void WaitForFontConfiguration() {
+    const std::lock_guard lock(readerMutex);
+    if (reader.joinable()) reader.join();
+}
 
 Font Font::GuiFont(int points) {
     Font f;

@@ -160,6 +160,9 @@ QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
 void FrameWindow::AfterCreateWidget() {
     if (iconId_) Widget()->setWindowIcon(LoadIcon(iconId_));
     ApplyGeometry();
+    // Mapped before its bars and client are built: the window manager puts the frame on the
+    // screen meanwhile, and the first paint, which waits for the event loop, shows them all.
+    if (style_ & WS_VISIBLE) ShowWidget();
 }
 
 void FrameWindow::ApplyGeometry() {

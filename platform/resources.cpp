@@ -6,6 +6,8 @@
 #include <optional>
 #include <QPixmap>
 
+#include "platform/picture_read.h"
+
 namespace wl {
 
 namespace {
@@ -99,9 +101,15 @@ std::string LoadString(int id) {
 }
 
 QIcon LoadIcon(int id) {
+    // Each size read once: the application and its main frame both take icon 2. Pictures, not
+    // pixmaps, are kept, since these outlive the application.
+    static std::map<int, std::vector<QImage>> read;
+    auto [it, fresh] = read.try_emplace(id);
+    if (fresh)
+        for (const QString& path : {QStringLiteral(":/icons/%1.png").arg(id), QStringLiteral(":/icons/%1-16.png").arg(id)})
+            if (QImage picture = ReadPicture(path, "png"); !picture.isNull()) it->second.push_back(std::move(picture));
     QIcon icon;
-    for (const QString& path : {QStringLiteral(":/icons/%1.png").arg(id), QStringLiteral(":/icons/%1-16.png").arg(id)})
-        if (QFile::exists(path)) icon.addFile(path);
+    for (const QImage& picture : it->second) icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 
@@ -110,7 +118,7 @@ QIcon LoadIcon(int id) {
 namespace wl {
 
 QCursor LoadCursor(int id) {
-    const QPixmap picture(QStringLiteral(":/cursors/%1.png").arg(id));
+    const QPixmap picture = QPixmap::fromImage(ReadPicture(QStringLiteral(":/cursors/%1.png").arg(id), "png"));
     if (picture.isNull()) return QCursor(Qt::ArrowCursor);
     return QCursor(picture);
 }

@@ -11,13 +11,14 @@ set -euo pipefail
 # The screen-reader test reads the program's accessible tree over AT-SPI on a private session
 # bus: the bus and its launcher (dbus-daemon, at-spi2-core) and the Python client (python3-pyatspi).
 # libical-dev writes and reads the iCalendar export of the notes; libfontconfig-dev lets the
-# window layer choose how the outline faces are hinted; zlib1g-dev lets it unpack the bitmap face files.
+# window layer choose how the outline faces are hinted; zlib1g-dev lets it unpack the bitmap face files;
+# libpng-dev lets it read its own pictures without the toolkit's search through the image plug-ins.
 # The install test checks the installed files and the package with desktop-file-utils,
 # appstream, man-db and lintian, and reads the window class with xprop (x11-utils); dpkg-dev
 # and file let cpack find the package's dependencies.
 # The start-up benchmark runs the program under openbox and watches its first paint through the
 # X damage extension.
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev zlib1g-dev libgtest-dev libical-dev
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev zlib1g-dev libpng-dev libgtest-dev libical-dev
        fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi)
 test_extra=(xvfb xauth xdotool openbox dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils
             x11-utils desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)

@@ -149,6 +149,23 @@ TEST_F(DesktopTest, DesktopPictureShowsTheSunkenPanel) {
     EXPECT_EQ(Desk().Surface().copy(0, 0, c.Width(), c.Height()), img.copy(0, 0, c.Width(), c.Height()));
 }
 
+// The picture is drawn after the frame is shown; a paint that comes first still shows it whole.
+TEST(DesktopStart, APaintBeforeAnyEventShowsThePanelsText) {
+    TempDirectory dir;
+    FakeServices services;
+    auto app = std::make_unique<VelmoraApp>();
+    ASSERT_TRUE(app->Start());
+    TMainWin& desk = *app->Desktop();
+    desk.Invalidate(false);
+    desk.UpdateWindow();
+    int navy = 0;
+    for (int y = 67; y < 125; ++y)
+        for (int x = 200; x < 460; ++x) navy += desk.Surface().pixel(x, y) == qRgb(0, 0, 128);
+    EXPECT_GT(navy, 300);
+    app.reset();
+    SettleEvents();
+}
+
 TEST_F(DesktopTest, DesktopBarsAndClockShareTheClassicGrey) {
     const QRgb grey = qRgb(192, 192, 192);
     EXPECT_EQ(QApplication::style()->name().toLower().toStdString(), "windows");

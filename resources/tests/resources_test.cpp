@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 
+#include "platform/picture_read.h"
 #include "platform/resources.h"
 #include "resources/resource_paths.h"
 
@@ -137,6 +140,31 @@ TEST(Resources, WorldSpritesAreBlackOutsideTheirMasks) {
                 }
             }
         EXPECT_GT(shape, s.size * s.size / 6);
+    }
+}
+
+// The program reads its own pictures itself; every one must come out as the toolkit reads it.
+TEST(Resources, EveryPictureReadsAsTheToolkitReadsIt) {
+    const struct {
+        const char* folder;
+        const char* format;
+        int atLeast;
+    } kinds[] = {{":/bitmaps", "bmp", 100}, {":/icons", "png", 2}, {":/cursors", "png", 1}};
+    for (const auto& kind : kinds) {
+        int read = 0;
+        for (QDirIterator it(QString::fromLatin1(kind.folder)); it.hasNext();) {
+            const QString path = it.next();
+            const QImage ours = wl::ReadPicture(path, kind.format);
+            const QImage toolkit = QImageReader(path, kind.format).read();
+            ASSERT_FALSE(toolkit.isNull()) << path.toStdString();
+            // Indexed pictures stay indexed, with the same table: the puzzle keeps both.
+            EXPECT_EQ(ours.format(), toolkit.format()) << path.toStdString();
+            EXPECT_EQ(ours.colorTable(), toolkit.colorTable()) << path.toStdString();
+            EXPECT_EQ(ours.convertToFormat(QImage::Format_ARGB32), toolkit.convertToFormat(QImage::Format_ARGB32))
+                << path.toStdString();
+            ++read;
+        }
+        EXPECT_GE(read, kind.atLeast) << kind.folder;
     }
 }
 
