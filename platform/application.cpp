@@ -14,17 +14,22 @@
 namespace wl {
 namespace {
 Application* current = nullptr;
-}
 
-Application::Application() {
-    current = this;
 #if defined(__GLIBC__)
-    // Windows let their pictures go and make them again. The C library's sliding threshold
-    // would move every picture freed so far into the heap, whose freed middle it keeps; fixed,
-    // each picture has pages of its own, given back when it goes.
+// Set before main, before any thread allocates. Windows let their pictures go and make them
+// again: the C library's sliding threshold would move every picture freed so far into the heap,
+// whose freed middle it keeps; fixed, each picture has pages of its own, given back when it
+// goes. Each thread that allocates would get a heap of its own, kept when the thread ends (the
+// start-up's helpers); two heaps keep the GUI thread's apart from the rest.
+[[maybe_unused]] const bool kCompactHeap = [] {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+    return true;
+}();
 #endif
 }
+
+Application::Application() { current = this; }
 
 Application::~Application() {
     activationReceiver_.reset();
