@@ -114,7 +114,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     if (owner->paintedAgain_) owner->Surface();
     if (owner->HoldsSurface()) p.drawImage(e->rect(), owner->surface_, e->rect());
     else p.fillRect(e->rect(), QColor(owner->blank_.R(), owner->blank_.G(), owner->blank_.B()));
-    if (owner->paintedAgain_ && !owner->IsInvalid() && owner->CanLetPixelsGo()) owner->surface_ = QImage();
+    // Not while its paint runs (a step shown at once repaints from inside it): that paint is
+    // still drawing on these pixels.
+    if (owner->paintedAgain_ && !owner->inPaint_ && !owner->IsInvalid() && owner->CanLetPixelsGo())
+        owner->surface_ = QImage();
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {

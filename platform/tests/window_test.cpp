@@ -227,9 +227,14 @@ public:
     void Paint(wl::DC& dc, bool, const wl::Rect&) override {
         ++paints;
         dc.FillRect({0, 0, 10, 30}, wl::Brush{colour});
+        if (!inSteps) return;
+        // Shown at once, then a second step: the toolkit repaints from inside this paint.
+        ShowSurfaceNow({0, 0, 10, 30});
+        dc.FillRect({30, 0, 40, 30}, wl::Brush{colour});
     }
     wl::Color colour;
     int paints = 0;
+    bool inSteps = false;
 };
 
 TEST_F(WindowTest, AWindowPaintedAgainWhenNeededLetsItsPixelsGoAndShowsTheSameFromItsPaint) {
@@ -257,6 +262,12 @@ TEST_F(WindowTest, AWindowPaintedAgainWhenNeededLetsItsPixelsGoAndShowsTheSameFr
     SettleEvents();
     EXPECT_EQ(Repainted(w).pixel(0, 0), qRgb(200, 0, 0));
     EXPECT_FALSE(w.HoldsSurface());
+
+    // A paint that shows a step at once keeps drawing on the same pixels.
+    w.inSteps = true;
+    w.Invalidate(true);
+    w.UpdateWindow();
+    for (int x : {0, 35}) EXPECT_EQ(w.Surface().pixel(x, 5), qRgb(200, 0, 0)) << x;
 }
 
 TEST_F(WindowTest, TimersArriveByTheirOwnIdsAndPostedMessagesCrossThreads) {
