@@ -50,10 +50,12 @@ const wl::ResponseTableBase* TCalenderWindow::Responses() const {
 
 void TCalenderWindow::SetupWindow() {
     TBaseCAL::SetupWindow();
+    // What it shows is its canvases, put on it again whenever the toolkit needs them.
+    SetPaintedAgainWhenNeeded();
+    grownPastShown_ = false;
     UseKeys(*this, kCalendarKeys);
     yearCanvas_ = std::make_unique<wl::Bitmap>(kYearCanvasSize.cx, kYearCanvasSize.cy);
     detailCanvas_ = std::make_unique<wl::Bitmap>(kDetailCanvasSize.cx, kDetailCanvasSize.cy);
-    compositeCanvas_ = std::make_unique<wl::Bitmap>(kCompositeCanvasSize.cx, kCompositeCanvasSize.cy);
     {
         wl::MemoryDC year(*yearCanvas_);
         year.FillRect({0, 0, kYearArea.cx, kYearArea.cy}, wl::Brush{wl::GetSysColor(wl::COLOR_BTNFACE)});
@@ -123,16 +125,30 @@ void TCalenderWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     }
     paintCount_ = 99;
     ReloadIfNotesChanged();
+    PaintShown(dc);
+}
+
+void TCalenderWindow::PaintShown(wl::DC& dc) {
+    if (!yearCanvas_) return;
     wl::MemoryDC year(*yearCanvas_);
+    dc.BitBlt(0, 0, kShown.cx, kShown.cy, year, 0, 0);
+    // The panel lies wholly inside what the window shows: put on the year view there, it shows
+    // what a picture of the two put together would, without a third canvas to hold it.
+    static_assert(kDetailShownAt.x + kDetailPanel.Width() <= kShown.cx &&
+                  kDetailShownAt.y + kDetailPanel.Height() <= kShown.cy);
     if (viewState_ == kDetailShown) {
-        wl::MemoryDC composite(*compositeCanvas_);
         wl::MemoryDC detail(*detailCanvas_);
-        composite.BitBlt(0, 0, kYearArea.cx, kYearArea.cy, year, 0, 0);
-        composite.BitBlt(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height(), detail, 0, 0);
-        dc.BitBlt(0, 0, kShown.cx, kShown.cy, composite, 0, 0);
-    } else {
-        dc.BitBlt(0, 0, kShown.cx, kShown.cy, year, 0, 0);
+        dc.BitBlt(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height(), detail, 0, 0);
     }
+}
+
+// The window shows its canvases, and keeps no picture of them while it is no larger than what
+// its paint covers. Once larger, a right click's wider copy of the year view can leave pixels
+// there that no paint draws again: from then on it keeps them.
+bool TCalenderWindow::CanLetPixelsGo() {
+    const wl::Rect c = GetClientRect();
+    grownPastShown_ = grownPastShown_ || c.Width() > kShown.cx || c.Height() > kShown.cy;
+    return !grownPastShown_;
 }
 
 void TCalenderWindow::ReloadIfNotesChanged() {
@@ -218,7 +234,6 @@ void TCalenderWindow::CmClose() {
 void TCalenderWindow::ReleaseObjects() {
     yearCanvas_.reset();
     detailCanvas_.reset();
-    compositeCanvas_.reset();
     for (auto& b : opaqueFlags_) b.reset();
     for (auto& b : maskedFlags_) b.reset();
     flagMask_.reset();

@@ -38,6 +38,8 @@ public:
     void SetupWindow() override;
     const wl::ResponseTableBase* Responses() const override;
     void DrawYear() override;
+    void PaintShown(wl::DC& dc) override;
+    bool CanLetPixelsGo() override;
     // Draws the detailed month of a month box (1..15) on the detail canvas and shows the panel.
     void ShowMonthDetail(int box);
 
@@ -46,9 +48,9 @@ public:
     static constexpr int kDetailShown = 1;
     static constexpr int kDetailClosed = 777;
 
-    static constexpr wl::Size kYearCanvasSize{650, 490};
-    static constexpr wl::Size kDetailCanvasSize{400, 400};
-    static constexpr wl::Size kCompositeCanvasSize{650, 490};
+    // As large as what is ever copied from them: the year view's area and the month panel.
+    static constexpr wl::Size kYearCanvasSize{640, 480};
+    static constexpr wl::Size kDetailCanvasSize{kDetailPanel.Width(), kDetailPanel.Height()};
 
     // What the window shows and remembers, for tests and for looking at the pictures.
     int ViewState() const { return viewState_; }
@@ -57,7 +59,6 @@ public:
     YearMonth CentreMonth() const { return centre_; }
     const wl::Bitmap* YearCanvas() const { return yearCanvas_.get(); }
     const wl::Bitmap* DetailCanvas() const { return detailCanvas_.get(); }
-    const wl::Bitmap* CompositeCanvas() const { return compositeCanvas_.get(); }
 
 private:
     void CmClose();
@@ -80,7 +81,7 @@ private:
 
     std::unique_ptr<wl::Bitmap> yearCanvas_;
     std::unique_ptr<wl::Bitmap> detailCanvas_;
-    std::unique_ptr<wl::Bitmap> compositeCanvas_;
+    bool grownPastShown_ = false;
     std::array<std::unique_ptr<wl::Bitmap>, 4> opaqueFlags_;
     std::array<std::unique_ptr<wl::Bitmap>, 4> maskedFlags_;
     std::unique_ptr<wl::Bitmap> flagMask_;

@@ -98,6 +98,9 @@ void TMainWin::SetupWindow() {
     ProgramValues& p = Program();
     p.puzzlePalette.reset();
     p.shrunkFlag = 0;
+    showsPicture_ = true;
+    // Its paint draws the whole window from the picture, and nothing draws on it elsewhere.
+    SetPaintedAgainWhenNeeded();
     WaitForPicture();
     picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
     // The picture's text needs the font configuration and font engines, which take longer to
@@ -134,16 +137,29 @@ void TMainWin::WaitForPicture() {
     if (pictureDrawing_.joinable()) pictureDrawing_.join();
 }
 
+std::unique_ptr<wl::Bitmap> TMainWin::DesktopPicture() {
+    WaitForPicture();
+    if (!showsPicture_) return nullptr;
+    // The one drawn while the frame was mapped serves once; later ones are drawn on the spot.
+    if (picture_) return std::move(picture_);
+    auto picture = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+    DrawDesktopPicture(picture.get(), wl::GetSysColor(wl::COLOR_BTNFACE));
+    return picture;
+}
+
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     WaitForPicture();
-    if (!picture_) return;
+    if (!showsPicture_) return;
     if (!painted_) {
         // Once the desktop is on the screen, and not before, the companions' text is readied.
         painted_ = true;
         PostUserMessage(kPrepareCompanionText);
     }
     const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
-    wl::MemoryDC mem(*picture_);
+    // Made for the paint and let go after it: the window keeps what it shows, and a picture of a
+    // few lines and words costs less to draw again than to keep.
+    const std::unique_ptr<wl::Bitmap> picture = DesktopPicture();
+    wl::MemoryDC mem(*picture);
     dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
 }
 
@@ -162,6 +178,7 @@ bool TMainWin::CanClose() {
     TBaseMain::CanClose();  // every companion window runs its own close clean-up
     WaitForPicture();
     picture_.reset();
+    showsPicture_ = false;
     wl::Sys().HelpQuit(kHelpFile);
     return true;
 }

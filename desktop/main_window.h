@@ -22,11 +22,9 @@ public:
     const wl::ResponseTableBase* Responses() const override;
     void ShowNotesForDate() override;
 
-    // The rendered desktop picture, 645 x 485 (null after CanClose).
-    const wl::Bitmap* DesktopPicture() {
-        WaitForPicture();
-        return picture_.get();
-    }
+    // The desktop picture, 645 x 485, drawn anew for each call after the first (null after
+    // CanClose).
+    std::unique_ptr<wl::Bitmap> DesktopPicture();
 
     static constexpr int kPictureWidth = 645;
     static constexpr int kPictureHeight = 485;
@@ -54,7 +52,8 @@ private:
     void EvPrepareCompanionText(const wl::Message&);
 
     param::Record record_{};
-    std::unique_ptr<wl::Bitmap> picture_;
+    std::unique_ptr<wl::Bitmap> picture_;  // drawn while the frame is mapped, until first used
+    bool showsPicture_ = false;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
     std::thread pictureDrawing_;

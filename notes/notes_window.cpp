@@ -98,6 +98,7 @@ const wl::ResponseTableBase* TEditWindow::Responses() const {
 
 void TEditWindow::SetupWindow() {
     TBaseEditWindow::SetupWindow();
+    SetPaintedAgainWhenNeeded();
     UseKeys(*this, kNotesKeys);
     ProgramValues& p = Program();
     p.notesState = kOpen;
@@ -120,7 +121,6 @@ void TEditWindow::SetupWindow() {
 void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     ProgramValues& p = Program();
     NotesState& n = Notes();
-    dc.Rectangle(kInfoBox.left, kInfoBox.top, kInfoBox.right, kInfoBox.bottom);
     if (p.handOff.marker == kOpen) Show({p.handOff.day, p.handOff.month, p.handOff.year});
     p.handOff.marker = 0;
 
@@ -128,17 +128,7 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     // is not shown for a day that has no note.
     LoadDayNote();
     if (n.found != 1) n.defaultFlagSet = 0;
-
-    if (font_) {
-        const wl::Font* previous = dc.SelectFont(font_.get());
-        dc.SetTextColor(kInfoText);
-        dc.TextOut(kNotesForAt.x, kNotesForAt.y, kNotesFor);
-        const char* weekday = TDate::WeekDayName(TDate(n.day, n.month, n.year).WeekDay());
-        dc.TextOut(kWeekdayAt.x, kWeekdayAt.y, weekday ? weekday : "");
-        dc.TextOut(kDateAt.x, kDateAt.y, DateText(n.day, n.month, n.year));
-        if (n.defaultFlagSet == 1) dc.TextOut(kDefaultFlagAt.x, kDefaultFlagAt.y, kDefaultFlag);
-        dc.SelectFont(previous);
-    }
+    DrawInfoBox(dc);
 
     if (n.found == 1) {
         n.flagColour = RecordFlag(n.record);
@@ -150,10 +140,37 @@ void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
     }
 }
 
+// What the window shows is the info box of the day and the flag of the colour chosen, drawn
+// whole on its ground by each paint: it is put on it again from them when the toolkit needs it.
+void TEditWindow::PaintShown(wl::DC& dc) {
+    DrawInfoBox(dc);
+    DrawFlagOn(dc);
+}
+
+void TEditWindow::DrawInfoBox(wl::DC& dc) {
+    const NotesState& n = Notes();
+    dc.Rectangle(kInfoBox.left, kInfoBox.top, kInfoBox.right, kInfoBox.bottom);
+    if (font_) {
+        const wl::Font* previous = dc.SelectFont(font_.get());
+        dc.SetTextColor(kInfoText);
+        dc.TextOut(kNotesForAt.x, kNotesForAt.y, kNotesFor);
+        const char* weekday = TDate::WeekDayName(TDate(n.day, n.month, n.year).WeekDay());
+        dc.TextOut(kWeekdayAt.x, kWeekdayAt.y, weekday ? weekday : "");
+        dc.TextOut(kDateAt.x, kDateAt.y, DateText(n.day, n.month, n.year));
+        if (n.defaultFlagSet == 1) dc.TextOut(kDefaultFlagAt.x, kDefaultFlagAt.y, kDefaultFlag);
+        dc.SelectFont(previous);
+    }
+}
+
 void TEditWindow::DrawFlag() {
-    const int colour = Notes().flagColour;
-    if (colour < 1 || colour > 4 || !flags_[colour - 1] || !IsCreated()) return;
+    if (!IsCreated()) return;
     wl::ClientDC dc(*this);
+    DrawFlagOn(dc);
+}
+
+void TEditWindow::DrawFlagOn(wl::DC& dc) {
+    const int colour = Notes().flagColour;
+    if (colour < 1 || colour > 4 || !flags_[colour - 1]) return;
     wl::MemoryDC mem(*flags_[colour - 1]);
     dc.BitBlt(kFlagAt.x, kFlagAt.y, kFlagWidth, kFlagHeight, mem, 0, 0);
 }

@@ -28,12 +28,15 @@ public:
 
     bool CanClose() override;
     void Paint(wl::DC& dc, bool erase, const wl::Rect& rect) override;
+    void PaintShown(wl::DC& dc) override;
     void SetupWindow() override;
     const wl::ResponseTableBase* Responses() const override;
 
     TNOTESEdit& Editor() const { return *editor_; }
     // Copies the flag of the shown colour to its place in the info box (nothing for others).
     void DrawFlag();
+    void DrawFlagOn(wl::DC& dc);
+    void DrawInfoBox(wl::DC& dc);
 
     static constexpr wl::Point kFlagAt{395, 57};
 

@@ -1,5 +1,9 @@
 #include "platform/application.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QGuiApplication>
 
@@ -10,6 +14,19 @@
 namespace wl {
 namespace {
 Application* current = nullptr;
+
+#if defined(__GLIBC__)
+// Set before main, before any thread allocates. Windows let their pictures go and make them
+// again: the C library's sliding threshold would move every picture freed so far into the heap,
+// whose freed middle it keeps; fixed, each picture has pages of its own, given back when it
+// goes. Each thread that allocates would get a heap of its own, kept when the thread ends (the
+// start-up's helpers); two heaps keep the GUI thread's apart from the rest.
+[[maybe_unused]] const bool kCompactHeap = [] {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+    return true;
+}();
+#endif
 }
 
 Application::Application() { current = this; }

@@ -43,22 +43,42 @@ void ShowHeldDrawing() {
 }
 
 void DC::SetTarget(QImage* target, Window* window) {
-    if (target && target->format() != QImage::Format_RGB32 && !target->isNull())
+    // A picture kept as 8-bit indices stays so while it is only copied from (see Drawable).
+    const bool indexed = target && target->format() == QImage::Format_Indexed8 && target->colorCount() > 0;
+    if (target && target->format() != QImage::Format_RGB32 && !indexed && !target->isNull())
         *target = target->convertToFormat(QImage::Format_RGB32);
     if (window_ && !window) std::erase(WindowContexts(), this);
     if (window && !window_) WindowContexts().push_back(this);
     target_ = target;
+    onSurface_ = false;
     window_ = window;
     windowHandle_ = window ? window->Handle() : 0;
 }
 
-ClientDC::ClientDC(Window& w) { SetTarget(&w.Surface(), &w); }
+void DC::SetWindowTarget(Window& window) {
+    SetTarget(nullptr, &window);
+    onSurface_ = true;
+}
+
+bool DC::IsValid() const {
+    if (onSurface_ && (!target_ || target_->isNull()))
+        if (Window* w = Window::FromHandle(windowHandle_); w == window_ && w) target_ = &w->Surface();
+    return target_ && !target_->isNull();
+}
+
+bool DC::Drawable() {
+    if (!IsValid()) return false;
+    if (target_->format() != QImage::Format_RGB32) *target_ = target_->convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+ClientDC::ClientDC(Window& w) { SetWindowTarget(w); }
 DirectClientDC::DirectClientDC(Window& w) {
-    SetTarget(&w.Surface(), &w);
+    SetWindowTarget(w);
     showAtOnce_ = true;
 }
-WindowDC::WindowDC(Window& w) { SetTarget(&w.Surface(), &w); }
-PaintDC::PaintDC(Window& w) { SetTarget(&w.Surface(), &w); }
+WindowDC::WindowDC(Window& w) { SetWindowTarget(w); }
+PaintDC::PaintDC(Window& w) { SetWindowTarget(w); }
 
 void DC::Changed(const Rect& r) {
     if (!window_ || r.IsEmpty()) return;
@@ -84,7 +104,7 @@ Color DC::SetBkColor(Color c) { return std::exchange(bkColor_, c); }
 BkMode DC::SetBkMode(BkMode m) { return std::exchange(bkMode_, m); }
 
 void DC::Plot(int x, int y, Color c) {
-    if (!IsValid() || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
+    if (!Drawable() || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
     reinterpret_cast<QRgb*>(target_->scanLine(y))[x] = ToQRgb(c);
 }
 
@@ -99,7 +119,7 @@ Color DC::GetPixel(int x, int y) const {
 }
 
 void DC::FillRect(const Rect& r, const Brush& brush) {
-    if (!IsValid() || brush.hollow) return;
+    if (!Drawable() || brush.hollow) return;
     const Rect c = r.Intersect({0, 0, target_->width(), target_->height()});
     if (c.IsEmpty()) return;
     const QRgb v = ToQRgb(brush.color);
@@ -113,7 +133,7 @@ void DC::FillRect(const Rect& r, const Brush& brush) {
 void DC::PatBlt(int x, int y, int w, int h) { FillRect(Rect::FromXYWH(x, y, w, h), brush_); }
 
 void DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop rop) {
-    if (!IsValid() || !src.IsValid()) return;
+    if (!src.IsValid() || !Drawable()) return;
     const QImage& s = *src.target_;
     // Clip against both images, moving the source origin along with the destination.
     if (x < 0) { sx -= x; w += x; x = 0; }
@@ -129,13 +149,29 @@ void DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop r
     if (sameImage) copy = s.copy(sx, sy, w, h);
     const QImage& source = sameImage ? copy : s;
     const int fromX = sameImage ? 0 : sx, fromY = sameImage ? 0 : sy;
+    // A source kept as indices gives each pixel its table's colour, as its 32-bit form would.
+    const bool indexed = s.format() == QImage::Format_Indexed8;
+    std::vector<QRgb> colours, line;
+    if (indexed) {
+        for (const QRgb c : s.colorTable()) colours.push_back(c | 0xff000000u);
+        colours.resize(256, 0xff000000u);
+        line.resize(w);
+    }
     // The rows are reached from the first, so that the target is readied for writing once.
     const uchar* fromBits = source.constBits();
     const qsizetype fromStride = source.bytesPerLine();
     uchar* toBits = target_->bits();
     const qsizetype toStride = target_->bytesPerLine();
     for (int row = 0; row < h; ++row) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(fromBits + (fromY + row) * fromStride) + fromX;
+        const uchar* fromLine = fromBits + (fromY + row) * fromStride;
+        const QRgb* from = nullptr;
+        if (indexed) {
+            const uchar* index = fromLine + fromX;
+            for (int i = 0; i < w; ++i) line[i] = colours[index[i]];
+            from = line.data();
+        } else {
+            from = reinterpret_cast<const QRgb*>(fromLine) + fromX;
+        }
         QRgb* to = reinterpret_cast<QRgb*>(toBits + (y + row) * toStride) + x;
         switch (rop) {
             case Rop::SrcCopy:
@@ -211,7 +247,7 @@ Size DC::GetTextExtent(std::string_view text) const {
 }
 
 void DC::TextOut(int x, int y, std::string_view text) {
-    if (!IsValid() || text.empty()) return;
+    if (!Drawable() || text.empty()) return;
     const QFont& f = CurrentFont();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QFontMetrics fm(f);

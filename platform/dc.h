@@ -25,7 +25,7 @@ public:
     DC(const DC&) = delete;
     DC& operator=(const DC&) = delete;
 
-    bool IsValid() const { return target_ && !target_->isNull(); }
+    bool IsValid() const;
 
     // Selected objects. Select returns what was selected before, so it can be put back.
     const Font* SelectFont(const Font* font);
@@ -52,7 +52,7 @@ public:
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
 
-    QImage* Target() const { return target_; }
+    QImage* Target() const { return IsValid() ? target_ : nullptr; }
 
     // Puts on the screen what the context has drawn on its window so far, in one push.
     void ShowChanges();
@@ -60,15 +60,22 @@ public:
 protected:
     DC() = default;
     void SetTarget(QImage* target, Window* window);
+    // Draws on the window's surface, which the window makes only when the context first draws
+    // or reads: a paint that draws nothing leaves the window without one.
+    void SetWindowTarget(Window& window);
     // Changes are shown at once instead of at the next paint.
     bool showAtOnce_ = false;
 
 private:
+    // Valid and in the 32-bit form drawing needs: a picture kept as indices is turned into it
+    // the first time something draws on it.
+    bool Drawable();
     void Changed(const Rect& r);
     void Plot(int x, int y, Color c);
     void Stamp(int x, int y, const Pen& pen);
 
-    QImage* target_ = nullptr;
+    mutable QImage* target_ = nullptr;
+    bool onSurface_ = false;  // target_ is the window's surface, made when first needed
     Window* window_ = nullptr;
     std::uint32_t windowHandle_ = 0;
     Rect changed_{};  // on the window, since the context was made

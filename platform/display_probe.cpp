@@ -85,9 +85,11 @@ bool WaylandAnswers(const std::string& name) {
 bool WaylandPluginInstalled() {
     QStringList dirs = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    // Names compared by hand: a name filter would bring in the regular expression engine and its
+    // compiler at start-up for this one look.
     for (const QString& dir : dirs)
-        if (!QDir(dir + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
-            return true;
+        for (const QString& name : QDir(dir + QStringLiteral("/platforms")).entryList(QDir::Files))
+            if (name.startsWith(QLatin1String("libqwayland"))) return true;
     return false;
 }
 

@@ -153,7 +153,10 @@ QByteArray FaceFileBytes(const char* path) {
     while ((n = gzread(file, chunk, sizeof chunk)) > 0 && bytes.size() < kMostBytes) bytes.append(chunk, n);
     const bool whole = n == 0;
     gzclose(file);
-    return whole ? bytes : QByteArray();
+    if (!whole) return {};
+    // The face lives as long as the process: without the room the appends left for growth.
+    bytes.squeeze();
+    return bytes;
 }
 
 // Loads strike i once: usable when its file loads and the font matcher really hands it out

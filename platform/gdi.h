@@ -91,11 +91,15 @@ struct Brush {
 // A picture in memory; all drawing targets are 32-bit RGB.
 class Bitmap {
 public:
+    // How a picture read in holds its pixels: as every drawing target, or, for a picture with a
+    // colour table, as its 8-bit indices until something draws on it (a quarter of the memory
+    // for a picture that is only ever copied from; it shows the same colours).
+    enum class Pixels { Device, AsStored };
     Bitmap() = default;
     Bitmap(int width, int height);               // black, like a new display-compatible bitmap
-    explicit Bitmap(QImage image);
+    explicit Bitmap(QImage image, Pixels pixels = Pixels::Device);
     // The bitmap resource of that number, or a null bitmap when there is none.
-    static Bitmap FromResource(int id);
+    static Bitmap FromResource(int id, Pixels pixels = Pixels::Device);
     bool IsNull() const { return image_.isNull(); }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }

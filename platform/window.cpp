@@ -111,7 +111,13 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     if (owner->IsInvalid()) owner->RunPaint();
     // Only the part that needs it: a small change or an uncovered corner copies no more.
     QPainter p(this);
-    p.drawImage(e->rect(), owner->Surface(), e->rect());
+    if (owner->paintedAgain_) owner->Surface();
+    if (owner->HoldsSurface()) p.drawImage(e->rect(), owner->surface_, e->rect());
+    else p.fillRect(e->rect(), QColor(owner->blank_.R(), owner->blank_.G(), owner->blank_.B()));
+    // Not while its paint runs (a step shown at once repaints from inside it): that paint is
+    // still drawing on these pixels.
+    if (owner->paintedAgain_ && !owner->inPaint_ && !owner->IsInvalid() && owner->CanLetPixelsGo())
+        owner->surface_ = QImage();
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
@@ -301,8 +307,23 @@ Rect Window::GetWindowRect() const {
     return Rect::FromXYWH(tl.x, tl.y, c.Width(), c.Height());
 }
 
+QImage& Window::Surface() {
+    if (surface_.isNull() && widget_ && widget_->width() > 0 && widget_->height() > 0) {
+        surface_ = QImage(widget_->width(), widget_->height(), QImage::Format_RGB32);
+        surface_.fill(QColor(blank_.R(), blank_.G(), blank_.B()));
+        if (paintedAgain_ && !inPaint_) PaintAgain();
+    }
+    return surface_;
+}
+
 void Window::ResizeSurface(int w, int h) {
     if (w <= 0 || h <= 0) return;
+    // Without a surface there is nothing to keep: one is made at the size of the moment.
+    if (surface_.isNull()) {
+        if (!sized_) blank_ = background_;
+        sized_ = true;
+        return;
+    }
     if (surface_.width() >= w && surface_.height() >= h) return;
     QImage grown(std::max(w, surface_.width()), std::max(h, surface_.height()), QImage::Format_RGB32);
     grown.fill(QColor(background_.R(), background_.G(), background_.B()));
@@ -325,7 +346,7 @@ void Window::UpdateWindow() {
 }
 
 void Window::RunPaint() {
-    if (!widget_ || surface_.isNull()) {
+    if (!widget_ || widget_->width() <= 0 || widget_->height() <= 0) {
         invalid_ = false;
         return;
     }
@@ -335,17 +356,36 @@ void Window::RunPaint() {
     const Rect r = GetClientRect();
     if (erase) EraseBackground();
     ++paintsRunning;
+    inPaint_ = true;
     {
         PaintDC dc(*this);
         Paint(dc, erase, r);
     }
+    inPaint_ = false;
     --paintsRunning;
 }
 
-void Window::EraseBackground() { surface_.fill(QColor(background_.R(), background_.G(), background_.B())); }
+void Window::PaintAgain() {
+    ++paintsRunning;
+    inPaint_ = paintingAgain_ = true;
+    {
+        PaintDC dc(*this);
+        PaintShown(dc);
+    }
+    inPaint_ = paintingAgain_ = false;
+    --paintsRunning;
+}
+
+void Window::PaintShown(DC& dc) { Paint(dc, false, GetClientRect()); }
+
+void Window::EraseBackground() {
+    blank_ = background_;
+    if (!surface_.isNull()) surface_.fill(QColor(background_.R(), background_.G(), background_.B()));
+}
 
 void Window::SurfaceChanged(const Rect& r) {
     if (!widget_) return;
+    if (paintingAgain_) return;  // the screen shows these pixels already
     // Drawing outside a paint goes to the screen at once, at the cost of its own pixels; inside
     // a paint (any window's: Qt may be painting the same backing store), or where the window
     // cannot be reached that way, Qt repaints it from the surface.

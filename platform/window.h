@@ -90,8 +90,16 @@ public:
     void Invalidate(bool erase = true);
     void UpdateWindow();
     bool IsInvalid() const { return invalid_; }
-    QImage& Surface() { return surface_; }
-    const QImage& Surface() const { return surface_; }
+    // The retained pixels. A window keeps none until something draws on it or reads it: until
+    // then it shows its background colour, and frames and bars whose client and controls cover
+    // them never hold a picture of their own.
+    QImage& Surface();
+    const QImage& Surface() const { return const_cast<Window*>(this)->Surface(); }
+    bool HoldsSurface() const { return !surface_.isNull(); }
+    // For a window whose Paint draws all it shows from the window's own state, and which draws
+    // nowhere else: its pixels are let go once the toolkit has them, and painted again when the
+    // toolkit or a reader needs them.
+    void SetPaintedAgainWhenNeeded() { paintedAgain_ = true; }
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts when they are done with the surface, with the area they drew.
@@ -141,6 +149,11 @@ protected:
     virtual void Destroyed() {}
     // Fills the surface with the background before an erasing paint.
     virtual void EraseBackground();
+    // For a window painted again when needed: draws on the erased ground what the window shows
+    // now, changing nothing; by default its Paint. While CanLetPixelsGo says no, the window
+    // keeps its pixels as any other does.
+    virtual void PaintShown(DC& dc);
+    virtual bool CanLetPixelsGo() { return true; }
 
     void AddChild(Window* child);
     void RemoveChild(Window* child);
@@ -149,6 +162,9 @@ private:
     friend class FrameWindow;
     friend class SurfaceWidget;
     void RunPaint();
+    // Paints the pixels a window that is painted again when needed let go, without showing
+    // them anew: they are what the screen already shows.
+    void PaintAgain();
     // Kills the timers and hands the widget to Qt for deletion.
     void ReleaseWidget();
     void ResizeSurface(int w, int h);
@@ -165,6 +181,13 @@ private:
     Rect placement_{};
     QWidget* widget_ = nullptr;
     QImage surface_;
+    // The one colour of a window that holds no surface: its background when the window was
+    // made or last erased, what the surface would hold if it had been made then.
+    Color blank_ = Rgb(255, 255, 255);
+    bool sized_ = false;
+    bool paintedAgain_ = false;
+    bool inPaint_ = false;  // Paint runs: the surface it draws on is not painted again first
+    bool paintingAgain_ = false;
     Color background_ = Rgb(255, 255, 255);
     bool invalid_ = false;
     bool eraseOnPaint_ = false;

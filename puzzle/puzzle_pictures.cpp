@@ -53,7 +53,9 @@ void TPuzzleWin::AdoptPicture(wl::Dib dib) {
     }
     palette_ = std::make_shared<const wl::Palette>(std::move(*palette));
     Program().puzzlePalette = palette_;
-    pictureBitmap_ = std::make_unique<wl::Bitmap>(wl::DeviceBitmap(*pictureDib_));
+    // Only ever copied from: the bitmap shares the picture's own 8-bit pixels instead of holding
+    // a 32-bit copy of them.
+    pictureBitmap_ = std::make_unique<wl::Bitmap>(pictureDib_->Image(), wl::Bitmap::Pixels::AsStored);
     puzzle::SetPictureSize(values.board, pictureDib_->Width(), pictureDib_->Height());
 }
 

@@ -120,7 +120,11 @@ void TWorldWin::SetupWindow() {
 }
 
 void TWorldWin::LoadPictures() {
-    std::initializer_list<int> fixed = {kNightMap, kDayMap, kHomePicture, kHomeMask};
+    // The maps are copied from only when the view is composed, not at each step: they keep the
+    // 8 bits a pixel they are stored with.
+    for (int id : {kNightMap, kDayMap})
+        pictures_[id] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(id, wl::Bitmap::Pixels::AsStored));
+    std::initializer_list<int> fixed = {kHomePicture, kHomeMask};
     auto load = [this](int id) {
         wl::Bitmap picture = wl::Bitmap::FromResource(id);
         // Converted once here, so that no step pays for it.

@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_commands.h"
@@ -115,10 +118,16 @@ protected:
         const wl::Point at = MarkerOrigin({cal->MonthBoxes()[n].box.left, cal->MonthBoxes()[n].box.top}, k);
         return Shown(at);
     }
+    // The whole window shows the year view with the panel on it.
     bool PanelShown() const {
-        const QImage& detail = cal->DetailCanvas()->Image();
-        return cal->Surface().copy(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height()) ==
-               detail.copy(0, 0, kDetailPanel.Width(), kDetailPanel.Height());
+        const wl::Rect c = cal->GetClientRect();
+        QImage want = cal->YearCanvas()->Image().copy(0, 0, c.Width(), c.Height());
+        {
+            QPainter p(&want);
+            p.drawImage(kDetailShownAt.x, kDetailShownAt.y, cal->DetailCanvas()->Image(),
+                        0, 0, kDetailPanel.Width(), kDetailPanel.Height());
+        }
+        return cal->Surface().copy(0, 0, c.Width(), c.Height()) == want;
     }
     bool YearShown() const {
         const wl::Rect c = cal->GetClientRect();
@@ -186,6 +195,35 @@ TEST_F(CalendarWindowTest, ShowsFifteenMonthsAroundTodayAndTheYearCommandsMoveTh
     Command(CM_CENTRE_TODAY);
     EXPECT_EQ(MonthsShown(), Months({1998, 1}));
     EXPECT_TRUE(YearShown());
+}
+
+TEST_F(CalendarWindowTest, ShownItKeepsNoPictureOfItsCanvasesUntilItGrowsPastWhatItsPaintCovers) {
+    frame->Widget()->show();
+    SettleEvents();
+    auto repainted = [this] { return cal->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto surface = [this] {
+        const wl::Rect c = cal->GetClientRect();
+        return cal->Surface().copy(0, 0, c.Width(), c.Height());
+    };
+    EXPECT_FALSE(cal->HoldsSurface());
+    EXPECT_EQ(repainted(), surface());
+    EXPECT_TRUE(YearShown());
+    Click(InBox(8).x, InBox(8).y);
+    SettleEvents();
+    EXPECT_FALSE(cal->HoldsSurface());
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(repainted(), surface());
+
+    // Larger than the year view's 630 x 425, a right click copies more of it than a paint does.
+    frame->SetWindowPos(false, 0, 0, 760, 560, wl::SWP_NOZORDER | wl::SWP_NOACTIVATE);
+    SettleEvents();
+    RightClick();
+    SettleEvents();
+    EXPECT_TRUE(cal->HoldsSurface());
+    const QImage year = cal->YearCanvas()->Image();
+    const QImage shown = repainted();
+    EXPECT_EQ(shown.copy(0, 0, 640, 480), year.copy(0, 0, 640, 480));
+    EXPECT_EQ(shown.pixel(700, 100), qRgb(cal->Background().R(), cal->Background().G(), cal->Background().B()));
 }
 
 TEST_F(CalendarWindowTest, CentringReadsTheClockAgain) {

@@ -127,7 +127,7 @@ TEST_F(DesktopTest, ExclusivePairsRaiseEachOther) {
 }
 
 TEST_F(DesktopTest, DesktopPictureShowsTheSunkenPanel) {
-    const wl::Bitmap* picture = Desk().DesktopPicture();
+    const std::unique_ptr<wl::Bitmap> picture = Desk().DesktopPicture();
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), 645);
     EXPECT_EQ(picture->Height(), 485);
@@ -141,10 +141,12 @@ TEST_F(DesktopTest, DesktopPictureShowsTheSunkenPanel) {
     for (int y = 67; y < 125; ++y)
         for (int x = 200; x < 460; ++x) navy += img.pixel(x, y) == qRgb(0, 0, 128);
     EXPECT_GT(navy, 300);  // the three lines of text
-    // The window shows the picture by one block copy.
+    // The window shows the picture by one block copy, drawn again for each paint.
     Desk().Invalidate(false);
     Desk().UpdateWindow();
     EXPECT_EQ(Desk().Surface().pixel(300, 60), qRgb(128, 128, 128));
+    const wl::Rect c = Desk().GetClientRect();
+    EXPECT_EQ(Desk().Surface().copy(0, 0, c.Width(), c.Height()), img.copy(0, 0, c.Width(), c.Height()));
 }
 
 // The picture is drawn after the frame is shown; a paint that comes first still shows it whole.

@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,6 +93,32 @@ protected:
     FakeServices services;
     std::unique_ptr<wl::DecoratedFrame> frame;
 };
+
+TEST_F(NotesWindowTest, ShownItKeepsNoPictureAndShowsWhatItsPaintAndAChosenFlagDrew) {
+    Open();
+    const QImage painted = Window().Surface().copy();  // held since the paint
+    frame->Widget()->show();
+    SettleEvents();
+    EXPECT_FALSE(Window().HoldsSurface());
+    // Right of the editor, which the toolkit draws over the window.
+    const QRect client(300, 0, painted.width() - 300, painted.height());
+    auto repainted = [&] {
+        return Window().Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(client);
+    };
+    EXPECT_EQ(repainted(), painted.copy(client));
+    // The flag of another colour drawn at once, outside a paint, shows the same way.
+    Command(CM_FLAG_GREEN);
+    SettleEvents();
+    EXPECT_TRUE(ShowsFlag(3));
+    const QImage flagged = Window().Surface().copy(client);
+    EXPECT_EQ(repainted(), flagged);  // from the pixels held since the flag was drawn
+    EXPECT_FALSE(Window().HoldsSurface());
+    EXPECT_EQ(repainted(), flagged);  // painted again
+    Window().Invalidate(true);
+    Window().UpdateWindow();
+    SettleEvents();
+    EXPECT_FALSE(Window().HoldsSurface());
+}
 
 TEST_F(NotesWindowTest, OpensOnTodayWithTheSampleNote) {
     Open();

@@ -2,6 +2,7 @@
 // two pixels; rectangles; text at its top-left point.
 
 #include <QFontMetrics>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "platform/dc.h"
@@ -48,6 +49,38 @@ TEST(BlockCopy, MaskThenPictureLeavesTheBackgroundAroundTheShape) {
     EXPECT_EQ(c.GetPixel(0, 0), Rgb(0, 255, 255));
     EXPECT_EQ(c.GetPixel(1, 0), Rgb(255, 0, 0));
     EXPECT_EQ(c.GetPixel(2, 0), Rgb(0, 255, 255));
+}
+
+TEST(BlockCopy, APictureKeptAsIndicesCopiesAsItsThirtyTwoBitFormAndTurnsIntoItWhenDrawnOn) {
+    // Six pixels over a table of three colours, one index past its end.
+    QImage stored(6, 2, QImage::Format_Indexed8);
+    stored.setColorTable({qRgb(10, 20, 30), qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const uchar indices[2][6] = {{0, 1, 2, 1, 0, 2}, {2, 2, 1, 0, 1, 5}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 6; ++x) stored.scanLine(y)[x] = indices[y][x];
+    wl::Bitmap kept(stored, wl::Bitmap::Pixels::AsStored), device(stored);
+    ASSERT_EQ(kept.Image().format(), QImage::Format_Indexed8);
+    for (wl::Rop rop : {wl::Rop::SrcCopy, wl::Rop::SrcAnd, wl::Rop::SrcPaint}) {
+        wl::Bitmap fromKept(8, 3), fromDevice(8, 3);
+        for (wl::Bitmap* b : {&fromKept, &fromDevice}) b->Image().fill(qRgb(200, 100, 50));
+        {
+            wl::MemoryDC d1(fromKept), d2(fromDevice), s1(kept), s2(device);
+            d1.BitBlt(1, 1, 6, 2, s1, 0, 0, rop);
+            d2.BitBlt(1, 1, 6, 2, s2, 0, 0, rop);
+            // Clipped at the source's edge, from inside it.
+            d1.BitBlt(0, 0, 9, 1, s1, 2, 1, rop);
+            d2.BitBlt(0, 0, 9, 1, s2, 2, 1, rop);
+        }
+        EXPECT_EQ(fromKept.Image(), fromDevice.Image()) << int(rop);
+    }
+    EXPECT_EQ(kept.Image().format(), QImage::Format_Indexed8);  // copying from it changed nothing
+    wl::MemoryDC k(kept);
+    EXPECT_EQ(k.GetPixel(0, 0), Rgb(10, 20, 30));
+    k.SetPixel(3, 0, Rgb(1, 2, 3));
+    EXPECT_EQ(kept.Image().format(), QImage::Format_RGB32);
+    QImage want = device.Image();
+    want.setPixel(3, 0, qRgb(1, 2, 3));
+    EXPECT_EQ(kept.Image(), want);
 }
 
 TEST(BlockCopy, ClipsAtBothEdges) {

@@ -161,6 +161,115 @@ TEST_F(WindowTest, OnlyAFrameWithAMaximiseBoxStaysMaximised) {
     }
 }
 
+// What Qt shows of a window when it repaints it from what the window keeps.
+QImage Repainted(const wl::Window& w) { return w.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+bool AllOf(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != colour) return false;
+    return true;
+}
+
+// A client that paints one red dot.
+class DotWin : public wl::Window {
+public:
+    using wl::Window::Window;
+    void Paint(wl::DC& dc, bool, const wl::Rect&) override { dc.SetPixel(5, 6, wl::Rgb(255, 0, 0)); }
+};
+
+TEST_F(WindowTest, AWindowHoldsPixelsOnlyOnceSomethingDrawsOnItAndShowsTheSameEitherWay) {
+    // A frame covered by its client and bar draws nothing of its own.
+    auto* client = new DotWin(nullptr);
+    wl::DecoratedFrame frame(nullptr, "Covered", client);
+    auto* bar = new wl::ControlBar(&frame, wl::ControlBar::Direction::Horizontal, nullptr);
+    bar->InsertButton(1, wl::GadgetKind::Command);
+    frame.Insert(*bar, wl::DecoratedFrame::Location::Top);
+    frame.SetInitialPlacement(10, 10, 200, 150);
+    frame.Create();
+    frame.Widget()->show();
+    SettleEvents();
+    EXPECT_FALSE(frame.HoldsSurface());
+    EXPECT_FALSE(bar->HoldsSurface());
+    ASSERT_TRUE(client->HoldsSurface());
+    const QImage dotted = Repainted(*client);
+    EXPECT_EQ(dotted.pixel(5, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(dotted.pixel(6, 6), qRgb(255, 255, 255));
+
+    // A window shows the background it was erased with, as a surface filled then would, even
+    // once its background changes without a new erase; what it draws later it keeps.
+    DerivedWin plain(nullptr);
+    plain.SetBackground(wl::Rgb(0, 128, 0));
+    plain.SetPlacement(0, 0, 40, 30);
+    plain.Create();
+    plain.Widget()->show();
+    SettleEvents();
+    plain.SetBackground(wl::Rgb(0, 0, 255));
+    EXPECT_FALSE(plain.HoldsSurface());
+    EXPECT_TRUE(AllOf(Repainted(plain), qRgb(0, 128, 0)));
+    {
+        wl::ClientDC dc(plain);
+        dc.SetPixel(1, 2, wl::Rgb(255, 255, 0));
+    }
+    ASSERT_TRUE(plain.HoldsSurface());
+    const QImage drawn = Repainted(plain);
+    EXPECT_EQ(drawn.pixel(1, 2), qRgb(255, 255, 0));
+    EXPECT_EQ(drawn.pixel(2, 2), qRgb(0, 128, 0));
+    plain.Invalidate(true);
+    plain.UpdateWindow();
+    EXPECT_TRUE(AllOf(Repainted(plain), qRgb(0, 0, 255)));
+}
+
+// Paints a bar of its own colour over the left of the window, all from its state.
+class StateWin : public wl::Window {
+public:
+    explicit StateWin(wl::Color c) : wl::Window(nullptr), colour(c) { SetPaintedAgainWhenNeeded(); }
+    void Paint(wl::DC& dc, bool, const wl::Rect&) override {
+        ++paints;
+        dc.FillRect({0, 0, 10, 30}, wl::Brush{colour});
+        if (!inSteps) return;
+        // Shown at once, then a second step: the toolkit repaints from inside this paint.
+        ShowSurfaceNow({0, 0, 10, 30});
+        dc.FillRect({30, 0, 40, 30}, wl::Brush{colour});
+    }
+    wl::Color colour;
+    int paints = 0;
+    bool inSteps = false;
+};
+
+TEST_F(WindowTest, AWindowPaintedAgainWhenNeededLetsItsPixelsGoAndShowsTheSameFromItsPaint) {
+    StateWin w(wl::Rgb(0, 0, 200));
+    w.SetBackground(wl::Rgb(0, 128, 0));
+    w.SetPlacement(0, 0, 40, 30);
+    w.Create();
+    w.Widget()->show();
+    SettleEvents();
+    EXPECT_FALSE(w.HoldsSurface());
+    const int settled = w.paints;
+    EXPECT_GE(settled, 1);
+    SettleEvents();
+    EXPECT_EQ(w.paints, settled) << "painting its pixels again asked for another paint";
+
+    // What the toolkit repaints and what a reader sees are the paint's, on the erased ground.
+    for (const QImage& shown : {Repainted(w), w.Surface().copy()}) {
+        EXPECT_EQ(shown.pixel(9, 29), qRgb(0, 0, 200));
+        EXPECT_EQ(shown.pixel(10, 0), qRgb(0, 128, 0));
+    }
+    // A change shows through an invalidation, as in any window.
+    w.colour = wl::Rgb(200, 0, 0);
+    w.Invalidate(false);
+    w.UpdateWindow();
+    SettleEvents();
+    EXPECT_EQ(Repainted(w).pixel(0, 0), qRgb(200, 0, 0));
+    EXPECT_FALSE(w.HoldsSurface());
+
+    // A paint that shows a step at once keeps drawing on the same pixels.
+    w.inSteps = true;
+    w.Invalidate(true);
+    w.UpdateWindow();
+    for (int x : {0, 35}) EXPECT_EQ(w.Surface().pixel(x, 5), qRgb(200, 0, 0)) << x;
+}
+
 TEST_F(WindowTest, TimersArriveByTheirOwnIdsAndPostedMessagesCrossThreads) {
     DerivedWin w(nullptr);
     w.Create();
