@@ -68,7 +68,9 @@ void DrawDesktopPicture(wl::Bitmap* picture, wl::Color face) {
 
 }  // namespace
 
-TMainWin::TMainWin() : TBaseMain(nullptr) {}
+// Started as soon as the desktop exists, so that the picture is ready by the time the window
+// manager has put the frame on the screen.
+TMainWin::TMainWin() : TBaseMain(nullptr) { StartDrawingPicture(); }
 
 TMainWin::~TMainWin() { WaitForPicture(); }
 
@@ -101,12 +103,7 @@ void TMainWin::SetupWindow() {
     showsPicture_ = true;
     // Its paint draws the whole window from the picture, and nothing draws on it elsewhere.
     SetPaintedAgainWhenNeeded();
-    WaitForPicture();
-    picture_ = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
-    // The picture's text needs the font configuration and font engines, which take longer to
-    // make than the window system takes to put the frame on the screen: it is drawn on a thread
-    // of its own meanwhile, and the first paint waits for it.
-    pictureDrawing_ = std::thread(DrawDesktopPicture, picture_.get(), wl::GetSysColor(wl::COLOR_BTNFACE));
+    StartDrawingPicture();
     param::CreateAtStartup(record_);
     p.introShowing = 0;
     p.tileFlag = 0;
@@ -131,6 +128,19 @@ void TMainWin::PostUserMessage(int id) {
     m.kind = wl::Msg::User;
     m.id = id;
     wl::PostMessage(Handle(), m);
+}
+
+void TMainWin::StartDrawingPicture() {
+    // Nothing but the thread touches the picture until it is waited for.
+    if (pictureDrawing_.joinable() || picture_) return;
+    // The picture's text needs the font configuration and font engines, which take longer to
+    // make than the window system takes to put the frame on the screen: it is drawn on a thread
+    // of its own meanwhile, and the first paint waits for it.
+    pictureDrawing_ = std::thread([this, face = wl::GetSysColor(wl::COLOR_BTNFACE)] {
+        auto picture = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
+        DrawDesktopPicture(picture.get(), face);
+        picture_ = std::move(picture);
+    });
 }
 
 void TMainWin::WaitForPicture() {

@@ -45,6 +45,7 @@ private:
     void CmHelp();
     void EvTimer(int timerId);
 
+    void StartDrawingPicture();
     void WaitForPicture();
     void PostUserMessage(int id);
     void CycleStep();
