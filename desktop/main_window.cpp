@@ -46,8 +46,9 @@ void PlaceMainFrame(wl::Size outer) {
                        wl::SWP_NOACTIVATE | wl::SWP_NOZORDER);
 }
 
-// Touches nothing but the picture: it runs on a thread of its own.
-void DrawDesktopPicture(wl::Bitmap* picture, wl::Color face) {
+// Touches nothing but the picture it makes: it runs on a thread of its own too.
+std::unique_ptr<wl::Bitmap> DrawDesktopPicture(wl::Color face) {
+    auto picture = std::make_unique<wl::Bitmap>(TMainWin::kPictureWidth, TMainWin::kPictureHeight);
     wl::MemoryDC dc(*picture);
     dc.FillRect({0, 0, kNormalSize.cx, kNormalSize.cy}, wl::Brush{face});
     // A sunken panel: grey top and left edges, white right and bottom edges.
@@ -64,6 +65,7 @@ void DrawDesktopPicture(wl::Bitmap* picture, wl::Color face) {
     dc.SetTextColor(wl::Rgb(0, 0, 128));
     for (const PanelLine& line : kPanelLines) dc.TextOut(line.x, line.y, line.text);
     dc.SelectFont(nullptr);
+    return picture;
 }
 
 }  // namespace
@@ -123,24 +125,14 @@ void TMainWin::SetupWindow() {
     TooltipStep(tooltipFlag_);
 }
 
-void TMainWin::PostUserMessage(int id) {
-    wl::Message m;
-    m.kind = wl::Msg::User;
-    m.id = id;
-    wl::PostMessage(Handle(), m);
-}
-
 void TMainWin::StartDrawingPicture() {
     // Nothing but the thread touches the picture until it is waited for.
     if (pictureDrawing_.joinable() || picture_) return;
     // The picture's text needs the font configuration and font engines, which take longer to
     // make than the window system takes to put the frame on the screen: it is drawn on a thread
     // of its own meanwhile, and the first paint waits for it.
-    pictureDrawing_ = std::thread([this, face = wl::GetSysColor(wl::COLOR_BTNFACE)] {
-        auto picture = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
-        DrawDesktopPicture(picture.get(), face);
-        picture_ = std::move(picture);
-    });
+    pictureDrawing_ = std::thread(
+        [this, face = wl::GetSysColor(wl::COLOR_BTNFACE)] { picture_ = DrawDesktopPicture(face); });
 }
 
 void TMainWin::WaitForPicture() {
@@ -152,9 +144,7 @@ std::unique_ptr<wl::Bitmap> TMainWin::DesktopPicture() {
     if (!showsPicture_) return nullptr;
     // The one drawn while the frame was mapped serves once; later ones are drawn on the spot.
     if (picture_) return std::move(picture_);
-    auto picture = std::make_unique<wl::Bitmap>(kPictureWidth, kPictureHeight);
-    DrawDesktopPicture(picture.get(), wl::GetSysColor(wl::COLOR_BTNFACE));
-    return picture;
+    return DrawDesktopPicture(wl::GetSysColor(wl::COLOR_BTNFACE));
 }
 
 void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
@@ -163,7 +153,10 @@ void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     if (!painted_) {
         // Once the desktop is on the screen, and not before, the companions' text is readied.
         painted_ = true;
-        PostUserMessage(kPrepareCompanionText);
+        wl::Message m;
+        m.kind = wl::Msg::User;
+        m.id = kPrepareCompanionText;
+        wl::PostMessage(Handle(), m);
     }
     const wl::Rect frame = wl::GetTopLevelRect(wl::TopLevelOf(Program().mainFrame));
     // Made for the paint and let go after it: the window keeps what it shows, and a picture of a

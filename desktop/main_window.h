@@ -47,7 +47,6 @@ private:
 
     void StartDrawingPicture();
     void WaitForPicture();
-    void PostUserMessage(int id);
     void CycleStep();
     void KeepShrunkFrameHeight();
     void EvPrepareCompanionText(const wl::Message&);
