@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QRegion>
 #include <QWindow>
 
 #include "platform/accessibility.h"
@@ -20,6 +22,7 @@
 #include "platform/screen_put.h"
 #include "platform/services.h"
 #include "platform/surface_widget.h"
+#include "platform/widget_changes.h"
 
 namespace wl {
 namespace {
@@ -73,8 +76,8 @@ PostOffice* ThePostOffice() {
     return office;
 }
 
-// Copies the parts of an opaque surface into a paint device at an offset; row by row when the
-// device is an image of the same pixels.
+// Copies an opaque surface into a paint device at an offset, the parts given in the device's
+// coordinates; row by row when the device is an image of the same pixels.
 void CopyInto(QPaintDevice& device, const QImage& surface, const QRegion& parts, QPoint offset) {
     if (device.devType() == QInternal::Image) {
         auto& image = static_cast<QImage&>(device);
@@ -82,7 +85,7 @@ void CopyInto(QPaintDevice& device, const QImage& surface, const QRegion& parts,
                                 image.format() == QImage::Format_ARGB32_Premultiplied;
         if (samePixels && surface.format() == QImage::Format_RGB32) {
             for (const QRect& part : parts) {
-                const QRect to = part.translated(offset) & image.rect();
+                const QRect to = part & image.rect();
                 const QRect from = to.translated(-offset) & surface.rect();
                 for (int y = 0; y < from.height(); ++y)
                     std::memcpy(image.scanLine(to.top() + y) + to.left() * 4,
@@ -92,7 +95,7 @@ void CopyInto(QPaintDevice& device, const QImage& surface, const QRegion& parts,
         }
     }
     QPainter p(&device);
-    for (const QRect& part : parts) p.drawImage(part.translated(offset), surface, part);
+    for (const QRect& part : parts) p.drawImage(part, surface, part.translated(-offset));
 }
 
 }  // namespace
@@ -392,30 +395,61 @@ void Window::SurfaceChanged(const Rect& r) {
     if (paintsRunning > 0 || !ShowAtOnce(r)) widget_->update(r.left, r.top, r.Width(), r.Height());
 }
 
+struct Window::ShownPart {
+    std::uint64_t changes = 0;  // the widget changes it was found at
+    const QWidget* widget = nullptr;
+    QPointer<QWindow> native;  // null when the window cannot be drawn on this way
+    QPointer<QWidget> top;
+    QRegion region;  // in the window's coordinates, its children left out
+    QPoint offset;   // of the window in its top-level window
+    QRect bounds;    // of the region
+    bool whole = false;  // the region is one rectangle
+    QBackingStore* store = nullptr;  // the top-level window's, made and let go with its native window
+};
+
 bool Window::ShowAtOnce(const Rect& r) {
-    QWidget* top = widget_->window();
-    QWindow* native = top->windowHandle();
-    if (!widget_->isVisible() || !native || !native->isExposed() || native->devicePixelRatio() != 1) return false;
-    QBackingStore* store = top->backingStore();
-    if (!store) return false;
-    // Only what shows of the window: its children and its parent's edges are left alone.
-    QRegion shown = widget_->visibleRegion() & QRect(r.left, r.top, r.Width(), r.Height());
-    for (const QObject* o : widget_->children())
-        if (o->isWidgetType()) {
-            const auto* child = static_cast<const QWidget*>(o);
-            if (child->isVisible() && !child->isWindow()) shown -= child->geometry();
-        }
-    if (shown.isEmpty()) return true;
-    const QPoint offset = widget_->mapTo(top, QPoint(0, 0));
-    const QRegion onTop = shown.translated(offset);
+    WatchWidgetChanges();
+    if (!shown_) shown_ = std::make_unique<ShownPart>();
+    ShownPart& s = *shown_;
+    // Finding what shows takes longer than drawing a sprite's cell: it is found again only
+    // after something that can change it.
+    if (s.changes != WidgetLayoutChanges() || s.widget != widget_ || !s.top) {
+        s.changes = WidgetLayoutChanges();
+        s.widget = widget_;
+        s.top = widget_->window();
+        QWindow* native = s.top->windowHandle();
+        s.native = widget_->isVisible() && native && native->isExposed() && native->devicePixelRatio() == 1 &&
+                           s.top->backingStore()
+                       ? native
+                       : nullptr;
+        // Only what shows of the window: its children and its parent's edges are left alone.
+        s.region = widget_->visibleRegion();
+        for (const QObject* o : widget_->children())
+            if (o->isWidgetType()) {
+                const auto* child = static_cast<const QWidget*>(o);
+                if (child->isVisible() && !child->isWindow()) s.region -= child->geometry();
+            }
+        s.offset = widget_->mapTo(s.top, QPoint(0, 0));
+        s.bounds = s.region.boundingRect();
+        s.whole = s.region.rectCount() == 1;
+        s.store = s.top->backingStore();
+    }
+    QWindow* native = s.native;
+    if (!native) return false;
+    const QRect changed(r.left, r.top, r.Width(), r.Height());
+    // Most windows show whole: one rectangle, and no region to cut the part drawn from.
+    const QRegion onTop = s.whole ? QRegion((changed & s.bounds).translated(s.offset))
+                                  : (s.region & changed).translated(s.offset);
+    if (onTop.isEmpty()) return true;
     // The pixels go into the top-level window's backing store, which stays what Qt shows when
     // the window is uncovered, and to the screen: a small change straight, a larger one through
     // the backing store's own flush.
+    QBackingStore* store = s.store;
     store->beginPaint(onTop);
-    if (QPaintDevice* device = store->paintDevice()) CopyInto(*device, surface_, shown, offset);
+    if (QPaintDevice* device = store->paintDevice()) CopyInto(*device, surface_, onTop, s.offset);
     store->endPaint();
     bool put = true;
-    for (const QRect& part : shown) put = put && PutOnScreen(native, surface_, part, part.topLeft() + offset);
+    for (const QRect& part : onTop) put = put && PutOnScreen(native, surface_, part.translated(-s.offset), part.topLeft());
     if (!put) store->flush(onTop, native);
     return true;
 }

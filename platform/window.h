@@ -194,6 +194,10 @@ private:
     bool destroying_ = false;
     std::map<int, int> timers_;  // our id -> Qt timer id
     WindowHandle handle_;
+    // What shows of the window in its top-level window, for drawing outside a paint; kept until
+    // a widget of the program moves, is shown, hidden or restacked, or its window is exposed.
+    struct ShownPart;
+    std::unique_ptr<ShownPart> shown_;
 
 };
 

@@ -1,10 +1,14 @@
 // On a real X server: drawing outside a paint is what the server's window holds as soon as the
 // drawing call's context is released, small changes and large alike, and still after the
-// window has been given a new native window.
+// window has been given a new native window; it never covers a child window shown, moved or
+// raised over the drawn part since the last drawing, and follows the window when it moves.
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
+#include <QPalette>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -94,6 +98,69 @@ TEST_F(X11Screen, DrawingOutsideAPaintIsOnTheServerAtOnceAtEverySizeAndOnANewNat
         Settle();
         ASSERT_TRUE(native->isExposed());
         ASSERT_NE(native->winId(), first);
+    }
+}
+
+// Draws the whole of `w` in one colour outside a paint, as a step of an animation does.
+void FillOutsidePaint(wl::Window& w, wl::Color c) {
+    wl::ClientDC dc(w);
+    dc.FillRect(w.GetClientRect(), wl::Brush{c});
+}
+
+TEST_F(X11Screen, DrawingOutsideAPaintLeavesAloneWhatCoversTheWindowSinceItLastDrew) {
+    auto* client = new wl::Window(nullptr);
+    wl::FrameWindow frame(nullptr, "Covered", client);
+    frame.SetInitialPlacement(0, 0, 420, 320);
+    frame.Create();
+    // A window inside the client, drawn on as the world view's map is, and a child of it and a
+    // sibling that come over it.
+    auto* drawn = new wl::Window(client);
+    drawn->SetPlacement(20, 20, 200, 150);
+    drawn->Create();
+    QWidget cover(drawn->Widget());
+    cover.setAutoFillBackground(true);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 120));
+    cover.setPalette(palette);
+    cover.setGeometry(10, 10, 40, 30);
+    cover.hide();
+    QWidget sibling(client->Widget());
+    sibling.setAutoFillBackground(true);
+    sibling.setPalette(palette);
+    sibling.setGeometry(150, 100, 50, 40);  // over the drawn window's corner (130, 80)..(180, 120)
+    sibling.hide();
+    Settle();
+    FillOutsidePaint(*drawn, wl::Rgb(200, 0, 0));
+    Settle();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<wl::Rect> covered;  // in the drawn window's coordinates
+    } steps[] = {
+        {"a child shown over it", [&] { cover.show(); }, {wl::Rect::FromXYWH(10, 10, 40, 30)}},
+        {"the child moved", [&] { cover.move(100, 60); }, {wl::Rect::FromXYWH(100, 60, 40, 30)}},
+        {"the child hidden", [&] { cover.hide(); }, {}},
+        {"a sibling shown over a corner", [&] { sibling.show(); }, {wl::Rect::FromXYWH(130, 80, 50, 40)}},
+        {"the window raised over the sibling", [&] { drawn->Widget()->raise(); }, {}},
+        {"the sibling raised again", [&] { sibling.raise(); }, {wl::Rect::FromXYWH(130, 80, 50, 40)}},
+        {"the window moved away from it", [&] { drawn->SetPlacement(200, 20, 200, 150); sibling.hide(); }, {}},
+    };
+    int round = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        Settle();
+        const wl::Color colour = ++round % 2 ? wl::Rgb(0, 200, 0) : wl::Rgb(200, 0, 0);
+        FillOutsidePaint(*drawn, colour);
+        Sync();
+        const wl::Rect whole = drawn->GetClientRect();
+        int coveredPixels = 0;
+        for (const wl::Rect& r : step.covered) {
+            EXPECT_EQ(WrongOnServer(*drawn, r, wl::Rgb(0, 0, 120)), 0) << "covered part drawn over";
+            coveredPixels += r.Width() * r.Height();
+        }
+        EXPECT_EQ(WrongOnServer(*drawn, whole, colour), coveredPixels) << "the rest not drawn";
     }
 }
 
