@@ -231,8 +231,10 @@ bool OwnMatch(QWidget* w, const QString& title) {
     return w->windowTitle() == title && (Window::FromWidget(w) || w->isVisible());
 }
 
-// The topmost window with that exact title; this program's windows only when `own`.
-TopLevel Search(const std::string& title, bool own) {
+// The topmost window with that exact title; this program's windows only when `own`. `topmost`,
+// when given, tells whether it is the topmost window the display shows.
+TopLevel Search(const std::string& title, bool own, bool* topmost = nullptr) {
+    if (topmost) *topmost = false;
     const QString t = QString::fromStdString(title);
     if (xcb_connection_t* c = X11Connection()) {
         const std::vector<Listed> all = ListTopLevels(c);
@@ -241,14 +243,16 @@ TopLevel Search(const std::string& title, bool own) {
         struct Candidate {
             QWidget* mine;
             xcb_window_t window;
+            bool findable;
             NameCookies name;
         };
         std::vector<Candidate> candidates;
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (QWidget* mine = OwnWindow(it->window)) candidates.push_back({mine, it->window, {}});
-            else if (it->findable) candidates.push_back({nullptr, it->window, AskName(c, it->window)});
+            if (QWidget* mine = OwnWindow(it->window)) candidates.push_back({mine, it->window, it->findable, {}});
+            else if (it->findable) candidates.push_back({nullptr, it->window, true, AskName(c, it->window)});
         }
         TopLevel found;
+        bool shownAbove = false;
         for (const Candidate& k : candidates) {
             if (found) {
                 if (!k.mine) DiscardName(c, k.name);
@@ -259,6 +263,8 @@ TopLevel Search(const std::string& title, bool own) {
             } else if (TakeName(c, k.name) == title) {
                 found = TopLevel{nullptr, k.window};
             }
+            if (found && topmost) *topmost = k.findable && !shownAbove;
+            shownAbove = shownAbove || k.findable;
         }
         if (found) return found;
     }
@@ -282,6 +288,14 @@ std::vector<std::uint32_t> TopLevelsBottomToTop() {
 TopLevel FindForeignTopLevel(const std::string& title) { return Search(title, false); }
 
 TopLevel FindTopLevel(const std::string& title) { return Search(title, true); }
+
+TopLevel FindTopLevel(const std::string& title, bool& topmost) { return Search(title, true, &topmost); }
+
+bool RaiseChangesNothing(const TopLevel& w, bool topmost) {
+    if (!topmost || !w.own) return false;
+    const auto* frame = dynamic_cast<const FrameWindow*>(Window::FromWidget(w.own));
+    return frame && frame->Widget() == w.own && frame->RaiseChangesNothing();
+}
 
 TopLevelHandle KeepTopLevel(const TopLevel& t) {
     if (!t.own) return {0, t.foreign};
