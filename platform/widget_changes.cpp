@@ -9,6 +9,7 @@ namespace wl {
 namespace {
 
 std::uint64_t layoutChanges = 1;
+void (*beforeChange)(QObject*, QEvent::Type) = nullptr;
 std::uint64_t stackingRequests = 1;
 
 bool ChangesLayout(QEvent::Type type) {
@@ -48,6 +49,7 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
         const QEvent::Type type = e->type();
         if (!ChangesLayout(type)) return false;
+        if (beforeChange) beforeChange(receiver, type);
         ++layoutChanges;
         if (ChangesStacking(type) && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
             ++stackingRequests;
@@ -72,5 +74,7 @@ void WatchWidgetChanges() {
 std::uint64_t WidgetLayoutChanges() { return layoutChanges; }
 
 std::uint64_t StackingRequests() { return stackingRequests; }
+
+void BeforeLayoutChange(void (*hook)(QObject* receiver, QEvent::Type type)) { beforeChange = hook; }
 
 }  // namespace wl

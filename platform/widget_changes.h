@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include <QEvent>
+
+class QObject;
+
 namespace wl {
 
 // Starts counting, once per application; the counters only grow from then on.
@@ -18,5 +22,9 @@ std::uint64_t WidgetLayoutChanges();
 // Grows whenever a top-level window of the program is shown, hidden, restacked or changes its
 // state (minimised, restored): the program's own requests that change what is on top.
 std::uint64_t StackingRequests();
+
+// Runs `hook` before the receiver of any event that WidgetLayoutChanges counts sees it (one hook
+// for the program; the drawing layer's).
+void BeforeLayoutChange(void (*hook)(QObject* receiver, QEvent::Type type));
 
 }  // namespace wl

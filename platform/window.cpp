@@ -35,8 +35,12 @@ std::unordered_map<WindowHandle, Window*>& Registry() {
 WindowHandle nextHandle = 1;
 // How many windows are inside their Paint.
 int paintsRunning = 0;
+// Windows whose drawing outside a paint is on the screen and not yet in the backing store.
+std::vector<WindowHandle> unsettled;
 
 const char* const kOwnerProperty = "wlWindowHandle";
+// A change this small, of a window that shows whole, goes to the screen by itself.
+constexpr int kStraightPixels = 128 * 128;
 
 class PostedMessageEvent final : public QEvent {
 public:
@@ -119,7 +123,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     else p.fillRect(e->rect(), QColor(owner->blank_.R(), owner->blank_.G(), owner->blank_.B()));
     // Not while its paint runs (a step shown at once repaints from inside it): that paint is
     // still drawing on these pixels.
-    if (owner->paintedAgain_ && !owner->inPaint_ && !owner->IsInvalid() && owner->CanLetPixelsGo())
+    if (owner->paintedAgain_ && !owner->inPaint_ && !owner->IsInvalid() && owner->CanLetPixelsGo() &&
+        !owner->HoldsUnsettled())
         owner->surface_ = QImage();
 }
 
@@ -405,10 +410,12 @@ struct Window::ShownPart {
     QRect bounds;    // of the region
     bool whole = false;  // the region is one rectangle
     QBackingStore* store = nullptr;  // the top-level window's, made and let go with its native window
+    QRect unsettled;  // on the screen, and not yet in the backing store
 };
 
 bool Window::ShowAtOnce(const Rect& r) {
     WatchWidgetChanges();
+    BeforeLayoutChange([](QObject* receiver, QEvent::Type type) { SettleAll(receiver, type); });
     if (!shown_) shown_ = std::make_unique<ShownPart>();
     ShownPart& s = *shown_;
     // Finding what shows takes longer than drawing a sprite's cell: it is found again only
@@ -437,6 +444,21 @@ bool Window::ShowAtOnce(const Rect& r) {
     QWindow* native = s.native;
     if (!native) return false;
     const QRect changed(r.left, r.top, r.Width(), r.Height());
+    QBackingStore* store = s.store;
+    if (s.whole && changed.width() * changed.height() <= kStraightPixels) {
+        // A small change goes straight to the screen, and into the backing store only when Qt
+        // is about to show or move what the store holds (see SettleAll): an animation's step
+        // then costs its pixels and no bookkeeping of the toolkit's.
+        const QRect part = changed & s.bounds;
+        if (part.isEmpty()) return true;
+        if (PutOnScreen(native, surface_, part, part.topLeft() + s.offset)) {
+            if (s.unsettled.isEmpty() && std::find(unsettled.begin(), unsettled.end(), handle_) == unsettled.end())
+                unsettled.push_back(handle_);
+            s.unsettled |= part;
+            return true;
+        }
+    }
+    Settle(true);
     // Most windows show whole: one rectangle, and no region to cut the part drawn from.
     const QRegion onTop = s.whole ? QRegion((changed & s.bounds).translated(s.offset))
                                   : (s.region & changed).translated(s.offset);
@@ -444,7 +466,6 @@ bool Window::ShowAtOnce(const Rect& r) {
     // The pixels go into the top-level window's backing store, which stays what Qt shows when
     // the window is uncovered, and to the screen: a small change straight, a larger one through
     // the backing store's own flush.
-    QBackingStore* store = s.store;
     store->beginPaint(onTop);
     if (QPaintDevice* device = store->paintDevice()) CopyInto(*device, surface_, onTop, s.offset);
     store->endPaint();
@@ -452,6 +473,48 @@ bool Window::ShowAtOnce(const Rect& r) {
     for (const QRect& part : onTop) put = put && PutOnScreen(native, surface_, part.translated(-s.offset), part.topLeft());
     if (!put) store->flush(onTop, native);
     return true;
+}
+
+bool Window::HoldsUnsettled() const { return shown_ && !shown_->unsettled.isEmpty(); }
+
+void Window::Settle(bool copy) {
+    if (!shown_ || shown_->unsettled.isEmpty()) return;
+    ShownPart& s = *shown_;
+    const QRect part = s.unsettled;
+    s.unsettled = QRect();
+    if (!widget_ || s.widget != widget_) return;
+    QBackingStore* store = s.top ? s.top->backingStore() : nullptr;
+    QPaintDevice* device = store == s.store && store ? store->paintDevice() : nullptr;
+    // Not into a store something is painting on, nor while any window paints.
+    if (!copy || !device || device->paintingActive() || paintsRunning > 0) {
+        widget_->update(part);
+        return;
+    }
+    const QRegion onTop =
+        s.whole ? QRegion((part & s.bounds).translated(s.offset)) : (s.region & part).translated(s.offset);
+    if (onTop.isEmpty()) return;
+    store->beginPaint(onTop);
+    if (QPaintDevice* painted = store->paintDevice()) CopyInto(*painted, surface_, onTop, s.offset);
+    store->endPaint();
+}
+
+void Window::SettleAll(QObject* receiver, int eventType) {
+    if (unsettled.empty()) return;
+    const auto type = static_cast<QEvent::Type>(eventType);
+    const bool moves = type == QEvent::Move || type == QEvent::Resize || type == QEvent::ParentChange ||
+                       type == QEvent::WinIdChange || type == QEvent::PlatformSurface ||
+                       type == QEvent::ScreenChangeInternal;
+    const QWidget* moved = moves && receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+    const std::vector<WindowHandle> windows = std::move(unsettled);
+    unsettled.clear();
+    for (WindowHandle h : windows) {
+        Window* w = FromHandle(h);
+        if (!w || !w->widget_) continue;
+        // Where the window itself or a window it lies in moves, the pixels go elsewhere in the
+        // store (which Qt may already have moved): Qt paints them again there.
+        const bool itMoves = (moves && !moved) || (moved && (moved == w->widget_ || moved->isAncestorOf(w->widget_)));
+        w->Settle(!itMoves);
+    }
 }
 
 void Window::ShowSurfaceNow(const Rect& r) {

@@ -170,6 +170,12 @@ private:
     void ResizeSurface(int w, int h);
     // Puts a changed part of the surface on the screen now; false when Qt must repaint it.
     bool ShowAtOnce(const Rect& r);
+    // Brings the top-level window's backing store up to what this window has put straight on
+    // the screen: copied into it, or, where it is no longer known where the pixels go, by
+    // having Qt repaint them.
+    void Settle(bool copy);
+    bool HoldsUnsettled() const;
+    static void SettleAll(QObject* receiver, int eventType);
     void OnQtTimer(int qtId);
 
     Window* parent_;
