@@ -1,5 +1,6 @@
 #include "platform/toplevel.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/widget_changes.h"
 
 namespace wl {
 namespace {
@@ -183,21 +185,79 @@ std::vector<Listed> WalkTree(xcb_connection_t* c, const xcb_query_tree_reply_t* 
     return out;
 }
 
+// The window manager's list as last read, kept while the window manager says nothing changed
+// in it (it tells the root window's listeners when it rewrites the list) and this program has
+// asked for no stacking since: a frame kept on top every second then costs no round trip.
+struct KeptList {
+    const xcb_connection_t* connection = nullptr;
+    bool valid = false;
+    std::uint64_t stackingAt = 0;
+    std::vector<Listed> list;
+};
+
+KeptList& Kept() {
+    static KeptList kept;
+    return kept;
+}
+
+// Hears the root window's property changes among the events the toolkit reads.
+class ListWatcher final : public QAbstractNativeEventFilter {
+public:
+    explicit ListWatcher(xcb_connection_t* c) : root_(Root(c)), atoms_(TheAtoms(c)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window == root_ &&
+            (p->atom == atoms_.clientListStacking || p->atom == atoms_.clientList || p->atom == atoms_.supportingWmCheck))
+            Kept().valid = false;
+        return false;
+    }
+
+private:
+    xcb_window_t root_;
+    Atoms atoms_;
+};
+
+// Whether the list's changes are heard: the watcher is installed on the running application.
+bool Listening(xcb_connection_t* c) {
+    static std::unique_ptr<ListWatcher> watcher;
+    static const QCoreApplication* on = nullptr;
+    if (!qApp) return false;
+    if (on != qApp) {
+        watcher = std::make_unique<ListWatcher>(c);
+        qApp->installNativeEventFilter(watcher.get());
+        on = qApp;
+    }
+    return true;
+}
+
 // Every top-level window of the display, bottom to top: the window manager's stacking list (or
 // its plain client list), in which every window it manages counts, minimised or not; without
 // one the root's children, of which those shown or left minimised count. An empty list counts
-// when a running window manager vouches for it; otherwise the tree is walked.
-std::vector<Listed> ListTopLevels(xcb_connection_t* c) {
+// when a running window manager vouches for it; otherwise the tree is walked. `mayKeep`: the
+// list kept from the last reading serves while it is known to be the same.
+std::vector<Listed> ListTopLevels(xcb_connection_t* c, bool mayKeep = false) {
+    KeptList& kept = Kept();
+    WatchWidgetChanges();
+    if (mayKeep && kept.valid && kept.connection == c && kept.stackingAt == StackingRequests()) return kept.list;
+    kept.valid = false;
     const Atoms& a = TheAtoms(c);
     const xcb_window_t root = Root(c);
+    const bool listening = Listening(c);
+    const std::uint64_t stackingAt = StackingRequests();
     const auto stackingCookie = AskProperty(c, root, a.clientListStacking, XCB_ATOM_WINDOW, 1 << 16);
     const auto clientsCookie = AskProperty(c, root, a.clientList, XCB_ATOM_WINDOW, 1 << 16);
     const auto checkCookie = AskProperty(c, root, a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
     const auto treeCookie = xcb_query_tree(c, root);
+    const auto rootCookie = xcb_get_window_attributes(c, root);
     const PropertyReply stacking = TakeProperty(c, stackingCookie);
     const PropertyReply clients = TakeProperty(c, clientsCookie);
     const PropertyReply check = TakeProperty(c, checkCookie);
     XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr), &free);
+    XcbReply<xcb_get_window_attributes_reply_t> rootAttributes(xcb_get_window_attributes_reply(c, rootCookie, nullptr),
+                                                               &free);
 
     const PropertyReply& list = Present(stacking) ? stacking : clients;
     const std::vector<xcb_window_t> ids = Windows(list);
@@ -214,6 +274,14 @@ std::vector<Listed> ListTopLevels(xcb_connection_t* c) {
     if (trusted) {
         std::vector<Listed> out;
         for (xcb_window_t w : ids) out.push_back({w, true});
+        // Kept only where the root's property changes reach this program, as the toolkit asks
+        // for them; where they do not, the list is read every time.
+        if (listening && rootAttributes && (rootAttributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            kept.connection = c;
+            kept.stackingAt = stackingAt;
+            kept.list = out;
+            kept.valid = true;
+        }
         return out;
     }
     return WalkTree(c, tree.get());
@@ -237,7 +305,7 @@ TopLevel Search(const std::string& title, bool own, bool* topmost = nullptr) {
     if (topmost) *topmost = false;
     const QString t = QString::fromStdString(title);
     if (xcb_connection_t* c = X11Connection()) {
-        const std::vector<Listed> all = ListTopLevels(c);
+        const std::vector<Listed> all = ListTopLevels(c, topmost != nullptr);
         // The names of every candidate are asked for at once, topmost first, then read in that
         // order until one matches.
         struct Candidate {
