@@ -404,6 +404,7 @@ struct Window::ShownPart {
     std::uint64_t changes = 0;  // the widget changes it was found at
     const QWidget* widget = nullptr;
     QPointer<QWindow> native;  // null when the window cannot be drawn on this way
+    WId nativeId = 0;
     QPointer<QWidget> top;
     QRegion region;  // in the window's coordinates, its children left out
     QPoint offset;   // of the window in its top-level window
@@ -440,6 +441,7 @@ bool Window::ShowAtOnce(const Rect& r) {
         s.bounds = s.region.boundingRect();
         s.whole = s.region.rectCount() == 1;
         s.store = s.top->backingStore();
+        s.nativeId = s.native ? s.native->winId() : 0;
     }
     QWindow* native = s.native;
     if (!native) return false;
@@ -451,7 +453,7 @@ bool Window::ShowAtOnce(const Rect& r) {
         // then costs its pixels and no bookkeeping of the toolkit's.
         const QRect part = changed & s.bounds;
         if (part.isEmpty()) return true;
-        if (PutOnScreen(native, surface_, part, part.topLeft() + s.offset)) {
+        if (PutOnScreen(native, s.nativeId, surface_, part, part.topLeft() + s.offset)) {
             if (s.unsettled.isEmpty() && std::find(unsettled.begin(), unsettled.end(), handle_) == unsettled.end())
                 unsettled.push_back(handle_);
             s.unsettled |= part;
