@@ -116,7 +116,6 @@ void TWorldWin::SetupWindow() {
     home_ = {kHomeStartX, kHomeStartY};
     TooltipStep(tooltipFlag_);
     StartPlaneTimer();
-    SleepUnlessPlaneFlies();
 }
 
 void TWorldWin::LoadPictures() {
@@ -380,16 +379,17 @@ void TWorldWin::StartPlaneTimer() {
     wl::Message tick;
     tick.kind = wl::Msg::User;
     tick.id = kPlaneTickMessage;
-    if (!planeTimer_.Start(kPlaneTickMs, Handle(), tick)) Info(this, kNoTimerText, kNoTimerCaption);
+    // Asleep until a plane flies, which none does at set-up.
+    if (!planeTimer_.Start(kPlaneTickMs, Handle(), tick, !PlaneFlies())) Info(this, kNoTimerText, kNoTimerCaption);
 }
+
+bool TWorldWin::PlaneFlies() const { return plane_.running == kAnimationRunning && plane_.code >= 0; }
 
 void TWorldWin::StopPlaneTimer() { planeTimer_.Stop(); }
 
 // A tick without a flying plane does nothing, so the event loop need not wake 50 times a
 // second while none flies.
-void TWorldWin::SleepUnlessPlaneFlies() {
-    planeTimer_.SetSleeping(plane_.running != kAnimationRunning || plane_.code < 0);
-}
+void TWorldWin::SleepUnlessPlaneFlies() { planeTimer_.SetSleeping(!PlaneFlies()); }
 
 void TWorldWin::CmStartPlane() {
     StartPlane(plane_);

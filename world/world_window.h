@@ -70,6 +70,7 @@ public:
     const BoatState& Boat() const { return boat_; }
     bool PlaneTimerRunning() const { return planeTimer_.Running(); }
     bool PlaneTimerSleeping() const { return planeTimer_.Sleeping(); }
+    bool PlaneTimerWatched() const { return planeTimer_.Watched(); }
 
 private:
     void CmClose();
@@ -89,6 +90,7 @@ private:
 
     void StartPlaneTimer();
     void StopPlaneTimer();
+    bool PlaneFlies() const;
     void SleepUnlessPlaneFlies();
     void LoadPictures();
     void ReleaseBitmaps();

@@ -319,8 +319,11 @@ TEST_F(WorldWindowTest, ThePlaneAndTheBoatAreLaidOverTheBackBufferOnTheWindowOnl
 TEST_F(WorldWindowTest, ThePlaneTimerSleepsWhileNoPlaneFlies) {
     EXPECT_TRUE(world->PlaneTimerRunning());
     EXPECT_TRUE(world->PlaneTimerSleeping());
+    // Until a plane first flies the event loop does not even watch the timer.
+    EXPECT_FALSE(world->PlaneTimerWatched());
     Command(CM_START_PLANE);
     EXPECT_FALSE(world->PlaneTimerSleeping());
+    EXPECT_TRUE(world->PlaneTimerWatched());
     PlaneTick();
     // Asked to stop, the plane still needs the tick that erases it.
     Command(CM_STOP_PLANE);
