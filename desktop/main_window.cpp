@@ -168,13 +168,15 @@ void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
 
 // The faces of the calendar's and the world view's text, their font engines and the glyphs they
 // draw cost a few milliseconds the first time in a process; readied while the desktop waits for
-// the user, they are not paid when either window first opens.
+// the user, they are not paid when either window first opens. The world view is also composed
+// once out of sight, for what else its first opening met for the first time.
 void TMainWin::EvPrepareCompanionText(const wl::Message&) {
     std::vector<wl::FontRequest> fonts = CalendarFonts();
     for (const wl::FontRequest& f : WorldViewFonts()) fonts.push_back(f);
     std::string text;
     for (char c = ' '; c <= '~'; ++c) text += c;
     wl::PrepareText(fonts, text);
+    TWorldWin::PrepareOutOfSight();
 }
 
 bool TMainWin::CanClose() {
