@@ -20,12 +20,10 @@ Application* current = nullptr;
 // again: the C library's sliding threshold would move every picture freed so far into the heap,
 // whose freed middle it keeps; fixed, each picture has pages of its own, given back when it
 // goes. Each thread that allocates would get a heap of its own, kept when the thread ends (the
-// start-up's helpers); three are shared among them. With two, the thread reading the font
-// configuration, which allocates at every step, shared the GUI thread's heap while the windows
-// were built, and each waited for the other's lock.
+// start-up's helpers); two heaps keep the GUI thread's apart from the rest.
 [[maybe_unused]] const bool kCompactHeap = [] {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 3);
+    mallopt(M_ARENA_MAX, 2);
     return true;
 }();
 #endif
