@@ -162,6 +162,9 @@ void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     // Made for the paint and let go after it: the window keeps what it shows, and a picture of a
     // few lines and words costs less to draw again than to keep.
     const std::unique_ptr<wl::Bitmap> picture = DesktopPicture();
+    // The picture covers the window from its corner: on a window that holds no pixels yet it
+    // becomes them, one copy of the whole window fewer on the way to the screen.
+    if (TakePicture(picture->Image())) return;
     wl::MemoryDC mem(*picture);
     dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
 }
