@@ -10,6 +10,8 @@
 #include "platform/font_configuration.h"
 #include "platform/pixel_scale.h"
 #include "platform/qt_services.h"
+#include "platform/toplevel.h"
+#include "shared/program_values.h"
 
 namespace {
 
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Velmora Software Desktop: %s.\n", display.note.c_str());
     }
     wl::UseWholeScaleFactors();
+    // A running copy's window is looked for while the toolkit loads, on the display check's own
+    // connection: the toolkit's first answers from the display come late while the font
+    // configuration is read beside it.
+    wl::EarlyTopLevelSearch running(wl::CheckedXConnection(), kDesktopCaption);
     QApplication qt(argc, argv);
     // Read while the desktop's windows are built; started before the application, it would slow
     // the loading of the toolkit's plug-ins more than it gains.
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
         return rc;
     }
     wl::InstanceLock lock(kInstanceLockPrefix);
-    if (!SingleInstanceGuard(lock)) return 0;
+    if (!SingleInstanceGuard(lock, &running)) return 0;
     const int rc = app.Run();
     wl::SetServices(nullptr);
     return rc;

@@ -30,10 +30,10 @@ void VelmoraApp::InitMainWindow() {
     ResetDesktopState();
 }
 
-bool SingleInstanceGuard(wl::InstanceLock& lock) {
+bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early) {
     // Two copies started at the same instant could both miss the other's window; the lock
-    // closes that gap.
-    const wl::TopLevel running = wl::FindTopLevel(kDesktopCaption);
+    // closes that gap, as it does for a copy started while the early search ran.
+    const wl::TopLevel running = early ? early->Result() : wl::FindTopLevel(kDesktopCaption);
     if (!running && lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) return true;
     // The box belongs to the running desktop's window and shows over it; a copy known only by
     // its lock has no window to give it.

@@ -3,6 +3,7 @@
 
 #include "platform/application.h"
 #include "platform/instance_lock.h"
+#include "platform/toplevel.h"
 
 class TMainWin;
 class VelmoraControlBar;
@@ -28,6 +29,7 @@ private:
 // The start-up guard: true when no other copy runs, that is when no window has the desktop's
 // title and no other process holds `lock` for the current (data) directory; the lock stays
 // taken while `lock` lives. When another copy runs, says so in a message box and answers false,
-// having touched nothing. A lock that cannot be made at all does not stop the start.
-bool SingleInstanceGuard(wl::InstanceLock& lock);
+// having touched nothing. A lock that cannot be made at all does not stop the start. The window
+// is looked for now, or taken from `early`, a search begun before the toolkit was made.
+bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early = nullptr);
 inline constexpr const char* kInstanceLockPrefix = "velmora-desktop";

@@ -162,19 +162,24 @@ void TMainWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
     // Made for the paint and let go after it: the window keeps what it shows, and a picture of a
     // few lines and words costs less to draw again than to keep.
     const std::unique_ptr<wl::Bitmap> picture = DesktopPicture();
+    // The picture covers the window from its corner: on a window that holds no pixels yet it
+    // becomes them, one copy of the whole window fewer on the way to the screen.
+    if (TakePicture(picture->Image())) return;
     wl::MemoryDC mem(*picture);
     dc.BitBlt(0, 0, frame.Width(), frame.Height(), mem, 0, 0, wl::Rop::SrcCopy);
 }
 
 // The faces of the calendar's and the world view's text, their font engines and the glyphs they
 // draw cost a few milliseconds the first time in a process; readied while the desktop waits for
-// the user, they are not paid when either window first opens.
+// the user, they are not paid when either window first opens. The world view is also composed
+// once out of sight, for what else its first opening met for the first time.
 void TMainWin::EvPrepareCompanionText(const wl::Message&) {
     std::vector<wl::FontRequest> fonts = CalendarFonts();
     for (const wl::FontRequest& f : WorldViewFonts()) fonts.push_back(f);
     std::string text;
     for (char c = ' '; c <= '~'; ++c) text += c;
     wl::PrepareText(fonts, text);
+    TWorldWin::PrepareOutOfSight();
 }
 
 bool TMainWin::CanClose() {

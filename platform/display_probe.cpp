@@ -52,8 +52,13 @@ struct HeldConnection {
     }
 };
 
-bool XAnswers(const std::string& display) {
+HeldConnection& Held() {
     static HeldConnection held;
+    return held;
+}
+
+bool XAnswers(const std::string& display) {
+    HeldConnection& held = Held();
     held.Drop();
     held.c = xcb_connect(display.c_str(), nullptr);
     const bool answers = !xcb_connection_has_error(held.c);
@@ -154,6 +159,8 @@ DisplayChoice PrepareDisplay() {
     if (choice && !choice.platform.empty()) setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
     return choice;
 }
+
+xcb_connection_t* CheckedXConnection() { return Held().c; }
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 

@@ -9,6 +9,8 @@
 
 #include <string>
 
+struct xcb_connection_t;
+
 namespace wl {
 
 // What the environment names and whether it answers.
@@ -35,6 +37,10 @@ DisplayFacts ReadDisplayFacts();
 
 // Reads, chooses and, when a platform was chosen, sets QT_QPA_PLATFORM for the GUI made next.
 DisplayChoice PrepareDisplay();
+
+// The display check's own connection to the X display DISPLAY names, held for the life of the
+// program; none when that display did not answer or was not tried.
+xcb_connection_t* CheckedXConnection();
 
 // Whether the GUI, once made, runs on Wayland.
 bool OnWayland();

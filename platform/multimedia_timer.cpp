@@ -19,7 +19,7 @@ MultimediaTimer::MultimediaTimer() = default;
 
 MultimediaTimer::~MultimediaTimer() { Stop(); }
 
-bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& tick) {
+bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& tick, bool asleep) {
     const TimerCaps caps = GetTimerCaps();
     if (Running() || periodMs < caps.minPeriodMs || periodMs > caps.maxPeriodMs) return false;
     // A timer the system will not give is a timer that cannot be made, not an error to throw.
@@ -30,11 +30,9 @@ bool MultimediaTimer::Start(int periodMs, WindowHandle target, const Message& ti
     period_ = Sys().TimerPeriod(std::chrono::milliseconds(periodMs));
     target_ = target;
     tick_ = tick;
-    sleeping_ = false;
+    sleeping_ = asleep;
     dropped_ = 0;
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Expired(); });
-    Arm(true);
+    if (!asleep) Arm(true);
     return true;
 }
 
@@ -53,6 +51,12 @@ void MultimediaTimer::SetSleeping(bool sleeping) {
 }
 
 void MultimediaTimer::Arm(bool on) {
+    // Watched from its first waking only: a timer kept asleep costs the event loop nothing, and
+    // the window that makes it no notifier.
+    if (on && !notifier_) {
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Expired(); });
+    }
     const long long ns = on ? std::chrono::nanoseconds(period_).count() : 0;
     itimerspec timing{};
     timing.it_interval = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};

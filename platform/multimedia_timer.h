@@ -10,7 +10,8 @@
 // On time, or late by less than a period, the schedule keeps its pace.
 //
 // A running timer can be put to sleep: it is then disarmed and wakes nothing until it is woken
-// again, and its schedule starts afresh from that moment.
+// again, and its schedule starts afresh from that moment. A timer that has never been awake is
+// not watched by the event loop at all.
 //
 // Made, started, put to sleep and stopped on the GUI thread.
 
@@ -38,15 +39,18 @@ public:
     MultimediaTimer(const MultimediaTimer&) = delete;
     MultimediaTimer& operator=(const MultimediaTimer&) = delete;
 
-    // Sends `tick` to `target` every `periodMs` milliseconds until Stop. False when the period
-    // is out of range, the timer already runs or the system gives no timer.
-    bool Start(int periodMs, WindowHandle target, const Message& tick);
+    // Sends `tick` to `target` every `periodMs` milliseconds until Stop; started asleep, from
+    // the moment it is woken. False when the period is out of range, the timer already runs or
+    // the system gives no timer.
+    bool Start(int periodMs, WindowHandle target, const Message& tick, bool asleep = false);
     // No tick arrives after Stop.
     void Stop();
     bool Running() const { return fd_ >= 0; }
     // Sleeping, the timer sends nothing and wakes nothing; awake, it ticks from now on.
     void SetSleeping(bool sleeping);
     bool Sleeping() const { return sleeping_; }
+    // Whether the event loop watches the timer, which it does from its first waking to Stop.
+    bool Watched() const { return notifier_ != nullptr; }
     // Ticks dropped since Start because they fell due while the GUI thread was busy.
     int DroppedTicks() const { return dropped_; }
 

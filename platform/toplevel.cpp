@@ -13,6 +13,8 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/frame.h"
@@ -287,6 +289,20 @@ std::vector<Listed> ListTopLevels(xcb_connection_t* c, bool mayKeep = false) {
     return WalkTree(c, tree.get());
 }
 
+// The topmost of the listed windows, shown or minimised, with that exact name. Every name is
+// asked for at once, topmost first, then read in that order until one matches.
+xcb_window_t TopmostNamed(xcb_connection_t* c, const std::vector<Listed>& all, const std::string& title) {
+    std::vector<std::pair<xcb_window_t, NameCookies>> asked;
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->findable) asked.emplace_back(it->window, AskName(c, it->window));
+    xcb_window_t found = 0;
+    for (const auto& [window, cookies] : asked) {
+        if (found) DiscardName(c, cookies);
+        else if (TakeName(c, cookies) == title) found = window;
+    }
+    return found;
+}
+
 QWidget* OwnWindow(xcb_window_t w) {
     for (QWidget* tl : QApplication::topLevelWidgets())
         if (tl->internalWinId() == w) return tl;
@@ -354,6 +370,26 @@ std::vector<std::uint32_t> TopLevelsBottomToTop() {
 }
 
 TopLevel FindForeignTopLevel(const std::string& title) { return Search(title, false); }
+
+EarlyTopLevelSearch::EarlyTopLevelSearch(xcb_connection_t* connection, std::string title) : title_(std::move(title)) {
+    if (!connection) return;
+    // The thread touches nothing of the toolkit: it is still being made meanwhile.
+    search_ = std::thread([this, connection] {
+        found_ = TopmostNamed(connection, ListTopLevels(connection), title_);
+        searched_ = true;
+    });
+}
+
+EarlyTopLevelSearch::~EarlyTopLevelSearch() {
+    if (search_.joinable()) search_.join();
+}
+
+TopLevel EarlyTopLevelSearch::Result() {
+    if (search_.joinable()) search_.join();
+    // Qt reaches X only through DISPLAY here, the display that was searched.
+    if (searched_ && X11Connection()) return TopLevel{nullptr, found_};
+    return FindTopLevel(title_);
+}
 
 TopLevel FindTopLevel(const std::string& title) { return Search(title, true); }
 

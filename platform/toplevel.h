@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/geometry.h"
 #include "platform/window.h"
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace wl {
 
@@ -34,6 +36,27 @@ TopLevel FindTopLevel(const std::string& title, bool& topmost);
 bool RaiseChangesNothing(const TopLevel& w, bool topmost);
 // Only other programs' windows (used before this program has any of its own).
 TopLevel FindForeignTopLevel(const std::string& title);
+// Another program's window of that title, looked for on a connection of its own to the display
+// the program will run on, on a thread, while the program does other work (the start-up guard's
+// search, while the toolkit loads), before the program has windows of its own.
+class EarlyTopLevelSearch {
+public:
+    // Nothing is looked for without a connection.
+    EarlyTopLevelSearch(xcb_connection_t* connection, std::string title);
+    ~EarlyTopLevelSearch();
+    EarlyTopLevelSearch(const EarlyTopLevelSearch&) = delete;
+    EarlyTopLevelSearch& operator=(const EarlyTopLevelSearch&) = delete;
+    // What FindTopLevel answers for the title while the program has no window of its own: the
+    // early answer where the toolkit runs on that X display, else a search made now.
+    TopLevel Result();
+
+private:
+    std::string title_;
+    std::thread search_;
+    std::uint32_t found_ = 0;
+    bool searched_ = false;
+};
+
 // The ids of the display's top-level windows, bottom to top (client windows, not a window
 // manager's frames); empty where there is no X11 display.
 std::vector<std::uint32_t> TopLevelsBottomToTop();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include <QApplication>
 #include <QBackingStore>
@@ -322,6 +323,15 @@ QImage& Window::Surface() {
         if (paintedAgain_ && !inPaint_) PaintAgain();
     }
     return surface_;
+}
+
+bool Window::TakePicture(QImage& picture) {
+    if (!surface_.isNull() || !widget_ || picture.format() != QImage::Format_RGB32 ||
+        picture.width() < widget_->width() || picture.height() < widget_->height())
+        return false;
+    // A surface may be larger than its widget: the widget shows its top-left part.
+    surface_ = std::exchange(picture, QImage());
+    return true;
 }
 
 void Window::ResizeSurface(int w, int h) {

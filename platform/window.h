@@ -100,6 +100,11 @@ public:
     // nowhere else: its pixels are let go once the toolkit has them, and painted again when the
     // toolkit or a reader needs them.
     void SetPaintedAgainWhenNeeded() { paintedAgain_ = true; }
+    // For a paint that would copy a finished picture whole onto the window from its top-left
+    // corner: the picture becomes the window's pixels instead, saving the copy and the pixels
+    // it would be copied onto. Only while the window holds none and the picture, 32-bit, covers
+    // it; false otherwise, the picture left as it was, for the paint to copy.
+    bool TakePicture(QImage& picture);
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts when they are done with the surface, with the area they drew.

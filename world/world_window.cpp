@@ -103,9 +103,7 @@ void TWorldWin::SetupWindow() {
     citiesShown_ = 0;
     gridShown_ = 0;
     savedClip_ = wl::GetClipCursor();
-    backBuffer_ = std::make_unique<wl::Bitmap>(kBackBufferSize.cx, kBackBufferSize.cy);
-    scratch_ = std::make_unique<wl::Bitmap>(kScratchSize.cx, kScratchSize.cy);
-    LoadPictures();
+    MakeBitmaps();
     clickPending_ = 0;
     paintCount_ = 0;
     Program().worldOpen = kOpen;
@@ -116,7 +114,22 @@ void TWorldWin::SetupWindow() {
     home_ = {kHomeStartX, kHomeStartY};
     TooltipStep(tooltipFlag_);
     StartPlaneTimer();
-    SleepUnlessPlaneFlies();
+}
+
+void TWorldWin::MakeBitmaps() {
+    backBuffer_ = std::make_unique<wl::Bitmap>(kBackBufferSize.cx, kBackBufferSize.cy);
+    scratch_ = std::make_unique<wl::Bitmap>(kScratchSize.cx, kScratchSize.cy);
+    LoadPictures();
+}
+
+// The first opening in a process met the view's code, its pictures' resource data and the
+// toolkit's paths for them for the first time (page faults on the program's pages, symbols
+// bound, first-time set-up): composed once out of sight, the pictures read and let go again,
+// they are ready when the view first opens, as they are when it opens again.
+void TWorldWin::PrepareOutOfSight() {
+    TWorldWin view(nullptr);
+    view.MakeBitmaps();
+    view.ComposeView();
 }
 
 void TWorldWin::LoadPictures() {
@@ -179,62 +192,9 @@ void TWorldWin::CmClose() {
 
 void TWorldWin::RedrawWorld() {
     if (!backBuffer_) return;
-    wl::Bitmap* night = Picture(kNightMap);
-    wl::Bitmap* day = Picture(kDayMap);
-
     if (param::WholeRecordRead(param::ReadRecord(record_)))
         home_ = {param::GetInt(record_, param::kHomeX), param::GetInt(record_, param::kHomeY)};
-
-    const wl::LocalTime now = wl::Sys().Now();
-    WorldClock clock{now.hour, now.minute};
-    CurrentDate(clock.day, clock.month, clock.year);
-    const WorldLayout layout = ComputeWorldLayout(home_.x, clock);
-    sunriseLine_ = layout.sunriseLine;
-    {
-        const wl::Font labelFont(ViewFont(kHourLabelFont));
-        const wl::Font homeTimeFont(ViewFont(kHomeTimeFont));
-        const wl::Font disclaimerFont(ViewFont(kDisclaimerFont));
-        wl::MemoryDC back(*backBuffer_);
-        back.SelectFont(&labelFont);
-        back.SetBkMode(wl::BkMode::Transparent);
-        back.SetTextColor(kBlack);
-
-        if (night) {
-            wl::MemoryDC map(*night);
-            back.BitBlt(kMapLeft, 0, kMapWidth, kMapHeight, map, 0, 0);
-        }
-        if (day) {
-            wl::MemoryDC map(*day);
-            for (const DaySpan& span : layout.daySpans)
-                back.BitBlt(span.mapX + kMapLeft, 0, span.width, kMapHeight, map, span.mapX, 0);
-        }
-
-        for (const WorldPanel& panel : kWorldPanels)
-            DrawPanel(back, panel.rect.left, panel.rect.top, panel.rect.right, panel.rect.bottom, panel.mode);
-
-        back.SelectPen(wl::Pen{wl::PenStyle::Solid, 1, kBlack});
-        for (int band : HourLabelOrder(layout.home.band)) {
-            const HourLabel& label = layout.labels[band];
-            if (!label.drawn) continue;
-            back.SetTextColor(label.colour);
-            back.TextOut(label.textAt.x, label.textAt.y, label.text);
-            back.MoveTo(label.tickFrom.x, label.tickFrom.y);
-            back.LineTo(label.tickTo.x, label.tickTo.y);
-        }
-        for (const PlacedText* name : {&layout.earlierDayName, &layout.laterDayName}) {
-            back.SetTextColor(name->colour);
-            back.TextOut(name->at.x, name->at.y, name->text);
-        }
-
-        back.SetTextColor(kCyan);
-        back.SelectFont(&homeTimeFont);
-        back.TextOut(kHomeTimeAt.x, kHomeTimeAt.y, layout.homeTime);
-        back.SelectFont(&disclaimerFont);
-        back.TextOut(kDisclaimerAt.x, kDisclaimerAt.y, kDisclaimer);
-        back.SelectFont(nullptr);
-
-        DrawHomeMarker(back);
-    }  // the back buffer is free again for the steps below
+    ComposeView();
 
     if (gridShown_ == kGridShown) DrawTimeGrid();
     if (citiesShown_ == kCitiesShown) DrawCityLabels();
@@ -246,6 +206,58 @@ void TWorldWin::RedrawWorld() {
     wl::ClientDC window(*this);
     wl::MemoryDC back(*backBuffer_);
     window.BitBlt(0, 0, kWorldSurfaceSize.cx, kWorldSurfaceSize.cy, back, 0, 0);
+}
+
+void TWorldWin::ComposeView() {
+    wl::Bitmap* night = Picture(kNightMap);
+    wl::Bitmap* day = Picture(kDayMap);
+    const wl::LocalTime now = wl::Sys().Now();
+    WorldClock clock{now.hour, now.minute};
+    CurrentDate(clock.day, clock.month, clock.year);
+    const WorldLayout layout = ComputeWorldLayout(home_.x, clock);
+    sunriseLine_ = layout.sunriseLine;
+    const wl::Font labelFont(ViewFont(kHourLabelFont));
+    const wl::Font homeTimeFont(ViewFont(kHomeTimeFont));
+    const wl::Font disclaimerFont(ViewFont(kDisclaimerFont));
+    wl::MemoryDC back(*backBuffer_);
+    back.SelectFont(&labelFont);
+    back.SetBkMode(wl::BkMode::Transparent);
+    back.SetTextColor(kBlack);
+    if (night) {
+        wl::MemoryDC map(*night);
+        back.BitBlt(kMapLeft, 0, kMapWidth, kMapHeight, map, 0, 0);
+    }
+    if (day) {
+        wl::MemoryDC map(*day);
+        for (const DaySpan& span : layout.daySpans)
+            back.BitBlt(span.mapX + kMapLeft, 0, span.width, kMapHeight, map, span.mapX, 0);
+    }
+
+    for (const WorldPanel& panel : kWorldPanels)
+        DrawPanel(back, panel.rect.left, panel.rect.top, panel.rect.right, panel.rect.bottom, panel.mode);
+
+    back.SelectPen(wl::Pen{wl::PenStyle::Solid, 1, kBlack});
+    for (int band : HourLabelOrder(layout.home.band)) {
+        const HourLabel& label = layout.labels[band];
+        if (!label.drawn) continue;
+        back.SetTextColor(label.colour);
+        back.TextOut(label.textAt.x, label.textAt.y, label.text);
+        back.MoveTo(label.tickFrom.x, label.tickFrom.y);
+        back.LineTo(label.tickTo.x, label.tickTo.y);
+    }
+    for (const PlacedText* name : {&layout.earlierDayName, &layout.laterDayName}) {
+        back.SetTextColor(name->colour);
+        back.TextOut(name->at.x, name->at.y, name->text);
+    }
+
+    back.SetTextColor(kCyan);
+    back.SelectFont(&homeTimeFont);
+    back.TextOut(kHomeTimeAt.x, kHomeTimeAt.y, layout.homeTime);
+    back.SelectFont(&disclaimerFont);
+    back.TextOut(kDisclaimerAt.x, kDisclaimerAt.y, kDisclaimer);
+    back.SelectFont(nullptr);
+
+    DrawHomeMarker(back);
 }
 
 void TWorldWin::DrawHomeMarker(wl::DC& back) {
@@ -380,16 +392,17 @@ void TWorldWin::StartPlaneTimer() {
     wl::Message tick;
     tick.kind = wl::Msg::User;
     tick.id = kPlaneTickMessage;
-    if (!planeTimer_.Start(kPlaneTickMs, Handle(), tick)) Info(this, kNoTimerText, kNoTimerCaption);
+    // Asleep until a plane flies, which none does at set-up.
+    if (!planeTimer_.Start(kPlaneTickMs, Handle(), tick, !PlaneFlies())) Info(this, kNoTimerText, kNoTimerCaption);
 }
+
+bool TWorldWin::PlaneFlies() const { return plane_.running == kAnimationRunning && plane_.code >= 0; }
 
 void TWorldWin::StopPlaneTimer() { planeTimer_.Stop(); }
 
 // A tick without a flying plane does nothing, so the event loop need not wake 50 times a
 // second while none flies.
-void TWorldWin::SleepUnlessPlaneFlies() {
-    planeTimer_.SetSleeping(plane_.running != kAnimationRunning || plane_.code < 0);
-}
+void TWorldWin::SleepUnlessPlaneFlies() { planeTimer_.SetSleeping(!PlaneFlies()); }
 
 void TWorldWin::CmStartPlane() {
     StartPlane(plane_);

@@ -52,6 +52,10 @@ public:
     const wl::ResponseTableBase* Responses() const override;
 
     void RedrawWorld() override;
+    // Once in a process, while the desktop waits for the user: the view is composed out of
+    // sight and everything it made let go, so that its first opening finds what it meets ready.
+    // No window, file or program-wide value is touched.
+    static void PrepareOutOfSight();
     void PlaneTick() override;
     void StepPlane() override;
     void StepBoat();
@@ -70,6 +74,7 @@ public:
     const BoatState& Boat() const { return boat_; }
     bool PlaneTimerRunning() const { return planeTimer_.Running(); }
     bool PlaneTimerSleeping() const { return planeTimer_.Sleeping(); }
+    bool PlaneTimerWatched() const { return planeTimer_.Watched(); }
 
 private:
     void CmClose();
@@ -89,8 +94,12 @@ private:
 
     void StartPlaneTimer();
     void StopPlaneTimer();
+    bool PlaneFlies() const;
     void SleepUnlessPlaneFlies();
+    void MakeBitmaps();
     void LoadPictures();
+    // Composes the view in the back buffer for the home in use and the time now.
+    void ComposeView();
     void ReleaseBitmaps();
     wl::Bitmap* Picture(int id) const;
     void DrawHomeMarker(wl::DC& back);

@@ -18,6 +18,7 @@
 
 #include "app/velmora_app.h"
 #include "shared/program_values.h"
+#include "platform/display_probe.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
 #include "tests/scoped_env.h"
@@ -104,18 +105,29 @@ TEST(SingleInstance, ASecondCopyFindsTheFirstByTitleAndTouchesNothing) {
     ASSERT_TRUE(WaitFor([] { return static_cast<bool>(wl::FindForeignTopLevel(kDesktopCaption)); }))
         << "the first copy's window never appeared";
 
-    TempDirectory second;
-    FakeServices services;
-    wl::InstanceLock lock(kInstanceLockPrefix);
-    EXPECT_FALSE(SingleInstanceGuard(lock));
-    ASSERT_EQ(services.boxes.size(), 1u);
-    EXPECT_EQ(services.boxes[0].text, "VELMORA SOFTWARE - Desktop is already running");
-    EXPECT_EQ(services.boxes[0].caption, "Already Running");
-    EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONINFORMATION);
-    // Owned by the window that was found.
-    EXPECT_EQ(services.boxes[0].foreignOwner, wl::FindForeignTopLevel(kDesktopCaption).foreign);
-    EXPECT_NE(services.boxes[0].foreignOwner, 0u);
-    EXPECT_TRUE(fs::is_empty(second.Path()));
+    // Searched for as the guard starts, and as the program does, early, on the display
+    // check's own connection.
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "early search" : "search at the guard");
+        TempDirectory second;
+        FakeServices services;
+        std::optional<wl::EarlyTopLevelSearch> search;
+        if (early) {
+            ASSERT_TRUE(wl::ReadDisplayFacts().x11Answers);
+            ASSERT_TRUE(wl::CheckedXConnection());
+            search.emplace(wl::CheckedXConnection(), kDesktopCaption);
+        }
+        wl::InstanceLock lock(kInstanceLockPrefix);
+        EXPECT_FALSE(SingleInstanceGuard(lock, search ? &*search : nullptr));
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, "VELMORA SOFTWARE - Desktop is already running");
+        EXPECT_EQ(services.boxes[0].caption, "Already Running");
+        EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONINFORMATION);
+        // Owned by the window that was found.
+        EXPECT_EQ(services.boxes[0].foreignOwner, wl::FindForeignTopLevel(kDesktopCaption).foreign);
+        EXPECT_NE(services.boxes[0].foreignOwner, 0u);
+        EXPECT_TRUE(fs::is_empty(second.Path()));
+    }
 
     // The first copy made its two files (its frame is mapped before they are); the second made none.
     EXPECT_TRUE(Started(first));

@@ -98,6 +98,13 @@ TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
     QCoreApplication::processEvents();
     const int asleep = w.ticks;
     const int droppedAwake = timer.DroppedTicks();  // on a busy machine some may have been
+    // One started asleep is not even watched.
+    TickCounter late(nullptr);
+    wl::MultimediaTimer unwoken;
+    ASSERT_TRUE(unwoken.Start(2, late.Handle(), TickMessage(), /*asleep=*/true));
+    EXPECT_TRUE(unwoken.Running());
+    EXPECT_TRUE(unwoken.Sleeping());
+    EXPECT_FALSE(unwoken.Watched());
     // A witness of the same period ticks many times meanwhile.
     TickCounter witness(nullptr);
     wl::MultimediaTimer other;
@@ -106,11 +113,17 @@ TEST(MultimediaTimer, ASleepingTimerPostsNothingUntilWoken) {
     other.Stop();
     EXPECT_EQ(w.ticks, asleep);
     EXPECT_EQ(timer.DroppedTicks(), droppedAwake);  // asleep, it neither posts nor drops
+    EXPECT_EQ(late.ticks, 0);
 
     timer.SetSleeping(false);
-    RunUntil([&] { return w.ticks >= asleep + 3; });
+    unwoken.SetSleeping(false);
+    EXPECT_TRUE(unwoken.Watched());
+    RunUntil([&] { return w.ticks >= asleep + 3 && late.ticks >= 3; });
     EXPECT_GE(w.ticks, asleep + 3);
+    EXPECT_GE(late.ticks, 3);
     timer.Stop();
+    unwoken.Stop();
+    EXPECT_FALSE(unwoken.Watched());
 }
 
 TEST(MultimediaTimer, AfterTheGuiThreadStallsOneTickThenAWholePeriod) {

@@ -270,6 +270,68 @@ TEST_F(WindowTest, AWindowPaintedAgainWhenNeededLetsItsPixelsGoAndShowsTheSameFr
     for (int x : {0, 35}) EXPECT_EQ(w.Surface().pixel(x, 5), qRgb(200, 0, 0)) << x;
 }
 
+// Its paint hands a finished picture, larger than the window, to the window when it can, and
+// copies it otherwise.
+class PictureWin : public wl::Window {
+public:
+    PictureWin() : wl::Window(nullptr) { SetPaintedAgainWhenNeeded(); }
+    void Paint(wl::DC& dc, bool, const wl::Rect& client) override {
+        const QSize size(client.Width() + more.width(), client.Height() + more.height());
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+        if (TakePicture(picture)) {
+            ++taken;
+            return;
+        }
+        wl::Bitmap copied(picture);
+        wl::MemoryDC mem(copied);
+        dc.BitBlt(0, 0, size.width(), size.height(), mem, 0, 0);
+    }
+    bool CanLetPixelsGo() override { return !keep; }
+    QSize more{5, 5};
+    bool keep = true;
+    int taken = 0;
+};
+
+TEST_F(WindowTest, AWindowWithoutPixelsTakesAFinishedPictureForThemAndShowsWhatACopyWould) {
+    PictureWin w;
+    w.SetBackground(wl::Rgb(0, 128, 0));
+    w.SetPlacement(0, 0, 40, 30);
+    w.Create();
+    w.Widget()->show();
+    SettleEvents();
+    EXPECT_GE(w.taken, 1);
+    // Kept, the pixels are the picture itself, and the toolkit shows them.
+    ASSERT_TRUE(w.HoldsSurface());
+    EXPECT_GT(w.Surface().width(), w.Widget()->width());
+    const QImage shown = Repainted(w);
+    const int right = shown.width() - 1, bottom = shown.height() - 1;
+    for (const QPoint p : {QPoint(0, 0), QPoint(right, bottom)})
+        EXPECT_EQ(shown.pixel(p), qRgb(p.x() % 256, p.y() % 256, 90)) << p.x() << "," << p.y();
+
+    // Painted again while it holds pixels, the window has the picture copied onto them.
+    const int taken = w.taken;
+    w.Invalidate(false);
+    w.UpdateWindow();
+    EXPECT_EQ(w.taken, taken);
+    EXPECT_EQ(w.Surface().pixel(right, bottom), shown.pixel(right, bottom));
+
+    // A picture that does not cover the window is copied onto the ground, though the window
+    // holds no pixels.
+    w.keep = false;
+    w.Widget()->update();
+    SettleEvents();
+    ASSERT_FALSE(w.HoldsSurface());
+    w.more = QSize(-10, 0);
+    w.Invalidate(true);
+    SettleEvents();
+    EXPECT_EQ(w.taken, taken);
+    const QImage part = Repainted(w);
+    EXPECT_EQ(part.pixel(right - 10, bottom), qRgb((right - 10) % 256, bottom % 256, 90));
+    EXPECT_EQ(part.pixel(right - 9, bottom), qRgb(0, 128, 0));
+}
+
 TEST_F(WindowTest, TimersArriveByTheirOwnIdsAndPostedMessagesCrossThreads) {
     DerivedWin w(nullptr);
     w.Create();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
@@ -319,8 +320,11 @@ TEST_F(WorldWindowTest, ThePlaneAndTheBoatAreLaidOverTheBackBufferOnTheWindowOnl
 TEST_F(WorldWindowTest, ThePlaneTimerSleepsWhileNoPlaneFlies) {
     EXPECT_TRUE(world->PlaneTimerRunning());
     EXPECT_TRUE(world->PlaneTimerSleeping());
+    // Until a plane first flies the event loop does not even watch the timer.
+    EXPECT_FALSE(world->PlaneTimerWatched());
     Command(CM_START_PLANE);
     EXPECT_FALSE(world->PlaneTimerSleeping());
+    EXPECT_TRUE(world->PlaneTimerWatched());
     PlaneTick();
     // Asked to stop, the plane still needs the tick that erases it.
     Command(CM_STOP_PLANE);
@@ -329,6 +333,43 @@ TEST_F(WorldWindowTest, ThePlaneTimerSleepsWhileNoPlaneFlies) {
     EXPECT_TRUE(world->PlaneTimerSleeping());
     Command(CM_START_PLANE);
     EXPECT_FALSE(world->PlaneTimerSleeping());
+}
+
+// The view as a new window in a frame of its own shows it, with the clock and file as they are.
+QImage OpenedView() {
+    auto* world = new TWorldWin(nullptr, [] { return 0; });
+    wl::FrameWindow frame(nullptr, kWorldCaption, world);
+    frame.SetInitialPlacement(10, 70, 620, 400);
+    if (!frame.Create()) return {};
+    SettleEvents();
+    world->UpdateWindow();
+    QImage shown = world->Surface().copy();
+    frame.RouteCommand(CM_WORLD_CLOSE);
+    SettleEvents();
+    return shown;
+}
+
+// Composed out of sight while the desktop waits, the view opens no window, writes no file and
+// marks nothing open, so the desktop still builds it on its command; and it is drawn as before.
+TEST(WorldPreparation, ComposedOutOfSightTheViewLeavesNothingBehind) {
+    TempDirectory dir;
+    FakeServices services;
+    services.SetNow(1998, 3, 10, 14, 37);
+    WriteParameterFile(PatternRecord());
+    ResetDesktopState();
+    const QImage before = OpenedView();
+    ASSERT_FALSE(before.isNull());
+    ResetDesktopState();
+    const std::string file = ReadFileBytes(param::kFileName);
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+
+    TWorldWin::PrepareOutOfSight();
+    SettleEvents();
+    EXPECT_EQ(Program().worldOpen, kClosed);
+    EXPECT_EQ(Program().world, wl::WindowHandle{0});
+    EXPECT_EQ(ReadFileBytes(param::kFileName), file);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+    EXPECT_EQ(OpenedView(), before);
 }
 
 TEST_F(WorldWindowTest, NothingMovesAfterTheWindowClosesAndLateTicksAreIgnored) {
