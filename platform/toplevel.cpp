@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -303,12 +304,6 @@ xcb_window_t TopmostNamed(xcb_connection_t* c, const std::vector<Listed>& all, c
     return found;
 }
 
-QWidget* OwnWindow(xcb_window_t w) {
-    for (QWidget* tl : QApplication::topLevelWidgets())
-        if (tl->internalWinId() == w) return tl;
-    return nullptr;
-}
-
 // Frames count from the moment they have a widget, shown or not yet; other widgets of ours
 // (message boxes, the help viewer) only while visible.
 bool OwnMatch(QWidget* w, const QString& title) {
@@ -331,8 +326,13 @@ TopLevel Search(const std::string& title, bool own, bool* topmost = nullptr) {
             NameCookies name;
         };
         std::vector<Candidate> candidates;
+        // Which listed windows are ours, found in one pass over our top-level widgets.
+        std::unordered_map<xcb_window_t, QWidget*> ours;
+        for (QWidget* tl : QApplication::topLevelWidgets())
+            if (const WId id = tl->internalWinId()) ours.emplace(static_cast<xcb_window_t>(id), tl);
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (QWidget* mine = OwnWindow(it->window)) candidates.push_back({mine, it->window, it->findable, {}});
+            const auto mine = ours.find(it->window);
+            if (mine != ours.end()) candidates.push_back({mine->second, it->window, it->findable, {}});
             else if (it->findable) candidates.push_back({nullptr, it->window, true, AskName(c, it->window)});
         }
         TopLevel found;

@@ -475,9 +475,9 @@ bool Window::ShowAtOnce(const Rect& r) {
     const QRegion onTop = s.whole ? QRegion((changed & s.bounds).translated(s.offset))
                                   : (s.region & changed).translated(s.offset);
     if (onTop.isEmpty()) return true;
-    // The pixels go into the top-level window's backing store, which stays what Qt shows when
-    // the window is uncovered, and to the screen: a small change straight, a larger one through
-    // the backing store's own flush.
+    // A larger change, or one of a window partly covered, goes into the top-level window's
+    // backing store, which stays what Qt shows when the window is uncovered, and to the screen:
+    // straight where it can, else through the backing store's own flush.
     store->beginPaint(onTop);
     if (QPaintDevice* device = store->paintDevice()) CopyInto(*device, surface_, onTop, s.offset);
     store->endPaint();

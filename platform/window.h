@@ -19,6 +19,7 @@
 #include "platform/message.h"
 #include "platform/response_table.h"
 
+class QObject;
 class QWidget;
 
 namespace wl {
