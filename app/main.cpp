@@ -1,6 +1,7 @@
 // Velmora Software Desktop: the entry function.
 
 #include <cstdio>
+#include <thread>
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@
 #include "app/velmora_app.h"
 #include "platform/display_probe.h"
 #include "platform/font_configuration.h"
+#include "platform/picture_read.h"
 #include "platform/pixel_scale.h"
 #include "platform/qt_services.h"
 #include "platform/toplevel.h"
@@ -34,10 +36,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Velmora Software Desktop: %s.\n", display.note.c_str());
     }
     wl::UseWholeScaleFactors();
-    // A running copy's window is looked for while the toolkit loads, on the display check's own
-    // connection: the toolkit's first answers from the display come late while the font
-    // configuration is read beside it.
+    // While the toolkit loads: a running copy's window is looked for, on the display check's
+    // own connection (the toolkit's first answers from the display come late while the font
+    // configuration is read beside it), and the pictures of the first paint are read.
     wl::EarlyTopLevelSearch running(wl::CheckedXConnection(), kDesktopCaption);
+    wl::PicturesReadAhead pictures(DesktopStartPictures());
+    std::jthread early([&running, &pictures] {
+        running.Run();
+        pictures.Run();
+    });
     QApplication qt(argc, argv);
     // Read while the desktop's windows are built; started before the application, it would slow
     // the loading of the toolkit's plug-ins more than it gains.

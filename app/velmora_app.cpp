@@ -25,9 +25,17 @@ void VelmoraApp::InitMainWindow() {
     frame->ModifyStyle(wl::WS_THICKFRAME | wl::WS_MAXIMIZEBOX, 0);
     frame->Insert(*bar_, wl::DecoratedFrame::Location::Top);
     SetMainWindow(frame);
-    frame->SetIconResource(2);
+    frame->SetIconResource(kDesktopIcon);
     appTooltip_ = true;
     ResetDesktopState();
+}
+
+std::vector<wl::PicturesReadAhead::Picture> DesktopStartPictures() {
+    std::vector<wl::PicturesReadAhead::Picture> pictures;
+    for (const BarItem& item : kDesktopBar)
+        if (item.kind != wl::GadgetKind::Separator) pictures.push_back({wl::BitmapResource(item.id), "bmp"});
+    for (const QString& size : wl::IconResources(kDesktopIcon)) pictures.push_back({size, "png"});
+    return pictures;
 }
 
 bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early) {

@@ -1,8 +1,11 @@
 #pragma once
 // The application object: builds the desktop window, the main frame and the desktop bar.
 
+#include <vector>
+
 #include "platform/application.h"
 #include "platform/instance_lock.h"
+#include "platform/picture_read.h"
 #include "platform/toplevel.h"
 
 class TMainWin;
@@ -26,6 +29,9 @@ private:
     VelmoraControlBar* bar_ = nullptr;
 };
 
+// The pictures the desktop's first paint shows, for reading ahead: its bar's buttons and its icon.
+std::vector<wl::PicturesReadAhead::Picture> DesktopStartPictures();
+
 // The start-up guard: true when no other copy runs, that is when no window has the desktop's
 // title and no other process holds `lock` for the current (data) directory; the lock stays
 // taken while `lock` lives. When another copy runs, says so in a message box and answers false,
@@ -33,3 +39,5 @@ private:
 // is looked for now, or taken from `early`, a search begun before the toolkit was made.
 bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early = nullptr);
 inline constexpr const char* kInstanceLockPrefix = "velmora-desktop";
+// The icon resource of the desktop's frame and of the application.
+inline constexpr int kDesktopIcon = 2;

@@ -13,7 +13,7 @@ Bitmap::Bitmap(QImage image, Pixels pixels) {
 }
 
 Bitmap Bitmap::FromResource(int id, Pixels pixels) {
-    QImage img = ReadPicture(QStringLiteral(":/bitmaps/%1.bmp").arg(id), "bmp");
+    QImage img = ReadPicture(BitmapResource(id), "bmp");
     if (img.isNull()) return Bitmap();
     return Bitmap(std::move(img), pixels);
 }

@@ -1,7 +1,10 @@
 #include "platform/picture_read.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <QFile>
 #include <QImageReader>
@@ -85,9 +88,7 @@ QImage ReadPng(const QByteArray& file) {
     return image;
 }
 
-}  // namespace
-
-QImage ReadPicture(const QString& path, const char* format) {
+QImage ReadNow(const QString& path, const char* format) {
     // Only the program's resources: a user's file is read with the checks the toolkit's reader makes.
     const bool bmp = std::strcmp(format, "bmp") == 0, png = std::strcmp(format, "png") == 0;
     if ((bmp || png) && path.startsWith(QLatin1String(":/"))) {
@@ -101,6 +102,53 @@ QImage ReadPicture(const QString& path, const char* format) {
     QImage image;
     if (!reader.read(&image)) return QImage();
     return image;
+}
+
+// The pictures read ahead, while they may be asked for.
+std::atomic<PicturesReadAhead*> ahead{nullptr};
+
+}  // namespace
+
+QImage ReadPicture(const QString& path, const char* format) {
+    QImage picture;
+    if (PicturesReadAhead* a = ahead.load(); a && a->Take(path, picture)) return picture;
+    return ReadNow(path, format);
+}
+
+QString BitmapResource(int id) { return QStringLiteral(":/bitmaps/%1.bmp").arg(id); }
+
+std::vector<QString> IconResources(int id) {
+    return {QStringLiteral(":/icons/%1.png").arg(id), QStringLiteral(":/icons/%1-16.png").arg(id)};
+}
+
+PicturesReadAhead::PicturesReadAhead(std::vector<Picture> pictures)
+    : pictures_(std::move(pictures)), done_(ran_.get_future().share()) {
+    ahead.store(this);
+}
+
+PicturesReadAhead::~PicturesReadAhead() {
+    PicturesReadAhead* self = this;
+    ahead.compare_exchange_strong(self, nullptr);
+}
+
+void PicturesReadAhead::Run() {
+    for (const Picture& p : pictures_) {
+        QImage picture = ReadNow(p.path, p.format);
+        const std::lock_guard lock(mutex_);
+        read_.emplace(p.path, std::move(picture));
+    }
+    ran_.set_value();
+}
+
+bool PicturesReadAhead::Take(const QString& path, QImage& picture) {
+    if (std::none_of(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.path == path; })) return false;
+    done_.wait();
+    const std::lock_guard lock(mutex_);
+    const auto it = read_.find(path);
+    if (it == read_.end()) return false;
+    picture = std::move(it->second);
+    read_.erase(it);
+    return true;
 }
 
 }  // namespace wl

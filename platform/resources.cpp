@@ -106,7 +106,7 @@ QIcon LoadIcon(int id) {
     static std::map<int, std::vector<QImage>> read;
     auto [it, fresh] = read.try_emplace(id);
     if (fresh)
-        for (const QString& path : {QStringLiteral(":/icons/%1.png").arg(id), QStringLiteral(":/icons/%1-16.png").arg(id)})
+        for (const QString& path : IconResources(id))
             if (QImage picture = ReadPicture(path, "png"); !picture.isNull()) it->second.push_back(std::move(picture));
     QIcon icon;
     for (const QImage& picture : it->second) icon.addPixmap(QPixmap::fromImage(picture));

@@ -371,21 +371,20 @@ std::vector<std::uint32_t> TopLevelsBottomToTop() {
 
 TopLevel FindForeignTopLevel(const std::string& title) { return Search(title, false); }
 
-EarlyTopLevelSearch::EarlyTopLevelSearch(xcb_connection_t* connection, std::string title) : title_(std::move(title)) {
-    if (!connection) return;
-    // The thread touches nothing of the toolkit: it is still being made meanwhile.
-    search_ = std::thread([this, connection] {
-        found_ = TopmostNamed(connection, ListTopLevels(connection), title_);
-        searched_ = true;
-    });
-}
+EarlyTopLevelSearch::EarlyTopLevelSearch(xcb_connection_t* connection, std::string title)
+    : connection_(connection), title_(std::move(title)), done_(ran_.get_future().share()) {}
 
-EarlyTopLevelSearch::~EarlyTopLevelSearch() {
-    if (search_.joinable()) search_.join();
+void EarlyTopLevelSearch::Run() {
+    // Touches nothing of the toolkit, which may still be being made meanwhile.
+    if (connection_) {
+        found_ = TopmostNamed(connection_, ListTopLevels(connection_), title_);
+        searched_ = true;
+    }
+    ran_.set_value();
 }
 
 TopLevel EarlyTopLevelSearch::Result() {
-    if (search_.joinable()) search_.join();
+    done_.wait();
     // Qt reaches X only through DISPLAY here, the display that was searched.
     if (searched_ && X11Connection()) return TopLevel{nullptr, found_};
     return FindTopLevel(title_);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
+#include <future>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -37,22 +37,23 @@ bool RaiseChangesNothing(const TopLevel& w, bool topmost);
 // Only other programs' windows (used before this program has any of its own).
 TopLevel FindForeignTopLevel(const std::string& title);
 // Another program's window of that title, looked for on a connection of its own to the display
-// the program will run on, on a thread, while the program does other work (the start-up guard's
-// search, while the toolkit loads), before the program has windows of its own.
+// the program will run on, before the program has windows of its own: Run does it, on a thread
+// beside other work (the start-up guard's search, while the toolkit loads).
 class EarlyTopLevelSearch {
 public:
     // Nothing is looked for without a connection.
     EarlyTopLevelSearch(xcb_connection_t* connection, std::string title);
-    ~EarlyTopLevelSearch();
-    EarlyTopLevelSearch(const EarlyTopLevelSearch&) = delete;
-    EarlyTopLevelSearch& operator=(const EarlyTopLevelSearch&) = delete;
-    // What FindTopLevel answers for the title while the program has no window of its own: the
-    // early answer where the toolkit runs on that X display, else a search made now.
+    // Looks, once, on the thread that calls it.
+    void Run();
+    // What FindTopLevel answers for the title while the program has no window of its own: once
+    // Run has looked, its answer where the toolkit runs on that X display, else a search made now.
     TopLevel Result();
 
 private:
+    xcb_connection_t* connection_;
     std::string title_;
-    std::thread search_;
+    std::promise<void> ran_;
+    std::shared_future<void> done_;
     std::uint32_t found_ = 0;
     bool searched_ = false;
 };

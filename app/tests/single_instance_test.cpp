@@ -116,6 +116,7 @@ TEST(SingleInstance, ASecondCopyFindsTheFirstByTitleAndTouchesNothing) {
             ASSERT_TRUE(wl::ReadDisplayFacts().x11Answers);
             ASSERT_TRUE(wl::CheckedXConnection());
             search.emplace(wl::CheckedXConnection(), kDesktopCaption);
+            std::jthread([&search] { search->Run(); }).join();
         }
         wl::InstanceLock lock(kInstanceLockPrefix);
         EXPECT_FALSE(SingleInstanceGuard(lock, search ? &*search : nullptr));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QDirIterator>
@@ -166,6 +167,26 @@ TEST(Resources, EveryPictureReadsAsTheToolkitReadsIt) {
         }
         EXPECT_GE(read, kind.atLeast) << kind.folder;
     }
+}
+
+// Pictures read ahead on another thread are the ones read on the spot, whenever they are asked
+// for; others are read as ever, without waiting for them.
+TEST(Resources, PicturesReadAheadAreTheOnesReadOnTheSpot) {
+    const QString bar = wl::BitmapResource(58), icon = wl::IconResources(2).front(), other = wl::BitmapResource(67);
+    auto toolkit = [](const QString& path, const char* format) {
+        return QImageReader(path, format).read().convertToFormat(QImage::Format_ARGB32);
+    };
+    {
+        wl::PicturesReadAhead ahead({{bar, "bmp"}, {icon, "png"}});
+        // Not read yet: a picture that is not among them does not wait.
+        EXPECT_EQ(wl::ReadPicture(other, "bmp").convertToFormat(QImage::Format_ARGB32), toolkit(other, "bmp"));
+        std::jthread reading([&ahead] { ahead.Run(); });
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(wl::ReadPicture(icon, "png").convertToFormat(QImage::Format_ARGB32), toolkit(icon, "png")) << i;
+            EXPECT_EQ(wl::ReadPicture(bar, "bmp").convertToFormat(QImage::Format_ARGB32), toolkit(bar, "bmp")) << i;
+        }
+    }
+    EXPECT_EQ(wl::ReadPicture(bar, "bmp").convertToFormat(QImage::Format_ARGB32), toolkit(bar, "bmp"));
 }
 
 TEST(Resources, IconAndHelpAreEmbedded) {
