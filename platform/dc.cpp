@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -145,9 +146,9 @@ void DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop r
     if (w <= 0 || h <= 0) return;
     // A copy within one image reads a copy of its source, in case the two areas overlap.
     const bool sameImage = &s == target_;
-    QImage copy;
+    std::optional<QImage> copy;
     if (sameImage) copy = s.copy(sx, sy, w, h);
-    const QImage& source = sameImage ? copy : s;
+    const QImage& source = sameImage ? *copy : s;
     const int fromX = sameImage ? 0 : sx, fromY = sameImage ? 0 : sy;
     // A source kept as indices gives each pixel its table's colour, as its 32-bit form would.
     const bool indexed = s.format() == QImage::Format_Indexed8;

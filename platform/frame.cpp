@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/surface_widget.h"
 #include "platform/toplevel.h"
+#include "platform/widget_changes.h"
 
 namespace wl {
 namespace {
@@ -250,8 +251,24 @@ void FrameWindow::NoteOnTop() {
 }
 
 void FrameWindow::Raise(bool activating) {
+    WatchWidgetChanges();
     RaiseWithOwned();
     KeepBoxesAbove(activating);
+    raisedAt_ = StackingRequests();
+}
+
+bool FrameWindow::RaiseChangesNothing() const {
+    const QWidget* w = Widget();
+    if (!w || !w->isVisible() || w->isMinimized() || mapping_ || raisedAt_ != StackingRequests()) return false;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible()) continue;
+        const Qt::WindowType type = other->windowType();
+        if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop) continue;
+        // A box or a dialog, and a frame this one owns, go back above it when it is raised.
+        const auto* frame = dynamic_cast<const FrameWindow*>(Window::FromWidget(other));
+        if (!frame || frame->OwnerFrame() == this) return false;
+    }
+    return true;
 }
 
 void FrameWindow::RaiseWithOwned() {

@@ -4,6 +4,7 @@
 // desktop frame (caption and borders included), so a frame of a given outer size gives its
 // client the area that size implies; the real decorations are the window manager's.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     // SetWindowPos, raises the frames it owns back above it.
     void Show(bool activate = true);
     bool IsVisible() const;
+    // Whether a raise without activation would put nothing anywhere else, for a frame that is
+    // already the topmost window of the display (see RaiseChangesNothing in toplevel.h).
+    bool RaiseChangesNothing() const;
 
     // Hands a bar's command to the focused window inside the client, or to the client, and on
     // up the parents to the frame; a command nobody answers is dropped.
@@ -117,6 +121,7 @@ private:
     int iconId_ = 0;
     std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
     bool mapping_ = false;  // shown, and not yet mapped by the window system
+    std::uint64_t raisedAt_ = 0;  // the program's stacking requests as this frame was last raised
 };
 
 // A frame with bars along its edges.

@@ -82,9 +82,8 @@ bool SameLayout(xcb_connection_t* c, std::uint8_t depth) {
 }
 
 // What a put to `window` needs; none when the server cannot say.
-const Target* TargetOf(xcb_connection_t* c, QWindow* window) {
+const Target* TargetOf(xcb_connection_t* c, QWindow* window, xcb_window_t id) {
     Drawing& s = State();
-    const auto id = static_cast<xcb_window_t>(window->winId());
     for (const Target& t : s.targets)
         if (t.window == window && t.id == id) return &t;
     // Windows gone, and this one's old native window, are forgotten.
@@ -109,11 +108,15 @@ const Target* TargetOf(xcb_connection_t* c, QWindow* window) {
 }  // namespace
 
 bool PutOnScreen(QWindow* window, const QImage& image, const QRect& part, QPoint at) {
+    return window && PutOnScreen(window, window->winId(), image, part, at);
+}
+
+bool PutOnScreen(QWindow* window, std::uintptr_t nativeId, const QImage& image, const QRect& part, QPoint at) {
     xcb_connection_t* c = Connection();
     if (!c || !window || image.format() != QImage::Format_RGB32 || part.isEmpty() ||
         part.width() * part.height() > kMaxPixels || !image.rect().contains(part))
         return false;
-    const Target* t = TargetOf(c, window);
+    const Target* t = TargetOf(c, window, static_cast<xcb_window_t>(nativeId));
     if (!t || !t->gc) return false;
 
     // A part is sent in bands of whole rows, each within the longest request the server takes.

@@ -1,5 +1,6 @@
 #include "platform/toplevel.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,11 +13,13 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/widget_changes.h"
 
 namespace wl {
 namespace {
@@ -185,21 +188,79 @@ std::vector<Listed> WalkTree(xcb_connection_t* c, const xcb_query_tree_reply_t* 
     return out;
 }
 
+// The window manager's list as last read, kept while the window manager says nothing changed
+// in it (it tells the root window's listeners when it rewrites the list) and this program has
+// asked for no stacking since: a frame kept on top every second then costs no round trip.
+struct KeptList {
+    const xcb_connection_t* connection = nullptr;
+    bool valid = false;
+    std::uint64_t stackingAt = 0;
+    std::vector<Listed> list;
+};
+
+KeptList& Kept() {
+    static KeptList kept;
+    return kept;
+}
+
+// Hears the root window's property changes among the events the toolkit reads.
+class ListWatcher final : public QAbstractNativeEventFilter {
+public:
+    explicit ListWatcher(xcb_connection_t* c) : root_(Root(c)), atoms_(TheAtoms(c)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window == root_ &&
+            (p->atom == atoms_.clientListStacking || p->atom == atoms_.clientList || p->atom == atoms_.supportingWmCheck))
+            Kept().valid = false;
+        return false;
+    }
+
+private:
+    xcb_window_t root_;
+    Atoms atoms_;
+};
+
+// Whether the list's changes are heard: the watcher is installed on the running application.
+bool Listening(xcb_connection_t* c) {
+    static std::unique_ptr<ListWatcher> watcher;
+    static const QCoreApplication* on = nullptr;
+    if (!qApp) return false;
+    if (on != qApp) {
+        watcher = std::make_unique<ListWatcher>(c);
+        qApp->installNativeEventFilter(watcher.get());
+        on = qApp;
+    }
+    return true;
+}
+
 // Every top-level window of the display, bottom to top: the window manager's stacking list (or
 // its plain client list), in which every window it manages counts, minimised or not; without
 // one the root's children, of which those shown or left minimised count. An empty list counts
-// when a running window manager vouches for it; otherwise the tree is walked.
-std::vector<Listed> ListTopLevels(xcb_connection_t* c) {
+// when a running window manager vouches for it; otherwise the tree is walked. `mayKeep`: the
+// list kept from the last reading serves while it is known to be the same.
+std::vector<Listed> ListTopLevels(xcb_connection_t* c, bool mayKeep = false) {
+    KeptList& kept = Kept();
+    WatchWidgetChanges();
+    if (mayKeep && kept.valid && kept.connection == c && kept.stackingAt == StackingRequests()) return kept.list;
+    kept.valid = false;
     const Atoms& a = TheAtoms(c);
     const xcb_window_t root = Root(c);
+    const bool listening = Listening(c);
+    const std::uint64_t stackingAt = StackingRequests();
     const auto stackingCookie = AskProperty(c, root, a.clientListStacking, XCB_ATOM_WINDOW, 1 << 16);
     const auto clientsCookie = AskProperty(c, root, a.clientList, XCB_ATOM_WINDOW, 1 << 16);
     const auto checkCookie = AskProperty(c, root, a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
     const auto treeCookie = xcb_query_tree(c, root);
+    const auto rootCookie = xcb_get_window_attributes(c, root);
     const PropertyReply stacking = TakeProperty(c, stackingCookie);
     const PropertyReply clients = TakeProperty(c, clientsCookie);
     const PropertyReply check = TakeProperty(c, checkCookie);
     XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr), &free);
+    XcbReply<xcb_get_window_attributes_reply_t> rootAttributes(xcb_get_window_attributes_reply(c, rootCookie, nullptr),
+                                                               &free);
 
     const PropertyReply& list = Present(stacking) ? stacking : clients;
     const std::vector<xcb_window_t> ids = Windows(list);
@@ -216,6 +277,14 @@ std::vector<Listed> ListTopLevels(xcb_connection_t* c) {
     if (trusted) {
         std::vector<Listed> out;
         for (xcb_window_t w : ids) out.push_back({w, true});
+        // Kept only where the root's property changes reach this program, as the toolkit asks
+        // for them; where they do not, the list is read every time.
+        if (listening && rootAttributes && (rootAttributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            kept.connection = c;
+            kept.stackingAt = stackingAt;
+            kept.list = out;
+            kept.valid = true;
+        }
         return out;
     }
     return WalkTree(c, tree.get());
@@ -235,36 +304,39 @@ xcb_window_t TopmostNamed(xcb_connection_t* c, const std::vector<Listed>& all, c
     return found;
 }
 
-QWidget* OwnWindow(xcb_window_t w) {
-    for (QWidget* tl : QApplication::topLevelWidgets())
-        if (tl->internalWinId() == w) return tl;
-    return nullptr;
-}
-
 // Frames count from the moment they have a widget, shown or not yet; other widgets of ours
 // (message boxes, the help viewer) only while visible.
 bool OwnMatch(QWidget* w, const QString& title) {
     return w->windowTitle() == title && (Window::FromWidget(w) || w->isVisible());
 }
 
-// The topmost window with that exact title; this program's windows only when `own`.
-TopLevel Search(const std::string& title, bool own) {
+// The topmost window with that exact title; this program's windows only when `own`. `topmost`,
+// when given, tells whether it is the topmost window the display shows.
+TopLevel Search(const std::string& title, bool own, bool* topmost = nullptr) {
+    if (topmost) *topmost = false;
     const QString t = QString::fromStdString(title);
     if (xcb_connection_t* c = X11Connection()) {
-        const std::vector<Listed> all = ListTopLevels(c);
+        const std::vector<Listed> all = ListTopLevels(c, topmost != nullptr);
         // The names of every candidate are asked for at once, topmost first, then read in that
         // order until one matches.
         struct Candidate {
             QWidget* mine;
             xcb_window_t window;
+            bool findable;
             NameCookies name;
         };
         std::vector<Candidate> candidates;
+        // Which listed windows are ours, found in one pass over our top-level widgets.
+        std::unordered_map<xcb_window_t, QWidget*> ours;
+        for (QWidget* tl : QApplication::topLevelWidgets())
+            if (const WId id = tl->internalWinId()) ours.emplace(static_cast<xcb_window_t>(id), tl);
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (QWidget* mine = OwnWindow(it->window)) candidates.push_back({mine, it->window, {}});
-            else if (it->findable) candidates.push_back({nullptr, it->window, AskName(c, it->window)});
+            const auto mine = ours.find(it->window);
+            if (mine != ours.end()) candidates.push_back({mine->second, it->window, it->findable, {}});
+            else if (it->findable) candidates.push_back({nullptr, it->window, true, AskName(c, it->window)});
         }
         TopLevel found;
+        bool shownAbove = false;
         for (const Candidate& k : candidates) {
             if (found) {
                 if (!k.mine) DiscardName(c, k.name);
@@ -275,6 +347,8 @@ TopLevel Search(const std::string& title, bool own) {
             } else if (TakeName(c, k.name) == title) {
                 found = TopLevel{nullptr, k.window};
             }
+            if (found && topmost) *topmost = k.findable && !shownAbove;
+            shownAbove = shownAbove || k.findable;
         }
         if (found) return found;
     }
@@ -317,6 +391,14 @@ TopLevel EarlyTopLevelSearch::Result() {
 }
 
 TopLevel FindTopLevel(const std::string& title) { return Search(title, true); }
+
+TopLevel FindTopLevel(const std::string& title, bool& topmost) { return Search(title, true, &topmost); }
+
+bool RaiseChangesNothing(const TopLevel& w, bool topmost) {
+    if (!topmost || !w.own) return false;
+    const auto* frame = dynamic_cast<const FrameWindow*>(Window::FromWidget(w.own));
+    return frame && frame->Widget() == w.own && frame->RaiseChangesNothing();
+}
 
 TopLevelHandle KeepTopLevel(const TopLevel& t) {
     if (!t.own) return {0, t.foreign};

@@ -26,6 +26,14 @@ struct TopLevel {
 // The topmost window with that title, ours or another program's, in the order the window
 // system stacks them; then our windows the display does not list yet.
 TopLevel FindTopLevel(const std::string& title);
+// The same; `topmost` tells whether the window found is the topmost window the display shows
+// (false where the display cannot say).
+TopLevel FindTopLevel(const std::string& title, bool& topmost);
+// Whether raising the window without activating it, where it is, would change nothing: it is
+// one of this program's frames, found as the topmost window the display shows, nothing of the
+// program has been shown, hidden or restacked since the frame was last raised, and nothing that
+// a raise puts back above the frame (what it owns, open boxes) is shown.
+bool RaiseChangesNothing(const TopLevel& w, bool topmost);
 // Only other programs' windows (used before this program has any of its own).
 TopLevel FindForeignTopLevel(const std::string& title);
 // Another program's window of that title, looked for on a connection of its own to the display

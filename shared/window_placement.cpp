@@ -17,10 +17,14 @@ void BringToTop(const char* caption) {
 }
 
 void RaiseWithoutActivation(const char* caption, std::optional<wl::Point> at) {
-    const wl::TopLevel w = wl::FindTopLevel(caption);
+    bool topmost = false;
+    const wl::TopLevel w = wl::FindTopLevel(caption, topmost);
     if (!w) return;
     const wl::Rect r = wl::GetTopLevelRect(w);
     const wl::Point p = at ? OnDesktopScreen(*at) : r.TopLeft();
+    // A window kept on top every second is nearly always there already: asking again would only
+    // set the window manager and the program's event threads to work.
+    if (p == r.TopLeft() && wl::RaiseChangesNothing(w, topmost)) return;
     wl::SetTopLevelPos(w, true, p.x, p.y, r.Width(), r.Height(), wl::SWP_NOACTIVATE);
 }
 

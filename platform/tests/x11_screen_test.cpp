@@ -1,10 +1,17 @@
 // On a real X server: drawing outside a paint is what the server's window holds as soon as the
 // drawing call's context is released, small changes and large alike, and still after the
-// window has been given a new native window.
+// window has been given a new native window; it never covers a child window shown, moved or
+// raised over the drawn part since the last drawing, and follows the window when it moves;
+// small changes, put on the server by themselves, are what the window shows again when it is
+// uncovered or moved, which the toolkit shows from its own copy of the pixels.
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
+#include <QPalette>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -94,6 +101,124 @@ TEST_F(X11Screen, DrawingOutsideAPaintIsOnTheServerAtOnceAtEverySizeAndOnANewNat
         Settle();
         ASSERT_TRUE(native->isExposed());
         ASSERT_NE(native->winId(), first);
+    }
+}
+
+// Draws the whole of `w` in one colour outside a paint, as a step of an animation does.
+void FillOutsidePaint(wl::Window& w, wl::Color c) {
+    wl::ClientDC dc(w);
+    dc.FillRect(w.GetClientRect(), wl::Brush{c});
+}
+
+TEST_F(X11Screen, DrawingOutsideAPaintLeavesAloneWhatCoversTheWindowSinceItLastDrew) {
+    auto* client = new wl::Window(nullptr);
+    wl::FrameWindow frame(nullptr, "Covered", client);
+    frame.SetInitialPlacement(0, 0, 420, 320);
+    frame.Create();
+    // A window inside the client, drawn on as the world view's map is, and a child of it and a
+    // sibling that come over it.
+    auto* drawn = new wl::Window(client);
+    drawn->SetPlacement(20, 20, 200, 150);
+    drawn->Create();
+    QWidget cover(drawn->Widget());
+    cover.setAutoFillBackground(true);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 120));
+    cover.setPalette(palette);
+    cover.setGeometry(10, 10, 40, 30);
+    cover.hide();
+    QWidget sibling(client->Widget());
+    sibling.setAutoFillBackground(true);
+    sibling.setPalette(palette);
+    sibling.setGeometry(150, 100, 50, 40);  // over the drawn window's corner (130, 80)..(180, 120)
+    sibling.hide();
+    Settle();
+    FillOutsidePaint(*drawn, wl::Rgb(200, 0, 0));
+    Settle();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<wl::Rect> covered;  // in the drawn window's coordinates
+    } steps[] = {
+        {"a child shown over it", [&] { cover.show(); }, {wl::Rect::FromXYWH(10, 10, 40, 30)}},
+        {"the child moved", [&] { cover.move(100, 60); }, {wl::Rect::FromXYWH(100, 60, 40, 30)}},
+        {"the child hidden", [&] { cover.hide(); }, {}},
+        {"a sibling shown over a corner", [&] { sibling.show(); }, {wl::Rect::FromXYWH(130, 80, 50, 40)}},
+        {"the window raised over the sibling", [&] { drawn->Widget()->raise(); }, {}},
+        {"the sibling raised again", [&] { sibling.raise(); }, {wl::Rect::FromXYWH(130, 80, 50, 40)}},
+        {"the window moved away from it", [&] { drawn->SetPlacement(200, 20, 200, 150); sibling.hide(); }, {}},
+    };
+    int round = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        Settle();
+        const wl::Color colour = ++round % 2 ? wl::Rgb(0, 200, 0) : wl::Rgb(200, 0, 0);
+        FillOutsidePaint(*drawn, colour);
+        Sync();
+        const wl::Rect whole = drawn->GetClientRect();
+        int coveredPixels = 0;
+        for (const wl::Rect& r : step.covered) {
+            EXPECT_EQ(WrongOnServer(*drawn, r, wl::Rgb(0, 0, 120)), 0) << "covered part drawn over";
+            coveredPixels += r.Width() * r.Height();
+        }
+        EXPECT_EQ(WrongOnServer(*drawn, whole, colour), coveredPixels) << "the rest not drawn";
+    }
+}
+
+// Fills `r` of `w` outside a paint in plane-sized cells, each drawn by itself.
+void FillInCells(wl::Window& w, const wl::Rect& r, wl::Color c) {
+    for (int y = r.top; y < r.bottom; y += 15)
+        for (int x = r.left; x < r.right; x += 15) {
+            wl::ClientDC dc(w);
+            dc.FillRect(wl::Rect(x, y, std::min(x + 15, r.right), std::min(y + 15, r.bottom)), wl::Brush{c});
+        }
+}
+
+TEST_F(X11Screen, SmallDrawingsAreWhatTheWindowShowsOnceUncoveredOrMoved) {
+    auto* client = new wl::Window(nullptr);
+    wl::FrameWindow frame(nullptr, "Uncovered", client);
+    frame.SetInitialPlacement(0, 0, 420, 320);
+    frame.Create();
+    auto* drawn = new wl::Window(client);
+    drawn->SetPlacement(20, 20, 200, 150);
+    drawn->Create();
+    Settle();
+    const wl::Rect cells = wl::Rect::FromXYWH(30, 30, 90, 60);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"covered by another window and uncovered",
+         [&] {
+             QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint);
+             cover.setGeometry(frame.Widget()->geometry());
+             cover.show();
+             Settle();
+             cover.hide();
+         }},
+        {"moved inside its frame", [&] { drawn->SetPlacement(60, 40, 200, 150); }},
+        {"its frame hidden and shown again",
+         [&] {
+             frame.Widget()->hide();
+             Settle();
+             frame.Widget()->show();
+         }},
+    };
+    int round = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        FillOutsidePaint(*drawn, wl::Rgb(90, 90, 90));
+        Settle();
+        const wl::Color colour = ++round % 2 ? wl::Rgb(0, 200, 0) : wl::Rgb(200, 0, 200);
+        FillInCells(*drawn, cells, colour);
+        Sync();
+        ASSERT_EQ(WrongOnServer(*drawn, cells, colour), 0) << "not drawn";
+        step.make();
+        Settle();
+        EXPECT_EQ(WrongOnServer(*drawn, cells, colour), 0) << "shown again without the drawing";
+        EXPECT_EQ(WrongOnServer(*drawn, wl::Rect::FromXYWH(0, 0, 200, 20), wl::Rgb(90, 90, 90)), 0);
     }
 }
 

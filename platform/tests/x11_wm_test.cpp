@@ -1,5 +1,7 @@
 // On a real X server under a window manager (openbox): a minimised frame brought to the top is
-// shown again where it was, and a frame raised by a timer stays under the boxes that are open.
+// shown again where it was, a frame raised by a timer stays under the boxes that are open, and a
+// frame kept on top by a timer comes back over whatever covers it, ours or another program's,
+// while a raise is left out only when it would change nothing.
 
 #include <cstring>
 #include <memory>
@@ -134,6 +136,89 @@ TEST_F(X11WindowManagerTest, AFrameRaisedByATimerStaysUnderTheOpenBoxes) {
         << StackPosition(messageId);
     message.hide();
     greeting.reset();
+    delete owner;
+}
+
+// What a timer that keeps a frame on top does at each tick: finds it by its title and raises it
+// without activating it where it is, unless that would change nothing. True when it raised it.
+bool KeepOnTop(const std::string& title) {
+    bool topmost = false;
+    const wl::TopLevel found = wl::FindTopLevel(title, topmost);
+    if (!found) return false;
+    if (wl::RaiseChangesNothing(found, topmost)) return false;
+    const wl::Rect r = wl::GetTopLevelRect(found);
+    wl::SetTopLevelPos(found, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_NOACTIVATE);
+    return true;
+}
+
+bool Topmost(std::uint32_t id) {
+    const auto list = Property32(Root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    return !list.empty() && list.back() == id;
+}
+
+TEST_F(X11WindowManagerTest, AFrameKeptOnTopComesBackOverWhatCoversItAndIsLeftAloneOnTop) {
+    auto* owner = new wl::FrameWindow(nullptr, "Desktop", new wl::Window(nullptr));
+    owner->SetInitialPlacement(0, 0, 400, 300);
+    owner->Create();
+    auto* clock = new wl::FrameWindow(owner->Client(), "Clock", new wl::Window(nullptr));
+    clock->SetInitialPlacement(250, 200, 140, 85);
+    clock->Create();
+    auto* other = new wl::FrameWindow(owner->Client(), "Puzzle", new wl::Window(nullptr));
+    other->SetInitialPlacement(200, 150, 300, 250);
+    other->Create();
+    const std::uint32_t clockId = clock->Widget()->internalWinId();
+    ASSERT_TRUE(WaitFor([&] { return StackPosition(other->Widget()->internalWinId()) >= 0; }));
+    // Once the window manager has done what was asked, the ticks leave the frame as it is.
+    auto settlesOnTop = [&] {
+        for (int tick = 0; tick < 5; ++tick) {
+            if (!KeepOnTop("Clock")) return true;
+            WaitFor([] { return false; }, 100);
+        }
+        return false;
+    };
+    EXPECT_TRUE(KeepOnTop("Clock")) << "covered by a frame shown after it";
+    ASSERT_TRUE(WaitFor([&] { return Topmost(clockId); }));
+    EXPECT_TRUE(settlesOnTop());
+    EXPECT_FALSE(KeepOnTop("Clock")) << "on top, and nothing asked since";
+    EXPECT_TRUE(Topmost(clockId));
+
+    // The program raises another frame: the raise it asked for may not have been made yet, so
+    // the next tick raises the clock whatever the display says.
+    other->SetWindowPos(true, 200, 150, 300, 250, wl::SWP_NOACTIVATE);
+    EXPECT_TRUE(KeepOnTop("Clock")) << "right after another frame was raised";
+    EXPECT_TRUE(WaitFor([&] { return Topmost(clockId); }));
+    EXPECT_TRUE(settlesOnTop());
+    EXPECT_TRUE(Topmost(clockId));
+
+    // Another program's window comes over it.
+    xcb_connection_t* stranger = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(stranger));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(stranger)).data;
+    const xcb_window_t cover = xcb_generate_id(stranger);
+    xcb_create_window(stranger, XCB_COPY_FROM_PARENT, cover, screen->root, 240, 190, 200, 120, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(stranger, cover);
+    xcb_flush(stranger);
+    ASSERT_TRUE(WaitFor([&] { return Topmost(cover); })) << "the other program's window is not on top";
+    EXPECT_TRUE(KeepOnTop("Clock")) << "covered by another program's window";
+    EXPECT_TRUE(WaitFor([&] { return Topmost(clockId); }));
+
+    // A box open: a raise puts it back above the frame, so the raise is always made.
+    wl::DialogTemplate box;
+    box.rect = {150, 120, 100, 60};
+    box.caption = "Greeting";
+    auto greeting = std::make_unique<wl::Dialog>(nullptr, box, wl::BaseUnits{6, 13});
+    greeting->Create();
+    const std::uint32_t greetingId = greeting->Widget()->internalWinId();
+    ASSERT_TRUE(WaitFor([&] { return Topmost(greetingId); }));
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_TRUE(KeepOnTop("Clock")) << "with a box open, tick " << tick;
+        WaitFor([] { return false; }, 200);
+    }
+    EXPECT_TRUE(Topmost(greetingId));
+    EXPECT_GT(StackPosition(clockId), StackPosition(cover));
+    greeting.reset();
+    xcb_disconnect(stranger);
     delete owner;
 }
 
