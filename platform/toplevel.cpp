@@ -239,17 +239,27 @@ bool Listening(xcb_connection_t* c) {
 // Every top-level window of the display, bottom to top: the window manager's stacking list (or
 // its plain client list), in which every window it manages counts, minimised or not; without
 // one the root's children, of which those shown or left minimised count. An empty list counts
-// when a running window manager vouches for it; otherwise the tree is walked. `mayKeep`: the
-// list kept from the last reading serves while it is known to be the same.
-std::vector<Listed> ListTopLevels(xcb_connection_t* c, bool mayKeep = false) {
+// when a running window manager vouches for it; otherwise the tree is walked.
+enum class Listing {
+    Read,      // from the display, kept for a later MayKeep where its changes are heard
+    MayKeep,   // the list kept from the last reading serves while it is known to be the same
+    Alone,     // on a connection of the caller's, touching nothing of the toolkit's: it may still
+               // be being made on another thread
+};
+
+std::vector<Listed> ListTopLevels(xcb_connection_t* c, Listing how = Listing::Read) {
+    const bool alone = how == Listing::Alone;
     KeptList& kept = Kept();
-    WatchWidgetChanges();
-    if (mayKeep && kept.valid && kept.connection == c && kept.stackingAt == StackingRequests()) return kept.list;
-    kept.valid = false;
+    if (!alone) {
+        WatchWidgetChanges();
+        if (how == Listing::MayKeep && kept.valid && kept.connection == c && kept.stackingAt == StackingRequests())
+            return kept.list;
+        kept.valid = false;
+    }
     const Atoms& a = TheAtoms(c);
     const xcb_window_t root = Root(c);
-    const bool listening = Listening(c);
-    const std::uint64_t stackingAt = StackingRequests();
+    const bool listening = !alone && Listening(c);
+    const std::uint64_t stackingAt = alone ? 0 : StackingRequests();
     const auto stackingCookie = AskProperty(c, root, a.clientListStacking, XCB_ATOM_WINDOW, 1 << 16);
     const auto clientsCookie = AskProperty(c, root, a.clientList, XCB_ATOM_WINDOW, 1 << 16);
     const auto checkCookie = AskProperty(c, root, a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
@@ -316,7 +326,7 @@ TopLevel Search(const std::string& title, bool own, bool* topmost = nullptr) {
     if (topmost) *topmost = false;
     const QString t = QString::fromStdString(title);
     if (xcb_connection_t* c = X11Connection()) {
-        const std::vector<Listed> all = ListTopLevels(c, topmost != nullptr);
+        const std::vector<Listed> all = ListTopLevels(c, topmost ? Listing::MayKeep : Listing::Read);
         // The names of every candidate are asked for at once, topmost first, then read in that
         // order until one matches.
         struct Candidate {
@@ -377,7 +387,7 @@ EarlyTopLevelSearch::EarlyTopLevelSearch(xcb_connection_t* connection, std::stri
 void EarlyTopLevelSearch::Run() {
     // Touches nothing of the toolkit, which may still be being made meanwhile.
     if (connection_) {
-        found_ = TopmostNamed(connection_, ListTopLevels(connection_), title_);
+        found_ = TopmostNamed(connection_, ListTopLevels(connection_, Listing::Alone), title_);
         searched_ = true;
     }
     ran_.set_value();
