@@ -1,5 +1,6 @@
 #include "notes/notes_export.h"
 
+#include <dlfcn.h>
 #include <libical/ical.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "support/cp1252.h"
 #include "support/date.h"
@@ -36,8 +39,41 @@ bool IsRealDate(const ExportedNote& n) {
            n.day <= DaysInMonth(n.month, n.year);
 }
 
-icaltimetype DateOf(int year, int month, int day) {
-    icaltimetype t = icaltime_null_date();
+// The iCalendar library, loaded when a calendar is first written: only the export writes one, so
+// the running desktop never maps the library.
+#define WL_ICAL_FUNCTIONS(F)                                                                            \
+    F(icaltime_null_date) F(icaltime_from_timet_with_zone) F(icaltime_adjust)                           \
+    F(icaltimezone_get_utc_timezone) F(icalcomponent_new) F(icalcomponent_free)                         \
+    F(icalcomponent_add_property) F(icalcomponent_add_component) F(icalcomponent_as_ical_string_r)      \
+    F(icalproperty_new_version) F(icalproperty_new_prodid) F(icalproperty_new_uid)                      \
+    F(icalproperty_new_dtstamp) F(icalproperty_new_dtstart) F(icalproperty_new_dtend)                   \
+    F(icalproperty_new_transp) F(icalproperty_new_summary) F(icalproperty_new_description)              \
+    F(icalproperty_new_categories)
+
+struct Ical {
+#define WL_ICAL_POINTER(name) decltype(&::name) name = nullptr;
+    WL_ICAL_FUNCTIONS(WL_ICAL_POINTER)
+#undef WL_ICAL_POINTER
+};
+
+// The library's functions, or none when it cannot be loaded.
+const Ical* TheIcal() {
+    static const std::optional<Ical> ical = []() -> std::optional<Ical> {
+        void* library = ::dlopen(VELMORA_LIBICAL, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return std::nullopt;
+        Ical f;
+#define WL_ICAL_LOOK_UP(name)                                                    \
+    f.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name)); \
+    if (!f.name) return std::nullopt;
+        WL_ICAL_FUNCTIONS(WL_ICAL_LOOK_UP)
+#undef WL_ICAL_LOOK_UP
+        return f;
+    }();
+    return ical ? &*ical : nullptr;
+}
+
+icaltimetype DateOf(const Ical& ical, int year, int month, int day) {
+    icaltimetype t = ical.icaltime_null_date();
     t.year = year;
     t.month = month;
     t.day = day;
@@ -51,7 +87,8 @@ std::string Capitalised(std::string_view word) {
 }
 
 struct ComponentFree {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+    const Ical* ical;
+    void operator()(icalcomponent* c) const { ical->icalcomponent_free(c); }
 };
 
 }  // namespace
@@ -109,13 +146,19 @@ std::string NotesAsText(const std::vector<ExportedNote>& notes) {
     return out;
 }
 
-std::string NotesAsICalendar(const std::vector<ExportedNote>& notes, std::int64_t stampSeconds, int& leftOut) {
+std::optional<std::string> NotesAsICalendar(const std::vector<ExportedNote>& notes, std::int64_t stampSeconds,
+                                            int& leftOut) {
     leftOut = 0;
-    std::unique_ptr<icalcomponent, ComponentFree> calendar(icalcomponent_vanew(
-        ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
-        icalproperty_new_prodid("-//Velmora Software//Velmora Software Desktop//EN"), nullptr));
-    const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0,
-                                                             icaltimezone_get_utc_timezone());
+    const Ical* found = TheIcal();
+    if (!found) return std::nullopt;
+    const Ical& ical = *found;
+    std::unique_ptr<icalcomponent, ComponentFree> calendar(ical.icalcomponent_new(ICAL_VCALENDAR_COMPONENT),
+                                                           ComponentFree{&ical});
+    ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_version("2.0"));
+    ical.icalcomponent_add_property(calendar.get(),
+                                    ical.icalproperty_new_prodid("-//Velmora Software//Velmora Software Desktop//EN"));
+    const icaltimetype stamp = ical.icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0,
+                                                                  ical.icaltimezone_get_utc_timezone());
     const ExportedNote* previous = nullptr;
     int ofTheDay = 0;
     for (const ExportedNote& n : notes) {
@@ -126,28 +169,30 @@ std::string NotesAsICalendar(const std::vector<ExportedNote>& notes, std::int64_
         const bool sameDay = previous && previous->year == n.year && previous->month == n.month && previous->day == n.day;
         ofTheDay = sameDay ? ofTheDay + 1 : 1;
         previous = &n;
-        const icaltimetype start = DateOf(n.year, n.month, n.day);
+        const icaltimetype start = DateOf(ical, n.year, n.month, n.day);
         icaltimetype end = start;
-        icaltime_adjust(&end, 1, 0, 0, 0);
+        ical.icaltime_adjust(&end, 1, 0, 0, 0);
         // Named by the day and the note's place among that day's notes, so that exporting again
         // after other days changed gives the same names and a calendar updates what it has.
         char uid[80];
         std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d@velmora-desktop", n.year, n.month, n.day, ofTheDay);
-        icalcomponent* event = icalcomponent_vanew(ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uid),
-                                                   icalproperty_new_dtstamp(stamp), icalproperty_new_dtstart(start),
-                                                   icalproperty_new_dtend(end), nullptr);
-        icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        icalcomponent* event = ical.icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        for (icalproperty* p : {ical.icalproperty_new_uid(uid), ical.icalproperty_new_dtstamp(stamp),
+                                ical.icalproperty_new_dtstart(start), ical.icalproperty_new_dtend(end),
+                                ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT)})
+            ical.icalcomponent_add_property(event, p);
         const std::string_view flag = FlagName(n.flag);
         const std::string firstLine = n.text.substr(0, n.text.find('\n'));
         const std::string summary = !firstLine.empty() ? firstLine
                                     : !flag.empty()    ? Capitalised(flag) + " flag"
                                                        : std::string("Note");
-        icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
-        if (!n.text.empty()) icalcomponent_add_property(event, icalproperty_new_description(n.text.c_str()));
-        if (!flag.empty()) icalcomponent_add_property(event, icalproperty_new_categories(Capitalised(flag).c_str()));
-        icalcomponent_add_component(calendar.get(), event);
+        ical.icalcomponent_add_property(event, ical.icalproperty_new_summary(summary.c_str()));
+        if (!n.text.empty()) ical.icalcomponent_add_property(event, ical.icalproperty_new_description(n.text.c_str()));
+        if (!flag.empty())
+            ical.icalcomponent_add_property(event, ical.icalproperty_new_categories(Capitalised(flag).c_str()));
+        ical.icalcomponent_add_component(calendar.get(), event);
     }
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
+    char* text = ical.icalcomponent_as_ical_string_r(calendar.get());
     std::string out = text ? text : "";
     std::free(text);
     return out;
@@ -165,7 +210,9 @@ ExportResult ExportNotes(const std::string& outputPath, std::int64_t stampSecond
     ExportResult result;
     std::string out;
     if (FormatForFileName(outputPath) == ExportFormat::ICalendar) {
-        out = NotesAsICalendar(notes, stampSeconds, result.leftOut);
+        std::optional<std::string> calendar = NotesAsICalendar(notes, stampSeconds, result.leftOut);
+        if (!calendar) return {false, std::string("cannot write iCalendar: the library ") + VELMORA_LIBICAL + " cannot be loaded", 0, 0};
+        out = std::move(*calendar);
     } else {
         out = NotesAsText(notes);
     }

@@ -3,6 +3,7 @@
 // all-day event a note. The Notes file is only ever read here.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,9 @@ std::string NotesAsText(const std::vector<ExportedNote>& notes);
 // A calendar with one all-day event a note: the note's first line as its summary, the whole
 // text as its description, the flag colour as its category. `stampSeconds` (seconds since the
 // epoch) dates the events. A note whose date does not exist cannot be an event: it is left out
-// and counted in `leftOut`.
-std::string NotesAsICalendar(const std::vector<ExportedNote>& notes, std::int64_t stampSeconds, int& leftOut);
+// and counted in `leftOut`. None when the iCalendar library, loaded on first use, cannot be.
+std::optional<std::string> NotesAsICalendar(const std::vector<ExportedNote>& notes, std::int64_t stampSeconds,
+                                            int& leftOut);
 
 struct [[nodiscard]] ExportResult {
     bool ok = true;
