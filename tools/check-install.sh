@@ -71,6 +71,8 @@ if [[ $package == --package ]]; then
   deb=$(ls "$work"/deb/velmora-desktop_*.deb)
   # Libraries found in the binary itself, not a hand-written list.
   dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "the package's dependencies lack the Qt libraries"
+  # Loaded by name when the export first writes a calendar, so not found in the binary.
+  dpkg-deb -f "$deb" Depends | grep -q "libical3" || fail "the package's dependencies lack the iCalendar library"
   out=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian: $out"
   grep -q "^E:" <<<"$out" && fail "lintian: $out"
 fi
