@@ -19,6 +19,7 @@
 
 #include "platform/dc.h"
 #include "platform/frame.h"
+#include "platform/screen_put.h"
 #include "tests/fake_services.h"
 #include "x11_test_helpers.h"
 
@@ -26,7 +27,11 @@ namespace {
 
 using x11test::Connection;
 
-void Sync() { free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
+// The small puts' own connection, then the toolkit's: every drawing so far is on the server.
+void Sync() {
+    wl::FinishScreenPuts();
+    free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
+}
 
 void Settle() {
     for (int i = 0; i < 5; ++i) {
