@@ -143,6 +143,21 @@ const Target* TargetOf(xcb_connection_t* c, QWindow* window, xcb_window_t id) {
     return &s.targets.back();
 }
 
+// How many whole rows of `part` one image request within `maxRequestUnits` carries; none when
+// not even one row fits.
+int BandRows(std::uint32_t maxRequestUnits, const QRect& part) {
+    const std::uint32_t roomUnits = maxRequestUnits > kPutHeaderUnits ? maxRequestUnits - kPutHeaderUnits : 0;
+    const std::uint32_t rows = roomUnits / static_cast<std::uint32_t>(part.width());
+    return static_cast<int>(std::min<std::uint32_t>(part.height(), rows));
+}
+
+// Copies `rows` rows of `part` of `image`, from its row `top` on, to `to`, one after another.
+void CopyBand(std::uint8_t* to, const QImage& image, const QRect& part, int top, int rows) {
+    const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(to + y * rowBytes, image.constScanLine(part.top() + top + y) + part.left() * 4, rowBytes);
+}
+
 // Writes all of `bytes`, `requests` whole requests, to the line; false, and the line ended,
 // when the display is gone or takes nothing for a second (a request cut short would leave the
 // rest of the line meaningless).
@@ -231,9 +246,7 @@ bool PutOnLine(xcb_connection_t* toolkit, const Target& t, const QImage& image, 
     Line* line = LineFor(t.id);
     if (!line) return false;
     const int rowBytes = part.width() * 4;
-    const std::uint32_t roomUnits =
-        line->maxRequestUnits > kPutHeaderUnits ? line->maxRequestUnits - kPutHeaderUnits : 0;
-    const int bandRows = std::min<std::uint32_t>(part.height(), roomUnits / static_cast<std::uint32_t>(part.width()));
+    const int bandRows = BandRows(line->maxRequestUnits, part);
     if (bandRows <= 0) return false;
     // What the toolkit sent before goes to the display first; nothing, when it has sent it all.
     xcb_flush(toolkit);
@@ -245,9 +258,7 @@ bool PutOnLine(xcb_connection_t* toolkit, const Target& t, const QImage& image, 
         const std::size_t bytes = kHeader + static_cast<std::size_t>(rowBytes) * rows;
         PutRequestHeader(s.pixels.data(), static_cast<std::uint32_t>(bytes / 4), t, part.width(), rows,
                          QPoint(at.x(), at.y() + top));
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(s.pixels.data() + kHeader + static_cast<std::size_t>(y) * rowBytes,
-                        image.constScanLine(part.top() + top + y) + part.left() * 4, rowBytes);
+        CopyBand(s.pixels.data() + kHeader, image, part, top, rows);
         // A band cut short ends the line; what went before it is on the screen already, and the
         // toolkit's connection puts the whole part again.
         if (!Send(*line, s.pixels.data(), bytes, 1)) return false;
@@ -298,15 +309,12 @@ bool PutOnScreen(QWindow* window, std::uintptr_t nativeId, const QImage& image, 
     // A part is sent in bands of whole rows, each within the longest request the server takes.
     Drawing& s = State();
     const int rowBytes = part.width() * 4;
-    const std::uint32_t roomUnits = s.maxRequestUnits > kPutHeaderUnits ? s.maxRequestUnits - kPutHeaderUnits : 0;
-    const int bandRows = std::min<std::uint32_t>(part.height(), roomUnits / static_cast<std::uint32_t>(part.width()));
+    const int bandRows = BandRows(s.maxRequestUnits, part);
     if (bandRows <= 0) return false;
     s.pixels.resize(static_cast<std::size_t>(rowBytes) * bandRows);
     for (int top = 0; top < part.height(); top += bandRows) {
         const int rows = std::min(bandRows, part.height() - top);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(s.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
-                        image.constScanLine(part.top() + top + y) + part.left() * 4, rowBytes);
+        CopyBand(s.pixels.data(), image, part, top, rows);
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, t->id, t->gc, static_cast<std::uint16_t>(part.width()),
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(at.x()),
                       static_cast<std::int16_t>(at.y() + top), 0, t->depth,
