@@ -209,14 +209,16 @@ TEST(PuzzlePicture, RunLengthCodesAreDrawnWhereTheCornerLiesInTheStream) {
           200, 3, 0, 0,       // a run to the row's end
           255, 4, 255, 5,     // runs across the corner's right edge
           0, 4, 1, 2, 3, 4,   // stored pixels past it
-          0, 0, 0, 2, 0, 437,  // up to the top row
+          0, 0, 0, 2, 0, 255,  // up to the top row, in two jumps
+          0, 2, 0, 182,
           2, 6, 0, 1},
          {{439, 5, {7, 8, 9}}, {439, 8, repeat(3, 200)}, {438, 0, crossing}, {0, 0, {6, 6}}}},
         {"RLE4 top-down 600 x 500: the corner is the first 440 rows",
          {.width = 600, .height = 500, .bits = 4, .compression = bmpcorpus::kRle4, .topDown = true},
          {0, 3, 0x12, 0x30,   // three stored pixels in two bytes
           5, 0x45, 0, 0,      // alternating pixels
-          0, 2, 0, 438,       // down to the corner's last row
+          0, 2, 0, 255,       // down to the corner's last row
+          0, 2, 0, 183,
           3, 0x66, 0, 0,      // its end: the codes after it lie below the corner
           9, 0x77, 0, 1},
          {{0, 0, {1, 2, 3, 4, 5, 4, 5, 4}}, {439, 0, {6, 6, 6}}}},
