@@ -122,7 +122,7 @@ void TMainWin::SetupWindow() {
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
     p.mainFrame = wl::KeepTopLevel(own ? wl::TopLevel{frame, 0} : wl::FindTopLevel(kDesktopCaption));
-    if (const wl::FrameWindow* client = ClientOf()) wl::SetProgramAccelerators(*client, kProgramKeys);
+    if (const wl::FrameWindow* client = wl::FrameOf(*this)) wl::SetProgramAccelerators(*client, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 
