@@ -18,7 +18,6 @@
 #include "platform/accessibility.h"
 #include "platform/cursor_clip.h"
 #include "platform/dc.h"
-#include "platform/frame.h"
 #include "platform/resources.h"
 #include "platform/screen_put.h"
 #include "platform/services.h"
@@ -172,7 +171,7 @@ Window::~Window() {
     // The subclass parts are gone already: from here on neither widgets nor posted messages
     // find this window, and no hook runs.
     Registry().erase(handle_);
-    if (clientOf_) clientOf_->client_ = nullptr;
+    if (holder_) holder_->ClientDeleted(*this);
     // Children go first, newest first, as their parent's widget goes.
     while (!children_.empty()) delete children_.back();
     ReleaseWidget();
@@ -182,6 +181,13 @@ Window::~Window() {
 void Window::AddChild(Window* child) { children_.push_back(child); }
 
 void Window::RemoveChild(Window* child) { std::erase(children_, child); }
+
+void Window::TakeClient(Window& client, ClientHolder& holder) {
+    if (client.parent_) client.parent_->RemoveChild(&client);
+    client.parent_ = this;
+    AddChild(&client);
+    client.holder_ = &holder;
+}
 
 Window* Window::FromHandle(WindowHandle h) {
     auto it = Registry().find(h);
@@ -239,7 +245,7 @@ bool Window::Create() {
     ResizeSurface(widget_->width(), widget_->height());
     AfterCreateWidget();
     for (Window* c : std::vector<Window*>(children_))
-        if (!c->IsCreated() && !dynamic_cast<FrameWindow*>(c)) c->Create();
+        if (!c->IsCreated() && c->CreatedWithParent()) c->Create();
     if (!widget_->isWindow()) widget_->show();
     SetupWindow();
     Invalidate(true);
@@ -254,7 +260,7 @@ void Window::Destroy() {
     BeforeDestroyWidget();
     ReleaseWidget();
     destroying_ = false;
-    if (clientOf_) clientOf_->ClientDestroyed(this);
+    if (holder_) holder_->ClientDestroyed(*this);
     Destroyed();
 }
 
