@@ -20,7 +20,6 @@
 #include "platform/accessibility.h"
 #include "platform/cursor_clip.h"
 #include "platform/dc.h"
-#include "platform/frame.h"
 #include "platform/keyboard.h"
 #include "platform/resources.h"
 #include "platform/screen_put.h"
@@ -216,7 +215,7 @@ Window::~Window() {
     // The subclass parts are gone already: from here on neither widgets nor posted messages
     // find this window, and no hook runs.
     Registry().erase(handle_);
-    if (clientOf_) clientOf_->client_ = nullptr;
+    if (holder_) holder_->ClientDeleted(*this);
     // Children go first, newest first, as their parent's widget goes.
     while (!children_.empty()) delete children_.back();
     ReleaseWidget();
@@ -226,6 +225,13 @@ Window::~Window() {
 void Window::AddChild(Window* child) { children_.push_back(child); }
 
 void Window::RemoveChild(Window* child) { std::erase(children_, child); }
+
+void Window::TakeClient(Window& client, ClientHolder& holder) {
+    if (client.parent_) client.parent_->RemoveChild(&client);
+    client.parent_ = this;
+    AddChild(&client);
+    client.holder_ = &holder;
+}
 
 Window* Window::FromHandle(WindowHandle h) {
     auto it = Registry().find(h);
@@ -283,7 +289,7 @@ bool Window::Create() {
     ResizeSurface(widget_->width(), widget_->height());
     AfterCreateWidget();
     for (Window* c : std::vector<Window*>(children_))
-        if (!c->IsCreated() && !dynamic_cast<FrameWindow*>(c)) c->Create();
+        if (!c->IsCreated() && c->CreatedWithParent()) c->Create();
     if (!widget_->isWindow()) widget_->show();
     SetupWindow();
     Invalidate(true);
@@ -298,7 +304,7 @@ void Window::Destroy() {
     BeforeDestroyWidget();
     ReleaseWidget();
     destroying_ = false;
-    if (clientOf_) clientOf_->ClientDestroyed(this);
+    if (holder_) holder_->ClientDestroyed(*this);
     Destroyed();
 }
 

@@ -25,13 +25,24 @@ class QWidget;
 namespace wl {
 
 class DC;
-class FrameWindow;
+class Window;
 
 // A number that names a window and can travel to other threads; it never names a later window.
 using WindowHandle = std::uint32_t;
 
 // The desktop's own cursors.
 enum class SystemCursor { Arrow, Cross };
+
+// What holds a window as its client (a frame does): told when the client has lost its widgets,
+// and when the client object itself goes. The window knows nothing more of what holds it.
+class ClientHolder {
+public:
+    virtual void ClientDestroyed(Window& client) = 0;
+    virtual void ClientDeleted(Window& client) = 0;
+
+protected:
+    ~ClientHolder() = default;
+};
 
 class Window {
 public:
@@ -44,7 +55,7 @@ public:
     bool Create();
     // Destroys the widgets of this window and its children, running the hooks
     // BeforeDestroyWidget and Destroyed. The object stays; a client window that is destroyed
-    // makes its frame close itself. Deleting a created window takes its widgets down too, but
+    // tells what holds it (a frame then closes itself). Deleting a created window takes its widgets down too, but
     // runs no hook: by then the parts of the object that would answer them are gone.
     void Destroy();
     bool IsCreated() const { return widget_ != nullptr; }
@@ -69,8 +80,8 @@ public:
     Window* ChildWithId(int id) const;
     int Id() const { return id_; }
     void SetId(int id) { id_ = id; }
-    // The frame that holds this window as its client, if any.
-    FrameWindow* ClientOf() const { return clientOf_; }
+    // What holds this window as its client, if anything (see FrameOf in frame.h).
+    ClientHolder* Holder() const { return holder_; }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
     // What a screen reader calls the window (a top-level window goes by its title): a button's
@@ -169,9 +180,14 @@ protected:
 
     void AddChild(Window* child);
     void RemoveChild(Window* child);
+    // Moves `client` under this window, held by `holder` until LetClientGo.
+    void TakeClient(Window& client, ClientHolder& holder);
+    static void LetClientGo(Window& client) { client.holder_ = nullptr; }
+    // False for a window that is made on its own rather than with its parent (a frame owned by
+    // another window is made when it is shown).
+    virtual bool CreatedWithParent() const { return true; }
 
 private:
-    friend class FrameWindow;
     friend class SurfaceWidget;
     void RunPaint();
     // Paints the pixels a window that is painted again when needed let go, without showing
@@ -192,7 +208,7 @@ private:
 
     Window* parent_;
     std::vector<Window*> children_;
-    FrameWindow* clientOf_ = nullptr;
+    ClientHolder* holder_ = nullptr;
     std::string title_;
     std::string accessibleName_;
     int id_ = 0;

@@ -126,11 +126,24 @@ TEST_F(Keys, CtrlWClosesEachCompanionAndLeavesTheDesktop) {
     EXPECT_NE(TopLevelTitled(kDesktopCaption), nullptr);
 }
 
-TEST_F(Keys, F1OpensTheHelpFromTheDesktopAndFromACompanion) {
+TEST_F(Keys, F1OpensTheHelpAtThePartAboutTheWindowItWasPressedIn) {
+    const std::pair<int, const char*> companions[] = {
+        {CM_CALENDAR, kCalendarCaption}, {CM_NOTES, kNotesCaption}, {CM_WORLD, kWorldCaption},
+        {CM_PUZZLE, kPuzzleCaption},     {CM_CLOCK, kClockCaption},
+    };
     Key(TopLevelTitled(kDesktopCaption), Qt::Key_F1);
-    Command(CM_NOTES);
-    Key(NotesEditor(), Qt::Key_F1);
-    EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"finder velhp.hlp", "finder velhp.hlp"}));
+    for (const auto& [command, title] : companions) {
+        Command(command);
+        QWidget* top = TopLevelTitled(title);
+        ASSERT_NE(top, nullptr) << title;
+        Key(top->focusWidget() ? top->focusWidget() : top, Qt::Key_F1);
+    }
+    Command(CM_HELP);  // the desktop's button: the help's top
+    EXPECT_EQ(services.helpCalls,
+              (std::vector<std::string>{"finder velhp.hlp at desktop", "finder velhp.hlp at calendar",
+                                        "finder velhp.hlp at notes", "finder velhp.hlp at world",
+                                        "finder velhp.hlp at puzzle", "finder velhp.hlp at clock",
+                                        "finder velhp.hlp"}));
 }
 
 }  // namespace
