@@ -10,6 +10,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/application.h"
+#include "platform/keyboard.h"
 #include "platform/resources.h"
 #include "platform/surface_widget.h"
 #include "platform/toplevel.h"
@@ -69,6 +70,7 @@ protected:
             if (FrameWindow* frame_ = Frame()) frame_->OnExposed();
         return SurfaceWidget::eventFilter(watched, e);
     }
+    bool focusNextPrevChild(bool next) override { return FocusNextPart(this, next); }
     void closeEvent(QCloseEvent* e) override {
         if (FrameWindow* frame_ = Frame()) frame_->OnCloseEvent(e);
         else e->accept();

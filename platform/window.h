@@ -141,6 +141,12 @@ public:
 
     void SetFocus();
     bool HasFocus() const;
+    // Lets Tab and Shift+Tab give the window the keyboard focus (a click does not), so that it
+    // hears the keys of Msg::KeyDown; on by default only for controls that take the focus.
+    void SetTabFocus(bool on);
+    // Whether the window should draw its focus mark: it has the focus, and the keyboard has been
+    // used in its top-level window.
+    bool ShowsFocusMark() const;
 
     WindowHandle Handle() const { return handle_; }
     static Window* FromHandle(WindowHandle h);
