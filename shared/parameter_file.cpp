@@ -41,11 +41,9 @@ bool ReadWhole(int fd, Record& into, std::size_t& got) {
 // puts back the `held` bytes the file held before, so that a failure never leaves it worse.
 bool WriteWholeAndClose(fileio::Fd fd, const Record& record, const Record& before, std::size_t held) {
     fileio::Step(kFileName, "write");
-    if (!fileio::WriteAt(fd.Get(), 0, record.data(), kRecordSize)) {
+    // A whole record read means the file is at least a record long; a short one is cut back.
+    if (!fileio::WriteOrPutBack(fd.Get(), 0, record, {before.data(), held}, static_cast<std::int64_t>(held))) {
         Failure() = SystemReason("cannot write", errno);
-        if (fileio::WriteAt(fd.Get(), 0, before.data(), held) && held < kRecordSize) {
-            (void)::ftruncate(fd.Get(), static_cast<off_t>(held));
-        }
         return false;
     }
     if (!fileio::SyncToDisk(fd.Get(), kFileName) || !fd.Close()) {

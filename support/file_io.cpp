@@ -123,6 +123,17 @@ bool WriteAt(int fd, std::int64_t offset, const void* data, std::size_t size) {
     return true;
 }
 
+bool WriteOrPutBack(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes,
+                    std::span<const std::uint8_t> before, std::int64_t length) {
+    if (WriteAt(fd, offset, bytes.data(), bytes.size())) return true;
+    const int error = errno;
+    (void)WriteAt(fd, offset, before.data(), before.size());
+    if (offset + static_cast<std::int64_t>(bytes.size()) > length) (void)::ftruncate(fd, static_cast<off_t>(length));
+    (void)SyncToDisk(fd);
+    errno = error;
+    return false;
+}
+
 bool SyncToDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 bool SyncToDisk(int fd, std::string_view name) {

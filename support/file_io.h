@@ -69,6 +69,12 @@ bool ReadAt(int fd, std::int64_t offset, void* into, std::size_t size, std::size
 bool ReadWhole(int fd, std::size_t limit, std::vector<std::uint8_t>& out);
 // Writes all `size` bytes at `offset` with one write call (more only if the system takes part).
 bool WriteAt(int fd, std::int64_t offset, const void* data, std::size_t size);
+// Writes `bytes` at `offset` of a file that was `length` bytes long and held `before` there. When
+// the write fails (a full disk can take part of it), the old bytes are put back, the file is cut
+// to its old length and synced, so that a failure never leaves a part of the new bytes; errno is
+// then that of the failed write.
+bool WriteOrPutBack(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes,
+                    std::span<const std::uint8_t> before, std::int64_t length);
 // Flushes the file's data to the disk; a file that cannot be synced (EINVAL) counts as flushed.
 bool SyncToDisk(int fd);
 // The same as a step of its own ("velds0.tnf: sync").

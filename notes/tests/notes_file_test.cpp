@@ -414,24 +414,38 @@ Snapshot Take() {
 }
 
 TEST_F(NotesFile, FailedSaveChangesNothing) {
+    // Seven notes of other days; the disk fills 246 bytes into the next record.
+    static const Bytes kSeven = FileOf(std::vector<NoteRecord>(7, MakeRecord(kB, "other")));
     const struct {
         const char* name;
         void (*prepare)();
+        rlim_t diskFullAt;  // 0: never
     } cases[] = {
-        {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }},
+        {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }, 0},
+        {"disk full part-way through an append", [] { WriteBytes(note::kFileName, kSeven); }, 4096},
+        {"disk full part-way through an append over a partial record",
+         [] { WriteBytes(note::kFileName, FileOf(std::vector<NoteRecord>(7, MakeRecord(kB, "other")), 100)); }, 4096},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(note::kFileName);
         Notes() = NotesState{};
         c.prepare();
+        LoadDateTable();
         ShowDate(kA.year, kA.month, kA.day, note::kNoFlagChosen);
         const Snapshot before = Take();
+        const std::optional<Bytes> bytes =
+            std::filesystem::is_regular_file(note::kFileName) ? std::optional(ReadBytes(note::kFileName)) : std::nullopt;
 
+        std::optional<testdir::FileSizeLimit> full;
+        if (c.diskFullAt != 0) full.emplace(c.diskFullAt);
         const NotesIoResult result = SaveDayNote("lost", paramCopy_);
-        EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_FALSE(result.reason.empty()) << c.name;
-        EXPECT_EQ(Take(), before) << c.name;
-        EXPECT_EQ(NotesChangedOnDisk(), 0) << c.name;
+        full.reset();
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(Take(), before);
+        if (bytes) EXPECT_EQ(ReadBytes(note::kFileName), *bytes);
+        EXPECT_EQ(NotesChangedOnDisk(), 0);
     }
 }
 
