@@ -14,7 +14,8 @@
 
 namespace notefile {
 
-fileio::Opened OpenNotes(const char* path, int flags) { return fileio::OpenRegular(path, flags); }
+// A file it creates is for the user alone, as every file of the data directory.
+fileio::Opened OpenNotes(const char* path, int flags) { return fileio::OpenRegular(path, flags, 0600); }
 
 DateEntry EntryOf(const NoteRecord& record) {
     return {RecordYear(record), RecordMonth(record), RecordDay(record), RecordFlag(record)};

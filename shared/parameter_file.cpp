@@ -129,9 +129,11 @@ ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& chan
             if (ok) Failure() = "velds0.set was missing";
             return ReadStatus::Created;
         }
-        fileio::Step(kFileName, "create");
-        fileio::Opened made = fileio::OpenRegular(kFileName, O_RDWR | O_CREAT | O_EXCL);
-        if (!made) return Fail(ReadStatus::CannotOpen, made.Reason(kFileName));
+        // An empty file would be of no use to anyone: none is made, but the answer is the same
+        // as if one had been (the caller's box, its copy used), as long as one could be.
+        if (const int error = fileio::CreationError("."); error != 0) {
+            return Fail(ReadStatus::CannotOpen, fileio::Failure("cannot create", kFileName, error));
+        }
         return Fail(ReadStatus::Created, "velds0.set was missing");
     }
 

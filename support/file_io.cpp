@@ -148,6 +148,17 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+int CreationError(const char* directory) {
+    // A file with no name, gone with its close; file systems without them are given the benefit
+    // of the doubt.
+    const int fd = ::open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+}
+
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -182,9 +193,9 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
 
     Step(tempName, "create");
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temp.c_str(), flags, 0666);
+    int fd = ::open(temp.c_str(), flags, 0600);
     // A temporary file left by a write that was cut short is of no use to anyone.
-    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0666);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0600);
     if (fd < 0) return failed("cannot create", errno);
     Fd file(fd);
     auto abandon = [&](std::string_view what) {

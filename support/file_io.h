@@ -81,6 +81,9 @@ bool SyncToDisk(int fd);
 bool SyncToDisk(int fd, std::string_view name);
 void SyncDirectory(const std::string& directory);
 
+// Why no file could be made in `directory` (an errno), or 0; nothing is left there to find.
+int CreationError(const char* directory);
+
 // Where writing "through" `path` lands: `path` itself, or, when it is a symbolic link (also one
 // that points to nothing yet), the file at the end of its links, so that it can be replaced in
 // its own directory and the links stay.
@@ -90,8 +93,9 @@ std::string DirectoryOf(const std::string& path);
 
 // Makes `path` a file holding exactly `bytes`: written to a temporary file beside its final
 // target, synced, and renamed over it, so that a crash or a full disk leaves the old file (or
-// none) or the whole new one. A file that is replaced keeps its permissions. Returns an empty
-// string, or why it failed in the system's words; `name` begins that reason.
+// none) or the whole new one. A new file is for the user alone (0600); a file that is replaced
+// keeps its permissions. Returns an empty string, or why it failed in the system's words; `name`
+// begins that reason.
 std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string_view name);
 
 // The seam at every step that changes a file ("velds0.set: write", "velds0.tnf.new: rename"...):

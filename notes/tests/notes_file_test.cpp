@@ -724,3 +724,60 @@ TEST_F(NotesFile, ANotesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NotesFile, ARemovalNeverDeletesADirectoryNamedLikeItsWorkFiles) {
+    for (const char* name : {note::kBackupFileName, note::kWorkFileName}) {
+        SCOPED_TRACE(name);
+        const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
+        WriteBytes(note::kFileName, old);
+        std::filesystem::create_directory(name);
+        Notes() = NotesState{};
+        LoadDateTable();
+        ShowDate(kA.year, kA.month, kA.day);
+        const std::vector<DateEntry> table = TableInUse();
+
+        EXPECT_FALSE(DeleteDayNote(paramCopy_).ok);
+        EXPECT_TRUE(std::filesystem::is_directory(name));
+        EXPECT_EQ(ReadBytes(note::kFileName), old);
+        EXPECT_EQ(TableInUse(), table);
+        std::filesystem::remove(name);
+    }
+}
+
+TEST_F(NotesFile, FilesItMakesAreForTheUserAlone) {
+    const mode_t umaskBefore = ::umask(022);
+    const struct {
+        const char* name;
+        const char* file;
+        void (*make)(param::Record&);
+    } cases[] = {
+        {"the samples", note::kFileName, [](param::Record&) { ASSERT_TRUE(CreateSampleNotes(10, 3, 1998)); }},
+        {"the first note saved", note::kFileName,
+         [](param::Record& copy) {
+             ShowDate(kA.year, kA.month, kA.day, kA.flag);
+             ASSERT_TRUE(SaveDayNote("mine", copy).ok);
+         }},
+        {"the settings at the start", param::kFileName, [](param::Record& copy) { ASSERT_TRUE(param::CreateAtStartup(copy)); }},
+        {"the settings by a write", param::kFileName,
+         [](param::Record& copy) {
+             bool written = false;
+             (void)param::UpdateOrCreate(copy, [](param::Record& r) { param::SetInt(r, param::kHomeX, 3); }, true, &written);
+             ASSERT_TRUE(written);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(note::kFileName);
+        std::filesystem::remove(param::kFileName);
+        Notes() = NotesState{};
+        c.make(paramCopy_);
+        struct stat st {};
+        ASSERT_EQ(::stat(c.file, &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    ::umask(umaskBefore);
+}
+
+}  // namespace
