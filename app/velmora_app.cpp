@@ -25,6 +25,7 @@ void VelmoraApp::InitMainWindow() {
     bar_ = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     bar_->SetId(kToolbarChildId);
     InsertBarItems(*bar_, kDesktopBar);
+    bar_->SetAccessibleName("Desktop tool bar");
     frame->SetInitialPlacement(0, 0, 640, 480);
     frame->ModifyStyle(wl::WS_THICKFRAME | wl::WS_MAXIMIZEBOX, 0);
     frame->Insert(*bar_, wl::DecoratedFrame::Location::Top);
