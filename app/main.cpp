@@ -22,7 +22,8 @@ constexpr const char* kWaylandOnly =
     "Velmora Software Desktop is running on Wayland without X: its windows open where the compositor puts "
     "them and cannot be raised or kept on top by the desktop, other programs' windows cannot be found by "
     "title, and the pointer is neither held inside the world map while home is set nor kept on the puzzle's "
-    "board during a drag. Start it with an X display (XWayland, DISPLAY set) to have all of these.\n";
+    "board during a drag. Start it with an X display (XWayland, DISPLAY set) to have all of these.";
+constexpr const char* kWaylandOnlyCaption = "Running on Wayland";
 
 }  // namespace
 
@@ -52,8 +53,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora Software Desktop"));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (wl::OnWayland()) {
-        std::fputs(kWaylandOnly, stderr);
+    const bool waylandOnly = wl::OnWayland();
+    if (waylandOnly) {
+        std::fprintf(stderr, "%s\n", kWaylandOnly);
         wl::QuietWaylandPointerWarnings();
     }
     wl::QtServices services;
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
     // Made before the guard and the data directory's check, so that their message boxes have
     // the suite's look too; it touches no file.
     VelmoraApp app;
+    // A user who starts it from a menu sees no standard error.
+    if (waylandOnly) app.SetStartNotice(kWaylandOnly, kWaylandOnlyCaption);
     // Every file lives in the data directory, whatever directory the program was started in.
     if (const cli::DataDirResult data = cli::EnterDataDirectory(options.dataDir); !data.ok) {
         const int rc = cli::ShowDataDirFailure(data);

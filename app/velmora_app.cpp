@@ -1,6 +1,10 @@
 #include "app/velmora_app.h"
 
 #include <memory>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include "app/classic_look.h"
 #include "desktop/desktop_commands.h"
@@ -21,6 +25,7 @@ void VelmoraApp::InitMainWindow() {
     bar_ = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     bar_->SetId(kToolbarChildId);
     InsertBarItems(*bar_, kDesktopBar);
+    bar_->SetAccessibleName("Desktop tool bar");
     frame->SetInitialPlacement(0, 0, 640, 480);
     frame->ModifyStyle(wl::WS_THICKFRAME | wl::WS_MAXIMIZEBOX, 0);
     frame->Insert(*bar_, wl::DecoratedFrame::Location::Top);
@@ -28,6 +33,19 @@ void VelmoraApp::InitMainWindow() {
     frame->SetIconResource(kDesktopIcon);
     appTooltip_ = true;
     ResetDesktopState();
+    if (!noticeText_.empty())
+        // Once the loop runs, so that the desktop is on the screen under it.
+        QTimer::singleShot(0, qApp, [this, h = frame->Handle()] {
+            // The program may have gone by then (it owns the frame).
+            if (!wl::WindowOf<wl::FrameWindow>(h)) return;
+            const std::string text = std::exchange(noticeText_, {});
+            wl::Sys().MessageBox(GetMainWindow(), text, noticeCaption_, wl::MB_OK | wl::MB_ICONINFORMATION);
+        });
+}
+
+void VelmoraApp::SetStartNotice(std::string text, std::string caption) {
+    noticeText_ = std::move(text);
+    noticeCaption_ = std::move(caption);
 }
 
 std::vector<wl::PicturesReadAhead::Picture> DesktopStartPictures() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: builds the desktop window, the main frame and the desktop bar.
 
+#include <string>
 #include <vector>
 
 #include "platform/application.h"
@@ -22,8 +23,12 @@ public:
     bool HasAppTooltip() const { return appTooltip_; }
     TMainWin* Desktop() const { return desktop_; }
     VelmoraControlBar* DesktopBar() const { return bar_; }
+    // A notice shown once in a message box over the desktop, as soon as the desktop is up
+    // (set before Start).
+    void SetStartNotice(std::string text, std::string caption);
 
 private:
+    std::string noticeText_, noticeCaption_;
     bool appTooltip_ = false;
     TMainWin* desktop_ = nullptr;
     VelmoraControlBar* bar_ = nullptr;

@@ -47,6 +47,10 @@ enum DesktopTimer : int {
 };
 
 inline constexpr int kClockTickMs = 1000;
+// The clock's tick falls this long after each full second of the system clock, so the second it
+// shows changes just after the real one.
+inline constexpr int kClockTickAfterSecondMs = 5;
+inline constexpr int kClockTickSlackMs = 30;
 inline constexpr int kWorldRefreshMs = 30000;
 inline constexpr int kCycleMs = 4000;
 

@@ -1,6 +1,7 @@
 #include "desktop/main_window.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
@@ -111,7 +112,7 @@ void TMainWin::SetupWindow() {
     param::CreateAtStartup(record_);
     p.introShowing = 0;
     p.tileFlag = 0;
-    SetTimer(kClockTickTimer, kClockTickMs);
+    KeepTickAfterFullSecond();
     SetTimer(kWorldRefreshTimer, kWorldRefreshMs);
     SetTimer(kCycleTimer, kCycleMs);
     p.notes = 0;
@@ -123,7 +124,7 @@ void TMainWin::SetupWindow() {
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
     p.mainFrame = wl::KeepTopLevel(own ? wl::TopLevel{frame, 0} : wl::FindTopLevel(kDesktopCaption));
-    if (const wl::FrameWindow* client = ClientOf()) wl::SetProgramAccelerators(*client, kProgramKeys);
+    if (const wl::FrameWindow* client = wl::FrameOf(*this)) wl::SetProgramAccelerators(*client, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 
@@ -253,7 +254,20 @@ void TMainWin::CmAbout() {
     ShowIntroBox();
 }
 
-void TMainWin::CmHelp() { wl::Sys().HelpFinder(this, kHelpFile); }
+void TMainWin::CmHelp() {
+    // F1 opens the help at the part about the window it was pressed in; the button at its top.
+    static constexpr std::pair<const char*, const char*> kSections[] = {
+        {kDesktopCaption, "desktop"}, {kCalendarCaption, "calendar"}, {kNotesCaption, "notes"},
+        {kWorldCaption, "world"},     {kPuzzleCaption, "puzzle"},     {kClockCaption, "clock"},
+    };
+    if (const wl::FrameWindow* from = wl::KeyFrame())
+        for (const auto& [caption, section] : kSections)
+            if (from->Title() == caption) {
+                wl::Sys().HelpSection(this, kHelpFile, section);
+                return;
+            }
+    wl::Sys().HelpFinder(this, kHelpFile);
+}
 
 void TMainWin::ShowNotesForDate() {
     Program().handOff.marker = kOpen;
@@ -293,4 +307,18 @@ void TMainWin::EvTimer(int timerId) {
         if (auto* world = wl::WindowOf<TBaseWorld>(p.world)) world->RedrawWorld();
     }
     if (timerId == kClockTickTimer && p.shrunkFlag == 1) KeepShrunkFrameHeight();
+    if (timerId == kClockTickTimer) KeepTickAfterFullSecond();
+}
+
+void TMainWin::KeepTickAfterFullSecond() {
+    // A timer keeps the phase it was started at: a tick that has slipped from just after the
+    // second is put back there once, and runs every second from then on.
+    const int past = wl::Sys().Now().hundredths * 10;
+    if (past < kClockTickSlackMs) {
+        if (tickRealigned_ || !HasTimer(kClockTickTimer)) SetTimer(kClockTickTimer, kClockTickMs);
+        tickRealigned_ = false;
+        return;
+    }
+    SetTimer(kClockTickTimer, (1000 - past) % 1000 + kClockTickAfterSecondMs);
+    tickRealigned_ = true;
 }

@@ -49,6 +49,7 @@ private:
     void WaitForPicture();
     void CycleStep();
     void KeepShrunkFrameHeight();
+    void KeepTickAfterFullSecond();
     void EvPrepareCompanionText(const wl::Message&);
 
     param::Record record_{};
@@ -56,5 +57,6 @@ private:
     bool showsPicture_ = false;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
+    bool tickRealigned_ = false;  // the clock's timer runs a shorter first period to the second
     std::thread pictureDrawing_;
 };

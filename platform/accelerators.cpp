@@ -52,9 +52,14 @@ FrameWindow* FrameOf(QObject* receiver) {
     return nullptr;
 }
 
-void Run(FrameWindow& frame, int command) {
+const FrameWindow* pressedIn = nullptr;
+
+void Run(FrameWindow& frame, int command, const FrameWindow& from) {
+    const FrameWindow* outer = pressedIn;
+    pressedIn = &from;
     if (command == SC_CLOSE) frame.CloseWindow();
     else frame.RouteCommand(command);
+    pressedIn = outer;
 }
 
 // Looks at every key before the widget it is for.
@@ -70,12 +75,12 @@ protected:
         Tables& t = TheTables();
         if (auto it = t.frames.find(frame->Handle()); it != t.frames.end())
             if (const Key* k = Find(it->second, combined)) {
-                Run(*frame, k->command);
+                Run(*frame, k->command, *frame);
                 return true;
             }
         if (const Key* k = Find(t.program, combined))
             if (auto* target = WindowOf<FrameWindow>(t.programFrame)) {
-                Run(*target, k->command);
+                Run(*target, k->command, *frame);
                 return true;
             }
         return false;
@@ -107,5 +112,7 @@ void SetProgramAccelerators(const FrameWindow& frame, std::span<const Accelerato
     t.programFrame = frame.Handle();
     t.program = Parse(keys);
 }
+
+const FrameWindow* KeyFrame() { return pressedIn; }
 
 }  // namespace wl

@@ -23,5 +23,7 @@ struct Accelerator {
 void SetAccelerators(const FrameWindow& frame, std::span<const Accelerator> keys);
 // Keys of the whole program whose commands run in `frame`, in place of any given before.
 void SetProgramAccelerators(const FrameWindow& frame, std::span<const Accelerator> keys);
+// While a key's command runs, the frame the key was pressed in; else none.
+const FrameWindow* KeyFrame();
 
 }  // namespace wl

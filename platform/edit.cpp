@@ -91,7 +91,9 @@ class EditWidget final : public QPlainTextEdit {
 public:
     EditWidget(WindowHandle owner, QWidget* parent) : QPlainTextEdit(parent), owner_(owner) {
         setFrameShape(QFrame::StyledPanel);
-        setTabChangesFocus(true);
+        // Tab types a tab, as in the classic edit control, even where other parts of the
+        // window take the focus.
+        setTabChangesFocus(false);
         setLineWrapMode(QPlainTextEdit::NoWrap);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

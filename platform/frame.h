@@ -42,7 +42,16 @@ inline constexpr int kCaptionHeight = 19;
 inline constexpr int kSizingBorder = 4;
 inline constexpr int kFixedBorder = 3;
 
-class FrameWindow : public Window {
+// A window a frame lays out along its edges (a bar), at the size it asks for.
+class FrameDecoration {
+public:
+    virtual Size DesiredSize() const = 0;
+
+protected:
+    ~FrameDecoration() = default;
+};
+
+class FrameWindow : public Window, public ClientHolder {
 public:
     // `parent` is the owner (none for a main window). The client is adopted by the frame.
     FrameWindow(Window* parent, std::string caption, Window* client);
@@ -97,11 +106,12 @@ protected:
     void Created() override;
     void AddDecoration(Window* bar, bool left) { decorations_.push_back({bar, left}); }
     void LayoutChildren();
+    bool CreatedWithParent() const override { return false; }
 
 private:
-    friend class Window;
     friend class FrameWidget;
-    void ClientDestroyed(Window* client);
+    void ClientDestroyed(Window& client) override;
+    void ClientDeleted(Window& client) override;
     void OnCloseEvent(QCloseEvent* e);
     void OnActivationChanged(bool active);
     void OnExposed();
@@ -123,6 +133,9 @@ private:
     bool mapping_ = false;  // shown, and not yet mapped by the window system
     std::uint64_t raisedAt_ = 0;  // the program's stacking requests as this frame was last raised
 };
+
+// The frame that holds `window` as its client, if any.
+FrameWindow* FrameOf(const Window& window);
 
 // A frame with bars along its edges.
 class DecoratedFrame : public FrameWindow {

@@ -19,6 +19,9 @@ enum class Msg {
     ActivateApp,      // id = 1 when the application became active, 0 when it was deactivated
     QueryNewPalette,
     PaletteChanged,
+    KeyDown,          // id = the key (VirtualKey), wParam = the modifiers held (KeyModifier)
+    SetFocus,         // the window took the keyboard focus, or must now show its focus mark
+    KillFocus,        // the window lost the keyboard focus
     User,             // id = the window's own message number
 };
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -115,9 +116,29 @@ QRect HelpWindowPlace(const QRect& screen) {
             size};
 }
 
-void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
+namespace {
+
+// The help viewer closes on the keys that close a window of the suite.
+class HelpBrowser final : public QTextBrowser {
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+        if ((e->key() == Qt::Key_Escape && mods == Qt::NoModifier) ||
+            (e->key() == Qt::Key_W && mods == Qt::ControlModifier)) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(e);
+    }
+};
+
+}  // namespace
+
+void QtServices::HelpFinder(Window* owner, const std::string& helpFile) { HelpSection(owner, helpFile, {}); }
+
+void QtServices::HelpSection(Window* owner, const std::string& helpFile, const std::string& section) {
     if (!help_) {
-        auto* browser = new QTextBrowser;
+        auto* browser = new HelpBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->setOpenExternalLinks(false);
         browser->setHtml(QString::fromStdString(LoadTextResource(HelpResourceFor(helpFile))));
@@ -132,6 +153,7 @@ void QtServices::HelpFinder(Window* owner, const std::string& helpFile) {
         help_ = browser;
     }
     help_->show();
+    if (!section.empty()) help_->scrollToAnchor(QString::fromStdString(section));
     help_->raise();
     help_->activateWindow();
 }

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTextBrowser>
 #include <QWidget>
 
 #include "platform/services.h"
@@ -23,6 +24,7 @@ public:
                        unsigned flags) override;
     void Beep() override;
     void HelpFinder(Window* owner, const std::string& helpFile) override;
+    void HelpSection(Window* owner, const std::string& helpFile, const std::string& section) override;
     void HelpQuit(const std::string& helpFile) override;
     std::optional<std::string> OpenFileDialog(Window* owner, const FileDialogRequest& request) override;
 
@@ -30,7 +32,7 @@ public:
     QWidget* HelpWindow() const { return help_; }
 
 private:
-    QPointer<QWidget> help_;
+    QPointer<QTextBrowser> help_;
 };
 
 // Fills in and runs a message box; the answer as MessageBox gives it.

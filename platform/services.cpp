@@ -9,6 +9,8 @@ namespace {
 
 LocalTime FromTimeT(std::time_t t, int hundredths) {
     std::tm tm{};
+    // The zone is read again each time: a change of the system's zone shows at the next reading.
+    tzset();
     localtime_r(&t, &tm);
     LocalTime lt;
     lt.year = tm.tm_year + 1900;

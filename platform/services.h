@@ -59,6 +59,11 @@ public:
     }
     virtual void Beep() = 0;
     virtual void HelpFinder(Window* owner, const std::string& helpFile) = 0;
+    // The help opened at one of its sections (an anchor of the help text).
+    virtual void HelpSection(Window* owner, const std::string& helpFile, const std::string& section) {
+        (void)section;
+        HelpFinder(owner, helpFile);
+    }
     virtual void HelpQuit(const std::string& helpFile) = 0;
     virtual std::optional<std::string> OpenFileDialog(Window* owner, const FileDialogRequest& request) = 0;
 };

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,7 +20,7 @@
 #include "platform/accessibility.h"
 #include "platform/cursor_clip.h"
 #include "platform/dc.h"
-#include "platform/frame.h"
+#include "platform/keyboard.h"
 #include "platform/resources.h"
 #include "platform/screen_put.h"
 #include "platform/services.h"
@@ -160,6 +162,47 @@ void SurfaceWidget::timerEvent(QTimerEvent* e) {
     if (Window* owner = Owner()) owner->OnQtTimer(e->timerId());
 }
 
+namespace {
+
+int VirtualKeyOf(int qtKey) {
+    static constexpr struct {
+        int qt;
+        int vk;
+    } kKeys[] = {
+        {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},   {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},       {Qt::Key_Home, VK_HOME},    {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},  {Qt::Key_Down, VK_DOWN},
+    };
+    for (const auto& k : kKeys)
+        if (k.qt == qtKey) return k.vk;
+    return 0;
+}
+
+void DeliverFocus(Window* w, Msg kind) {
+    if (!w) return;
+    Message m;
+    m.kind = kind;
+    w->Dispatch(m);
+}
+
+}  // namespace
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
+    Window* owner = Owner();
+    const int key = VirtualKeyOf(e->key());
+    if (!owner || key == 0) return e->ignore();
+    Message m;
+    m.kind = Msg::KeyDown;
+    m.id = key;
+    m.wParam = ((e->modifiers() & Qt::ShiftModifier) ? MK_SHIFT_HELD : 0u) |
+               ((e->modifiers() & Qt::ControlModifier) ? MK_CONTROL_HELD : 0u);
+    if (!owner->Dispatch(m)) e->ignore();
+}
+
+void SurfaceWidget::focusInEvent(QFocusEvent*) { DeliverFocus(Owner(), Msg::SetFocus); }
+void SurfaceWidget::focusOutEvent(QFocusEvent*) { DeliverFocus(Owner(), Msg::KillFocus); }
+
 // ---------------------------------------------------------------------------------------------
 Window::Window(Window* parent, std::string title) : parent_(parent), title_(std::move(title)) {
     ThePostOffice();  // made on the GUI thread before any other thread can post
@@ -170,9 +213,10 @@ Window::Window(Window* parent, std::string title) : parent_(parent), title_(std:
 
 Window::~Window() {
     // The subclass parts are gone already: from here on neither widgets nor posted messages
-    // find this window, and no hook runs.
+    // find this window, and no hook runs; contexts still held draw on nothing.
     Registry().erase(handle_);
-    if (clientOf_) clientOf_->client_ = nullptr;
+    WithdrawContexts();
+    if (holder_) holder_->ClientDeleted(*this);
     // Children go first, newest first, as their parent's widget goes.
     while (!children_.empty()) delete children_.back();
     ReleaseWidget();
@@ -182,6 +226,13 @@ Window::~Window() {
 void Window::AddChild(Window* child) { children_.push_back(child); }
 
 void Window::RemoveChild(Window* child) { std::erase(children_, child); }
+
+void Window::TakeClient(Window& client, ClientHolder& holder) {
+    if (client.parent_) client.parent_->RemoveChild(&client);
+    client.parent_ = this;
+    AddChild(&client);
+    client.holder_ = &holder;
+}
 
 Window* Window::FromHandle(WindowHandle h) {
     auto it = Registry().find(h);
@@ -239,7 +290,7 @@ bool Window::Create() {
     ResizeSurface(widget_->width(), widget_->height());
     AfterCreateWidget();
     for (Window* c : std::vector<Window*>(children_))
-        if (!c->IsCreated() && !dynamic_cast<FrameWindow*>(c)) c->Create();
+        if (!c->IsCreated() && c->CreatedWithParent()) c->Create();
     if (!widget_->isWindow()) widget_->show();
     SetupWindow();
     Invalidate(true);
@@ -254,7 +305,7 @@ void Window::Destroy() {
     BeforeDestroyWidget();
     ReleaseWidget();
     destroying_ = false;
-    if (clientOf_) clientOf_->ClientDestroyed(this);
+    if (holder_) holder_->ClientDestroyed(*this);
     Destroyed();
 }
 
@@ -596,6 +647,12 @@ void Window::SetFocus() {
 bool Window::HasFocus() const {
     return widget_ && widget_->hasFocus();
 }
+
+void Window::SetTabFocus(bool on) {
+    if (widget_) widget_->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool Window::ShowsFocusMark() const { return HasFocus() && KeyboardCuesShown(widget_); }
 
 void PostMessage(WindowHandle target, const Message& m) {
     QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m, nullptr));

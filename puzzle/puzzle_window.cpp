@@ -49,9 +49,9 @@ PuzzleProcessValues& PuzzleValues() {
 TPuzzleWin::TPuzzleWin(wl::Window* parent) : TBasePuzzle(parent) {}
 
 TPuzzleWin::~TPuzzleWin() {
-    // A window deleted without its close clean-up leaves nothing of its own in force.
+    // A window deleted without its close clean-up leaves nothing of its own in force; the
+    // pictures withdraw their palette themselves.
     EndDrag();
-    ReleasePalette();
 }
 
 const wl::ResponseTableBase* TPuzzleWin::Responses() const {
@@ -93,9 +93,7 @@ void TPuzzleWin::SetupWindow() {
     dragDC_.reset();
     Program().puzzleOpen = kOpen;
     firstPaint_ = 1;
-    pictureDib_.reset();
-    pictureBitmap_.reset();
-    ReleasePalette();
+    pictures_.Release();
     values.board.randomMovesOn = 0;
     values.board.inPlay = 0;
     savedClip_ = wl::GetClipCursor();
@@ -132,7 +130,7 @@ void TPuzzleWin::Perform(const puzzle::DrawList& steps) {
 void TPuzzleWin::Perform(const puzzle::DrawList& steps, wl::DC& window) {
     wl::MemoryDC back, picture;
     if (backBuffer_) back.SelectBitmap(*backBuffer_);
-    if (pictureBitmap_) picture.SelectBitmap(*pictureBitmap_);
+    if (wl::Bitmap* pictureBitmap = pictures_.Bitmap()) picture.SelectBitmap(*pictureBitmap);
     auto on = [&](puzzle::Surface s) -> wl::DC& {
         switch (s) {
             case puzzle::Surface::Window: return window;
@@ -261,6 +259,22 @@ void TPuzzleWin::CmGetBack() {
     Perform(steps);
 }
 
+// ---- Pictures ----------------------------------------------------------------------------
+
+void TPuzzleWin::CmBoltIn() {
+    if (pictures_.BoltIn()) ShowFinishedPicture();
+}
+
+void TPuzzleWin::CmOriginalPicture() {
+    if (pictures_.BackToOriginal()) ShowFinishedPicture();
+}
+
+void TPuzzleWin::EvFirstPaintLoad(const wl::Message&) {
+    if (!backBuffer_) return;
+    pictures_.LoadStored();
+    DrawPicture();
+}
+
 // ---- The rest -----------------------------------------------------------------------------
 
 void TPuzzleWin::CmInfo() { wl::Sys().MessageBox(this, kInfoText, kInfoCaption, wl::MB_OK | wl::MB_ICONINFORMATION); }
@@ -272,11 +286,9 @@ void TPuzzleWin::CmShutDown() {
 }
 
 bool TPuzzleWin::CanClose() {
-    ReleasePalette();
+    pictures_.Release();
     Program().puzzleOpen = kClosed;
     backBuffer_.reset();
-    pictureBitmap_.reset();
-    pictureDib_.reset();
     // Closing in the middle of a drag must not leave the pointer confined to where the picture was.
     EndDrag();
     TBasePuzzle::CanClose();

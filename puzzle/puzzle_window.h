@@ -21,6 +21,8 @@
 #include "puzzle/board_file.h"
 #include "puzzle/draw_steps.h"
 #include "puzzle/drag.h"
+#include "puzzle/puzzle_pictures.h"
+#include "puzzle/puzzle_values.h"
 
 class TBasePuzzle : public wl::Window {
 public:
@@ -30,26 +32,6 @@ public:
     // The window that opened this one.
     wl::WindowHandle opener = 0;
 };
-
-// Where the picture comes from.
-enum PictureSourceValue : std::int32_t {
-    kPictureFile = 0,
-    kDefaultPicture = 83,  // the bitmap resource of the default picture
-};
-inline constexpr std::int32_t kLoadFailed = 99;
-
-// What the puzzle keeps for the whole process: the board (its cell arrays and the random-moves
-// flag outlive a window), where the picture came from, whether the last load failed, the
-// directory the Parameter file is found in, and the file dialog's settings, kept from one use
-// to the next.
-struct PuzzleProcessValues {
-    puzzle::PuzzleBoard board;
-    std::int32_t pictureSource = kDefaultPicture;
-    std::int32_t loadFailed = 0;
-    puzzle::ProgramDirectory programDirectory;
-    std::string pictureFolder;  // where the file dialog starts: the folder of the last choice
-};
-PuzzleProcessValues& PuzzleValues();
 
 class TPuzzleWin : public TBasePuzzle {
 public:
@@ -62,9 +44,6 @@ public:
     void DrawPicture() override;
     const wl::ResponseTableBase* Responses() const override;
 
-    // The picture's two sources: the default picture (`name` unused) or a file.
-    bool LoadPicture(std::int32_t source, const std::string& name);
-    void AdoptPicture(wl::Dib dib);
     // Every cell of the board on the window and in the back buffer; the board is then in play.
     void DrawBoard();
 
@@ -73,8 +52,7 @@ public:
     // What the window shows and holds, for tests and for looking at it.
     const puzzle::PuzzleBoard& Board() const { return PuzzleValues().board; }
     const wl::Bitmap* BackBuffer() const { return backBuffer_.get(); }
-    const wl::Dib* PictureDib() const { return pictureDib_.get(); }
-    const wl::Palette* PuzzlePalette() const { return palette_.get(); }
+    const PuzzlePictures& Pictures() const { return pictures_; }
     bool Dragging() const { return dragDC_ != nullptr; }
 
 private:
@@ -97,7 +75,6 @@ private:
     void CmBoltIn();
     void CmOriginalPicture();
     void EvFirstPaintLoad(const wl::Message& m);
-    void LoadStoredPicture();
     // The rest.
     void CmInfo();
     void CmShutDown();
@@ -109,22 +86,17 @@ private:
     void Perform(const puzzle::DrawList& steps);
     // Ends a drag: the confinement of set-up back, the normal cursor, the mouse let go.
     void EndDrag();
-    void ReleasePalette();
 
     wl::Cursor dragCursor_;
     wl::Cursor normalCursor_;
     std::unique_ptr<wl::Bitmap> backBuffer_;
-    std::unique_ptr<wl::Bitmap> pictureBitmap_;
     param::Record paramRecord_{};
-    std::unique_ptr<wl::Dib> pictureDib_;
+    PuzzlePictures pictures_{*this, paramRecord_, PuzzleValues()};
     std::int32_t firstPaint_ = 1;
     puzzle::Grab grab_;
     int lastX_ = 0;
     int lastY_ = 0;
     std::unique_ptr<wl::ClientDC> dragDC_;
     wl::Rect savedClip_{};
-    // The picture's palette, published to the other windows; it needs no realising, since a
-    // true-colour display shows every colour of the picture as it is.
-    std::shared_ptr<const wl::Palette> palette_;
     unsigned char tooltipFlag_ = 0;
 };

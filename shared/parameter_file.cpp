@@ -25,9 +25,7 @@ ReadStatus Fail(ReadStatus status, std::string reason) {
     return status;
 }
 
-std::string SystemReason(const char* what, int error) {
-    return std::string(what) + " " + kFileName + ": " + std::strerror(error);
-}
+std::string SystemReason(const char* what, int error) { return fileio::Failure(what, kFileName, error); }
 
 // Only a regular file is opened, without waiting: a FIFO or a device named velds0.set counts as
 // a file that cannot be opened.
@@ -50,8 +48,7 @@ bool WriteWholeAndClose(fileio::Fd fd, const Record& record, const Record& befor
         }
         return false;
     }
-    fileio::Step(kFileName, "sync");
-    if (!fileio::SyncToDisk(fd.Get()) || !fd.Close()) {
+    if (!fileio::SyncToDisk(fd.Get(), kFileName) || !fd.Close()) {
         Failure() = SystemReason("cannot write", errno);
         return false;
     }

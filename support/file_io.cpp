@@ -36,6 +36,20 @@ std::string Opened::Reason(std::string_view name) const {
     return std::string(name) + ": " + std::strerror(error);
 }
 
+std::string Opened::Reason(std::string_view what, std::string_view name) const {
+    if (notRegular) return std::string(name) + " is not a regular file";
+    return Failure(what, name, error);
+}
+
+std::string Failure(std::string_view what, std::string_view name, int error) {
+    std::string failure(what);
+    failure += ' ';
+    failure += name;
+    failure += ": ";
+    failure += std::strerror(error);
+    return failure;
+}
+
 Opened OpenRegular(const char* path, int flags, mode_t createMode) {
     Opened opened;
     const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, createMode);
@@ -111,6 +125,11 @@ bool WriteAt(int fd, std::int64_t offset, const void* data, std::size_t size) {
 
 bool SyncToDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
+bool SyncToDisk(int fd, std::string_view name) {
+    Step(name, "sync");
+    return SyncToDisk(fd);
+}
+
 void SyncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -145,9 +164,7 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
     const std::string target = FinalTarget(path);
     const std::string temp = target + ".new";
     const std::string tempName = std::string(name) + ".new";
-    auto failed = [&](std::string_view what, int error) {
-        return std::string(what) + " " + std::string(name) + ": " + std::strerror(error);
-    };
+    auto failed = [&](std::string_view what, int error) { return Failure(what, name, error); };
 
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -169,8 +186,7 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
 
     Step(tempName, "write");
     if (!WriteAt(file.Get(), 0, bytes.data(), bytes.size())) return abandon("cannot write");
-    Step(tempName, "sync");
-    if (!SyncToDisk(file.Get())) return abandon("cannot write");
+    if (!SyncToDisk(file.Get(), tempName)) return abandon("cannot write");
     if (!file.Close()) return abandon("cannot write");
 
     Step(name, "rename");

@@ -49,7 +49,14 @@ struct Opened {
     explicit operator bool() const { return static_cast<bool>(fd); }
     // In the system's words, prefixed with `name`: "velds0.set: No such file or directory".
     std::string Reason(std::string_view name) const;
+    // The same after what could not be done: "cannot open velds0.tnf: Permission denied", or
+    // "velds0.tnf is not a regular file".
+    std::string Reason(std::string_view what, std::string_view name) const;
 };
+
+// What could not be done to `name`, and the system's reason: "cannot write velds0.tnf: No space
+// left on device".
+std::string Failure(std::string_view what, std::string_view name, int error);
 
 // Opens `path` with the open(2) `flags` (O_NONBLOCK and O_CLOEXEC are added). Anything but a
 // regular file, also through a link, is closed again at once: nothing waits on it.
@@ -64,6 +71,8 @@ bool ReadWhole(int fd, std::size_t limit, std::vector<std::uint8_t>& out);
 bool WriteAt(int fd, std::int64_t offset, const void* data, std::size_t size);
 // Flushes the file's data to the disk; a file that cannot be synced (EINVAL) counts as flushed.
 bool SyncToDisk(int fd);
+// The same as a step of its own ("velds0.tnf: sync").
+bool SyncToDisk(int fd, std::string_view name);
 void SyncDirectory(const std::string& directory);
 
 // Where writing "through" `path` lands: `path` itself, or, when it is a symbolic link (also one

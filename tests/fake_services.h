@@ -2,6 +2,7 @@
 // A scripted stand-in for the services seam: a fixed clock, recorded message boxes with
 // queued answers, counted beeps, recorded help requests and a scripted file dialog.
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -29,8 +30,15 @@ public:
     int MessageBox(wl::Window* owner, const std::string& text, const std::string& caption, unsigned flags) override;
     int MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
                        unsigned flags) override;
+    std::chrono::microseconds TimerPeriod(std::chrono::milliseconds period) override {
+        timerPeriods.push_back(period);
+        return period;
+    }
     void Beep() override { ++beeps; }
     void HelpFinder(wl::Window*, const std::string& file) override { helpCalls.push_back("finder " + file); }
+    void HelpSection(wl::Window*, const std::string& file, const std::string& section) override {
+        helpCalls.push_back("finder " + file + " at " + section);
+    }
     void HelpQuit(const std::string& file) override { helpCalls.push_back("quit " + file); }
     std::optional<std::string> OpenFileDialog(wl::Window*, const wl::FileDialogRequest&) override;
 
@@ -39,6 +47,7 @@ public:
     std::vector<RecordedBox> boxes;
     std::deque<int> boxAnswers;              // IDOK when empty
     int beeps = 0;
+    std::vector<std::chrono::milliseconds> timerPeriods;  // every timer period asked for
     std::vector<std::string> helpCalls;
     std::deque<std::optional<std::string>> fileAnswers;
     std::vector<wl::FileDialogRequest> fileRequests;  // what each file dialog was asked with

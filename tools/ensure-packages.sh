@@ -5,7 +5,7 @@ set -euo pipefail
 # Fonts: Liberation for the classic outline faces; the X bitmap fonts (xfonts-base: the small
 # fixed faces, xfonts-75dpi: Helvetica) for the classic small faces.
 # xdotool moves the real pointer in the X tests of the held pointer; openbox is the window
-# manager of the X tests that need one. weston (a headless
+# manager of the X tests that need one, metacity a second one whose frames differ from openbox's. weston (a headless
 # compositor) and qt6-wayland (Qt's Wayland platform) run the program on Wayland in the tests of
 # how it starts; xrandr (x11-xserver-utils) splits the X test screen into two monitors.
 # The screen-reader test reads the program's accessible tree over AT-SPI on a private session
@@ -20,7 +20,7 @@ set -euo pipefail
 # X damage extension.
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev zlib1g-dev libpng-dev libgtest-dev libical-dev
        fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi)
-test_extra=(xvfb xauth xdotool openbox dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils
+test_extra=(xvfb xauth xdotool openbox metacity dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils
             x11-utils desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)
 # xrestop reads the X server's resources for our client in the soak.
 bench_extra=(xvfb xauth libbenchmark-dev openbox xdotool x11-utils libxcb-damage0-dev xrestop)

@@ -52,7 +52,7 @@ protected:
     // The window titled so is named by its title, and each of its bar buttons, reached through
     // the window's accessible tree, by its hint, with its role; a button that takes clicks can
     // be pressed.
-    void ExpectWindowAndBarsNamed(const char* title, int barButtons) {
+    void ExpectWindowAndBarsNamed(const char* title, int barButtons, const char* barName = nullptr) {
         SCOPED_TRACE(title);
         QWidget* top = TopLevelTitled(title);
         ASSERT_NE(top, nullptr);
@@ -62,6 +62,9 @@ protected:
         EXPECT_EQ(window->role(), QAccessible::Window);
         int buttons = 0;
         for (wl::ControlBar* bar : Bars(top)) {
+            QAccessibleInterface* named = Accessible(bar->Widget());
+            EXPECT_EQ(named->text(QAccessible::Name).toStdString(), barName);
+            EXPECT_EQ(named->role(), QAccessible::ToolBar);
             for (const wl::ControlBar::Gadget& g : bar->Gadgets()) {
                 if (g.kind == wl::GadgetKind::Separator) continue;
                 ++buttons;
@@ -74,6 +77,7 @@ protected:
                 EXPECT_EQ(b->role(), g.kind == wl::GadgetKind::Exclusive ? QAccessible::RadioButton
                                                                           : QAccessible::PushButton);
                 EXPECT_EQ(b->state().checkable, g.kind == wl::GadgetKind::Exclusive);
+                EXPECT_TRUE(b->state().focusable);
                 const bool pressable = b->actionInterface() &&
                                        b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
                 EXPECT_EQ(pressable, bar->Button(g.id)->isEnabled());
@@ -91,17 +95,19 @@ protected:
 };
 
 TEST_F(Accessibility, EveryWindowGoesByItsTitleAndEveryBarButtonByItsHint) {
-    ExpectWindowAndBarsNamed(kDesktopCaption, 13);
+    ExpectWindowAndBarsNamed(kDesktopCaption, 13, "Desktop tool bar");
     const struct {
         int open;
         const char* title;
         int barButtons;
+        const char* barName;
     } companions[] = {
-        {CM_CALENDAR, kCalendarCaption, 5}, {CM_NOTES, kNotesCaption, 14}, {CM_WORLD, kWorldCaption, 11},
-        {CM_PUZZLE, kPuzzleCaption, 12},    {CM_CLOCK, kClockCaption, 0},
+        {CM_CALENDAR, kCalendarCaption, 5, "Calendar tool bar"}, {CM_NOTES, kNotesCaption, 14, "Notes tool bar"},
+        {CM_WORLD, kWorldCaption, 11, "World Time View tool bar"}, {CM_PUZZLE, kPuzzleCaption, 12, "Puzzle tool bar"},
+        {CM_CLOCK, kClockCaption, 0, nullptr},
     };
     for (const auto& c : companions) Command(c.open);
-    for (const auto& c : companions) ExpectWindowAndBarsNamed(c.title, c.barButtons);
+    for (const auto& c : companions) ExpectWindowAndBarsNamed(c.title, c.barButtons, c.barName);
 }
 
 TEST_F(Accessibility, PressingABarButtonRunsItsCommandAndAnExclusiveOneTellsItIsDown) {
@@ -123,6 +129,17 @@ TEST_F(Accessibility, PressingABarButtonRunsItsCommandAndAnExclusiveOneTellsItIs
     SettleEvents();
     EXPECT_TRUE(show->state().checked);
     EXPECT_FALSE(hide->state().checked);
+}
+
+TEST_F(Accessibility, APressThatOpensAModalBoxReturnsBeforeTheBoxShows) {
+    Command(CM_CALENDAR);
+    QAccessibleInterface* info = Named(Accessible(TopLevelTitled(kCalendarCaption)), "More information");
+    ASSERT_NE(info, nullptr);
+    info->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(services.boxes.empty()) << "the reader waited for the box";
+    SettleEvents();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].caption, "Calendar");
 }
 
 TEST_F(Accessibility, TheClockTellsItsTimeAndDateAsText) {

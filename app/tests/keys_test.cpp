@@ -1,13 +1,17 @@
 // Keys a user expects, each running the command of a button: F1 help from any window; in the
 // notes book Ctrl+S save, Ctrl+Page Up and Down a day, with Shift too a month, while Page Up and
 // Down stay the editor's; Ctrl+W closes a companion.
+// The bars by keyboard: Tab and Shift+Tab between a window's bar and its other parts, Left and
+// Right along a bar, Space and Enter press, and the focus mark only once keys are used.
 
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -18,8 +22,10 @@
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
+#include "platform/control_bar.h"
 #include "platform/frame.h"
 #include "shared/program_values.h"
+#include "world/world_commands.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -36,6 +42,26 @@ void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(w, &release);
+    SettleEvents();
+}
+
+// A key pressed and released where the keyboard is, as the window system hands it over.
+void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    Key(focus, key, modifiers);
+}
+
+// The command of the bar button with the focus; 0 for anything else.
+int FocusedCommand() {
+    QWidget* focus = QApplication::focusWidget();
+    auto* b = qobject_cast<QAbstractButton*>(focus);
+    return b ? b->property("wlCommand").toInt() : 0;
+}
+
+void Activate(QWidget* top) {
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
     SettleEvents();
 }
 
@@ -111,11 +137,117 @@ TEST_F(Keys, CtrlWClosesEachCompanionAndLeavesTheDesktop) {
     EXPECT_NE(TopLevelTitled(kDesktopCaption), nullptr);
 }
 
-TEST_F(Keys, F1OpensTheHelpFromTheDesktopAndFromACompanion) {
+TEST_F(Keys, F1OpensTheHelpAtThePartAboutTheWindowItWasPressedIn) {
+    const std::pair<int, const char*> companions[] = {
+        {CM_CALENDAR, kCalendarCaption}, {CM_NOTES, kNotesCaption}, {CM_WORLD, kWorldCaption},
+        {CM_PUZZLE, kPuzzleCaption},     {CM_CLOCK, kClockCaption},
+    };
     Key(TopLevelTitled(kDesktopCaption), Qt::Key_F1);
-    Command(CM_NOTES);
-    Key(NotesEditor(), Qt::Key_F1);
-    EXPECT_EQ(services.helpCalls, (std::vector<std::string>{"finder velhp.hlp", "finder velhp.hlp"}));
+    for (const auto& [command, title] : companions) {
+        Command(command);
+        QWidget* top = TopLevelTitled(title);
+        ASSERT_NE(top, nullptr) << title;
+        Key(top->focusWidget() ? top->focusWidget() : top, Qt::Key_F1);
+    }
+    Command(CM_HELP);  // the desktop's button: the help's top
+    EXPECT_EQ(services.helpCalls,
+              (std::vector<std::string>{"finder velhp.hlp at desktop", "finder velhp.hlp at calendar",
+                                        "finder velhp.hlp at notes", "finder velhp.hlp at world",
+                                        "finder velhp.hlp at puzzle", "finder velhp.hlp at clock",
+                                        "finder velhp.hlp"}));
+}
+
+}  // namespace
+
+namespace {
+
+wl::ControlBar* DesktopBar(VelmoraApp& app) {
+    for (wl::Window* w : app.GetMainWindow()->Children())
+        if (auto* bar = dynamic_cast<wl::ControlBar*>(w)) return bar;
+    return nullptr;
+}
+
+TEST_F(Keys, TheDesktopBarIsWalkedWithTheArrowsAndPressedWithSpaceOrEnter) {
+    QWidget* desk = TopLevelTitled(kDesktopCaption);
+    Activate(desk);
+    ASSERT_EQ(FocusedCommand(), CM_CLOSEDOWN) << "the bar is the desktop's only part";
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int focused;
+    } steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, CM_HELP},       // round from the far end
+        {Qt::Key_Right, Qt::NoModifier, CM_CLOSEDOWN},
+        {Qt::Key_Right, Qt::NoModifier, CM_BACKGROUND},
+        {Qt::Key_Right, Qt::NoModifier, CM_SHRINK},
+        {Qt::Key_Right, Qt::NoModifier, CM_CALENDAR},
+        {Qt::Key_Tab, Qt::NoModifier, CM_CALENDAR},    // out of the bar and back in where it was
+        {Qt::Key_Backtab, Qt::ShiftModifier, CM_CALENDAR},
+    };
+    for (const auto& s : steps) {
+        KeyToFocus(s.key, s.modifiers);
+        EXPECT_EQ(FocusedCommand(), s.focused) << s.key;
+    }
+    KeyToFocus(Qt::Key_Space);
+    EXPECT_EQ(Program().calendarOpen, kOpen);
+}
+
+TEST_F(Keys, AnExclusivePairIsPressedByKeysAsByAClick) {
+    Command(CM_WORLD);
+    QWidget* world = TopLevelTitled(kWorldCaption);
+    Activate(world);
+    wl::ControlBar* bar = nullptr;
+    for (QWidget* w : world->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<wl::ControlBar*>(wl::Window::FromWidget(w)); b && b->Widget() == w) bar = b;
+    ASSERT_NE(bar, nullptr);
+    bar->Button(CM_SHOW_CITIES)->setFocus(Qt::TabFocusReason);
+    KeyToFocus(Qt::Key_Space);
+    EXPECT_TRUE(bar->IsDown(CM_SHOW_CITIES));
+    KeyToFocus(Qt::Key_Right);
+    ASSERT_EQ(FocusedCommand(), CM_HIDE_CITIES);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_TRUE(bar->IsDown(CM_HIDE_CITIES));
+    EXPECT_FALSE(bar->IsDown(CM_SHOW_CITIES));
+    KeyToFocus(Qt::Key_Left);
+    KeyToFocus(Qt::Key_Enter);
+    EXPECT_TRUE(bar->IsDown(CM_SHOW_CITIES));
+    EXPECT_FALSE(bar->IsDown(CM_HIDE_CITIES));
+}
+
+TEST_F(Keys, AClickTakesNoFocusAndTheMarkShowsOnlyOnceKeysAreUsed) {
+    QWidget* desk = TopLevelTitled(kDesktopCaption);
+    Activate(desk);
+    wl::ControlBar* bar = DesktopBar(*app);
+    QAbstractButton* clock = bar->Button(CM_CLOCK);
+    QAbstractButton* closeDown = bar->Button(CM_CLOSEDOWN);
+    const QImage unfocused = clock->grab().toImage();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(5, 5), clock->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(clock, &click);
+    }
+    SettleEvents();
+    EXPECT_EQ(Program().clockOpen, kOpen);
+    Activate(desk);
+    EXPECT_EQ(FocusedCommand(), CM_CLOSEDOWN);
+    clock->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(clock->grab().toImage(), unfocused) << "a mouse user sees no focus mark";
+    closeDown->setFocus(Qt::OtherFocusReason);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    ASSERT_EQ(FocusedCommand(), CM_CLOCK);
+    const QImage marked = clock->grab().toImage();
+    ASSERT_NE(marked, unfocused);
+    // The dotted rectangle lies inside the bevel: the raised edge stays as it was.
+    const int bevel = wl::ControlBar::kButtonBevel;
+    for (int x = 0; x < marked.width(); ++x)
+        for (int y : {0, marked.height() - 1}) EXPECT_EQ(marked.pixel(x, y), unfocused.pixel(x, y)) << x << "," << y;
+    int changed = 0;
+    for (int y = bevel; y < marked.height() - bevel; ++y)
+        for (int x = bevel; x < marked.width() - bevel; ++x) changed += marked.pixel(x, y) != unfocused.pixel(x, y);
+    EXPECT_GT(changed, 0);
 }
 
 }  // namespace

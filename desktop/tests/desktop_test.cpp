@@ -2,6 +2,7 @@
 // tiling, the clock and closing down.
 
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -223,6 +224,28 @@ TEST_F(DesktopTest, ClockIsRaisedOnEveryTickAndUpdatedOnTimerThree) {
     Tick(kClockTickTimer);
     EXPECT_NE(shown.copy(0, 0, 140, 40), before.copy(0, 0, 140, 40));
     EXPECT_EQ(shown.copy(0, 40, 140, 20), before.copy(0, 40, 140, 20));
+}
+
+TEST_F(DesktopTest, ClockTicksJustAfterEachFullSecond) {
+    // The hundredths of a second the tick fell at, and the period the clock's timer is given:
+    // to the next second once the tick has slipped, then every second again.
+    const struct {
+        int hundredths;
+        std::optional<int> period;
+    } ticks[] = {{37, 635}, {0, 1000}, {1, std::nullopt}, {99, 15}, {50, 505}, {2, 1000}, {0, std::nullopt}};
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.hundredths);
+        services.timerPeriods.clear();
+        services.now.hundredths = t.hundredths;
+        Tick(kClockTickTimer);
+        if (t.period) {
+            ASSERT_EQ(services.timerPeriods.size(), 1u);
+            EXPECT_EQ(services.timerPeriods[0].count(), *t.period);
+        } else {
+            EXPECT_TRUE(services.timerPeriods.empty());
+        }
+        EXPECT_TRUE(Desk().HasTimer(kClockTickTimer));
+    }
 }
 
 TEST_F(DesktopTest, CyclingBeepsFourTimesEachWayAndKeepsItsStep) {
@@ -629,6 +652,20 @@ TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {
     SettleEvents();
     EXPECT_EQ(ReadFileBytes("velds0.set"), set);
     EXPECT_EQ(ReadFileBytes("velds0.tnf"), tnf);
+}
+
+TEST(StartNotice, IsShownOnceOverTheDesktopWhenItIsUp) {
+    TempDirectory dir;
+    FakeServices services;
+    VelmoraApp app;
+    app.SetStartNotice("What cannot work here.", "Notice");
+    ASSERT_TRUE(app.Start());
+    SettleEvents();
+    SettleEvents();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "What cannot work here.");
+    EXPECT_EQ(services.boxes[0].caption, "Notice");
+    EXPECT_EQ(services.boxes[0].owner, app.GetMainWindow());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ public:
     // A day handed over, as the calendar stores it and the desktop marks it.
     void HandOver(int year, int month, int day) { Program().handOff = {kOpen, year, month, day}; }
     TEditWindow& Window() { return *wl::WindowOf<TEditWindow>(Program().notes); }
-    wl::FrameWindow& Frame() { return *Window().ClientOf(); }
+    wl::FrameWindow& Frame() { return *wl::FrameOf(Window()); }
     void Command(int id) {
         Frame().RouteCommand(id);
         Window().UpdateWindow();

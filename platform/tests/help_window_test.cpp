@@ -1,6 +1,7 @@
 // The real services' own windows: the help viewer titled by its help text, it and the file
 // dialog whole on a 640 x 480 screen with a window manager's decorations, the file dialog's
-// columns shown whole, and message boxes as wide as their captions.
+// columns shown whole, the help closed by the keys that close a window and opened at a section,
+// and message boxes as wide as their captions.
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +9,13 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -55,6 +62,40 @@ TEST(HelpWindow, WithoutAHelpTextTheFileNameIsTheTitle) {
     services.HelpFinder(nullptr, "missing.hlp");
     ASSERT_TRUE(services.HelpWindow());
     EXPECT_EQ(services.HelpWindow()->windowTitle().toStdString(), "missing.hlp");
+}
+
+TEST(HelpWindow, ClosesOnEscapeAndCtrlW) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Escape, Qt::NoModifier},
+                                                              {Qt::Key_W, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        wl::QtServices services;
+        services.HelpFinder(nullptr, "sample.hlp");
+        QWidget* help = services.HelpWindow();
+        ASSERT_TRUE(help);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(help, &press);
+        SettleEvents();
+        EXPECT_FALSE(services.HelpWindow()) << "still open";
+    }
+}
+
+TEST(HelpWindow, OpensAtTheSectionAskedForAndAtTheTopOtherwise) {
+    wl::QtServices services;
+    services.HelpFinder(nullptr, "sample.hlp");
+    SettleEvents();
+    QTextBrowser* help = qobject_cast<QTextBrowser*>(services.HelpWindow());
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->verticalScrollBar()->value(), 0);
+    services.HelpSection(nullptr, "sample.hlp", "far");
+    SettleEvents();
+    // The section's heading is at the top of the view.
+    const QTextBlock heading = help->document()->find(QStringLiteral("Far down")).block();
+    ASSERT_TRUE(heading.isValid());
+    const QRectF at = help->document()->documentLayout()->blockBoundingRect(heading);
+    EXPECT_GT(help->verticalScrollBar()->value(), 0);
+    EXPECT_NEAR(help->verticalScrollBar()->value(), at.top(), at.height() + 20);
+    services.HelpQuit("sample.hlp");
 }
 
 TEST(FileDialog, FitsTheSmallestScreenAndShowsEveryColumnWhole) {

@@ -16,6 +16,7 @@
 #include "platform/edit.h"
 #include "platform/frame.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_env.h"
 
 namespace {
 
@@ -386,6 +387,15 @@ TEST_F(WindowTest, EditFilterRefusesTypedCharactersAndReplacesPastedOnes) {
     edit->Type("a\u4e2db");
     EXPECT_EQ(edit->GetText(), "ab");
     EXPECT_EQ(services.beeps, 1);
+}
+
+TEST(SystemClock, FollowsAChangeOfTheTimeZoneAtItsNextReading) {
+    // Zones written out, so that no zone files are needed; ten hours apart.
+    ScopedEnv zone("TZ", "AAA0");
+    const wl::LocalTime home = wl::SystemClockServices().Now();
+    setenv("TZ", "BBB-10", 1);
+    const wl::LocalTime away = wl::SystemClockServices().Now();
+    EXPECT_EQ((home.hour + 10) % 24, away.hour);
 }
 
 }  // namespace
