@@ -9,7 +9,6 @@
 #include <QWindow>
 
 #include "platform/accessibility.h"
-#include "platform/application.h"
 #include "platform/keyboard.h"
 #include "platform/resources.h"
 #include "platform/surface_widget.h"
@@ -101,8 +100,13 @@ FrameWindow::FrameWindow(Window* parent, std::string caption, Window* client)
     if (client_) TakeClient(*client_, *this);
 }
 
+namespace {
+FrameWindow* mainFrame = nullptr;
+}
+
 FrameWindow::~FrameWindow() {
     Forget(Handle());
+    if (mainFrame == this) mainFrame = nullptr;
     if (client_) LetClientGo(*client_);
 }
 
@@ -122,9 +126,16 @@ void FrameWindow::SetIconResource(int id) {
     iconId_ = id;
     if (Widget()) Widget()->setWindowIcon(LoadIcon(id));
     // Windows without an owner to take an icon from (the greeting box) show the main window's.
-    if (Application* app = Application::Current(); app && app->GetMainWindow() == this)
-        QApplication::setWindowIcon(LoadIcon(id));
+    if (mainFrame == this) QApplication::setWindowIcon(LoadIcon(id));
 }
+
+void FrameWindow::BecomeMain(std::function<void()> destroyed) {
+    mainFrame = this;
+    mainDestroyed_ = std::move(destroyed);
+    if (iconId_) QApplication::setWindowIcon(LoadIcon(iconId_));
+}
+
+FrameWindow* FrameWindow::Main() { return mainFrame; }
 
 Size FrameWindow::ClientSizeFor(Size outer) const {
     const int b = BorderWidth();
@@ -358,8 +369,8 @@ void FrameWindow::Created() {
 
 void FrameWindow::Destroyed() {
     Forget(Handle());
-    if (Application* app = Application::Current(); app && app->GetMainWindow() == this) {
-        app->MainWindowDestroyed();
+    if (mainDestroyed_) {
+        mainDestroyed_();
         return;
     }
     // A closed companion frame is released with its client once control is back in the loop.

@@ -213,8 +213,9 @@ Window::Window(Window* parent, std::string title) : parent_(parent), title_(std:
 
 Window::~Window() {
     // The subclass parts are gone already: from here on neither widgets nor posted messages
-    // find this window, and no hook runs.
+    // find this window, and no hook runs; contexts still held draw on nothing.
     Registry().erase(handle_);
+    WithdrawContexts();
     if (holder_) holder_->ClientDeleted(*this);
     // Children go first, newest first, as their parent's widget goes.
     while (!children_.empty()) delete children_.back();

@@ -15,6 +15,7 @@
 
 #include <QImage>
 
+#include "platform/dc.h"
 #include "platform/geometry.h"
 #include "platform/message.h"
 #include "platform/response_table.h"
@@ -24,7 +25,6 @@ class QWidget;
 
 namespace wl {
 
-class DC;
 class Window;
 
 // A number that names a window and can travel to other threads; it never names a later window.
@@ -44,7 +44,7 @@ protected:
     ~ClientHolder() = default;
 };
 
-class Window {
+class Window : public SurfaceOwner {
 public:
     explicit Window(Window* parent, std::string title = {});
     virtual ~Window();
@@ -105,7 +105,7 @@ public:
     // The retained pixels. A window keeps none until something draws on it or reads it: until
     // then it shows its background colour, and frames and bars whose client and controls cover
     // them never hold a picture of their own.
-    QImage& Surface();
+    QImage& Surface() override;
     const QImage& Surface() const { return const_cast<Window*>(this)->Surface(); }
     bool HoldsSurface() const { return !surface_.isNull(); }
     // For a window whose Paint draws all it shows from the window's own state, and which draws
@@ -120,10 +120,10 @@ public:
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts when they are done with the surface, with the area they drew.
-    void SurfaceChanged(const Rect& r);
+    void SurfaceChanged(const Rect& r) override;
     // Shows that part of the surface on the screen before returning, as drawing made step by
     // step inside one handler needs.
-    void ShowSurfaceNow(const Rect& r);
+    void ShowSurfaceNow(const Rect& r) override;
 
     // Window timers, by the window's own ids.
     bool SetTimer(int id, int milliseconds);
