@@ -63,7 +63,7 @@ bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early)
     if (!running && lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) return true;
     // The box belongs to the running desktop's window and shows over it; a copy known only by
     // its lock has no window to give it.
-    constexpr const char* kText = "VELMORA SOFTWARE - Desktop is already running";
+    constexpr const char* kText = kAlreadyRunningText;
     constexpr const char* kCaption = "Already Running";
     constexpr unsigned kFlags = wl::MB_OK | wl::MB_ICONINFORMATION;
     if (running.foreign) wl::Sys().MessageBoxOver(running.foreign, kText, kCaption, kFlags);

@@ -19,6 +19,7 @@
 
 #include "notes/notes_export.h"
 #include "notes/notes_file.h"
+#include "notes/notes_import.h"
 #include "puzzle/board.h"
 #include "puzzle/board_file.h"
 #include "shared/parameter_file.h"
@@ -156,6 +157,12 @@ const Scenario kScenarios[] = {
          param::Record record{};
          (void)puzzle::ClearPicturePath(record);
      }},
+    {"notes imported, one added to a day's note and one on a new day", [] {
+         const Files used = Used();
+         const std::string_view text = "1998-03-12  red\nimported\n\n1998-03-20  blue\nnew day\n\n";
+         WriteBytes("import.txt", Bytes(text.begin(), text.end()));
+         return used;
+     }, [] { (void)note::ImportNotes("import.txt"); }},
     {"the notes-changed flag cleared by the calendar", Used, [] {
          param::Record record{};
          param::ClearNotesChangedIfSet(record);
