@@ -2,30 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QRegion>
-#include <QWindow>
 
 #include "platform/accessibility.h"
+#include "platform/backing_store_bypass.h"
 #include "platform/cursor_clip.h"
 #include "platform/dc.h"
 #include "platform/keyboard.h"
 #include "platform/resources.h"
-#include "platform/screen_put.h"
 #include "platform/services.h"
 #include "platform/surface_widget.h"
-#include "platform/widget_changes.h"
 
 namespace wl {
 namespace {
@@ -36,14 +30,8 @@ std::unordered_map<WindowHandle, Window*>& Registry() {
     return registry;
 }
 WindowHandle nextHandle = 1;
-// How many windows are inside their Paint.
-int paintsRunning = 0;
-// Windows whose drawing outside a paint is on the screen and not yet in the backing store.
-std::vector<WindowHandle> unsettled;
 
 const char* const kOwnerProperty = "wlWindowHandle";
-// A change this small, of a window that shows whole, goes to the screen by itself.
-constexpr int kStraightPixels = 128 * 128;
 
 class PostedMessageEvent final : public QEvent {
 public:
@@ -83,28 +71,6 @@ PostOffice* ThePostOffice() {
     return office;
 }
 
-// Copies an opaque surface into a paint device at an offset, the parts given in the device's
-// coordinates; row by row when the device is an image of the same pixels.
-void CopyInto(QPaintDevice& device, const QImage& surface, const QRegion& parts, QPoint offset) {
-    if (device.devType() == QInternal::Image) {
-        auto& image = static_cast<QImage&>(device);
-        const bool samePixels = image.format() == QImage::Format_RGB32 ||
-                                image.format() == QImage::Format_ARGB32_Premultiplied;
-        if (samePixels && surface.format() == QImage::Format_RGB32) {
-            for (const QRect& part : parts) {
-                const QRect to = part & image.rect();
-                const QRect from = to.translated(-offset) & surface.rect();
-                for (int y = 0; y < from.height(); ++y)
-                    std::memcpy(image.scanLine(to.top() + y) + to.left() * 4,
-                                surface.constScanLine(from.top() + y) + from.left() * 4, from.width() * 4);
-            }
-            return;
-        }
-    }
-    QPainter p(&device);
-    for (const QRect& part : parts) p.drawImage(part, surface, part.translated(-offset));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -127,7 +93,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     // Not while its paint runs (a step shown at once repaints from inside it): that paint is
     // still drawing on these pixels.
     if (owner->paintedAgain_ && !owner->inPaint_ && !owner->IsInvalid() && owner->CanLetPixelsGo() &&
-        !owner->HoldsUnsettled())
+        !(owner->shown_ && owner->shown_->HoldsUnsettled()))
         owner->surface_ = QImage();
 }
 
@@ -432,25 +398,23 @@ void Window::RunPaint() {
     eraseOnPaint_ = false;
     const Rect r = GetClientRect();
     if (erase) EraseBackground();
-    ++paintsRunning;
     inPaint_ = true;
     {
+        PaintRunning running;
         PaintDC dc(*this);
         Paint(dc, erase, r);
     }
     inPaint_ = false;
-    --paintsRunning;
 }
 
 void Window::PaintAgain() {
-    ++paintsRunning;
     inPaint_ = paintingAgain_ = true;
     {
+        PaintRunning running;
         PaintDC dc(*this);
         PaintShown(dc);
     }
     inPaint_ = paintingAgain_ = false;
-    --paintsRunning;
 }
 
 void Window::PaintShown(DC& dc) { Paint(dc, false, GetClientRect()); }
@@ -466,126 +430,9 @@ void Window::SurfaceChanged(const Rect& r) {
     // Drawing outside a paint goes to the screen at once, at the cost of its own pixels; inside
     // a paint (any window's: Qt may be painting the same backing store), or where the window
     // cannot be reached that way, Qt repaints it from the surface.
-    if (paintsRunning > 0 || !ShowAtOnce(r)) widget_->update(r.left, r.top, r.Width(), r.Height());
-}
-
-struct Window::ShownPart {
-    std::uint64_t changes = 0;  // the widget changes it was found at
-    const QWidget* widget = nullptr;
-    QPointer<QWindow> native;  // null when the window cannot be drawn on this way
-    WId nativeId = 0;
-    QPointer<QWidget> top;
-    QRegion region;  // in the window's coordinates, its children left out
-    QPoint offset;   // of the window in its top-level window
-    QRect bounds;    // of the region
-    bool whole = false;  // the region is one rectangle
-    QBackingStore* store = nullptr;  // the top-level window's, made and let go with its native window
-    QRect unsettled;  // on the screen, and not yet in the backing store
-};
-
-bool Window::ShowAtOnce(const Rect& r) {
-    WatchWidgetChanges();
-    BeforeLayoutChange([](QObject* receiver, QEvent::Type type) { SettleAll(receiver, type); });
-    if (!shown_) shown_ = std::make_unique<ShownPart>();
-    ShownPart& s = *shown_;
-    // Finding what shows takes longer than drawing a sprite's cell: it is found again only
-    // after something that can change it.
-    if (s.changes != WidgetLayoutChanges() || s.widget != widget_ || !s.top) {
-        s.changes = WidgetLayoutChanges();
-        s.widget = widget_;
-        s.top = widget_->window();
-        QWindow* native = s.top->windowHandle();
-        s.native = widget_->isVisible() && native && native->isExposed() && native->devicePixelRatio() == 1 &&
-                           s.top->backingStore()
-                       ? native
-                       : nullptr;
-        // Only what shows of the window: its children and its parent's edges are left alone.
-        s.region = widget_->visibleRegion();
-        for (const QObject* o : widget_->children())
-            if (o->isWidgetType()) {
-                const auto* child = static_cast<const QWidget*>(o);
-                if (child->isVisible() && !child->isWindow()) s.region -= child->geometry();
-            }
-        s.offset = widget_->mapTo(s.top, QPoint(0, 0));
-        s.bounds = s.region.boundingRect();
-        s.whole = s.region.rectCount() == 1;
-        s.store = s.top->backingStore();
-        s.nativeId = s.native ? s.native->winId() : 0;
-    }
-    QWindow* native = s.native;
-    if (!native) return false;
-    const QRect changed(r.left, r.top, r.Width(), r.Height());
-    QBackingStore* store = s.store;
-    if (s.whole && changed.width() * changed.height() <= kStraightPixels) {
-        // A small change goes straight to the screen, and into the backing store only when Qt
-        // is about to show or move what the store holds (see SettleAll): an animation's step
-        // then costs its pixels and no bookkeeping of the toolkit's.
-        const QRect part = changed & s.bounds;
-        if (part.isEmpty()) return true;
-        if (PutOnScreen(native, s.nativeId, surface_, part, part.topLeft() + s.offset)) {
-            if (s.unsettled.isEmpty() && std::find(unsettled.begin(), unsettled.end(), handle_) == unsettled.end())
-                unsettled.push_back(handle_);
-            s.unsettled |= part;
-            return true;
-        }
-    }
-    Settle(true);
-    // Most windows show whole: one rectangle, and no region to cut the part drawn from.
-    const QRegion onTop = s.whole ? QRegion((changed & s.bounds).translated(s.offset))
-                                  : (s.region & changed).translated(s.offset);
-    if (onTop.isEmpty()) return true;
-    // A larger change, or one of a window partly covered, goes into the top-level window's
-    // backing store, which stays what Qt shows when the window is uncovered, and to the screen:
-    // straight where it can, else through the backing store's own flush.
-    store->beginPaint(onTop);
-    if (QPaintDevice* device = store->paintDevice()) CopyInto(*device, surface_, onTop, s.offset);
-    store->endPaint();
-    bool put = true;
-    for (const QRect& part : onTop) put = put && PutOnScreen(native, surface_, part.translated(-s.offset), part.topLeft());
-    if (!put) store->flush(onTop, native);
-    return true;
-}
-
-bool Window::HoldsUnsettled() const { return shown_ && !shown_->unsettled.isEmpty(); }
-
-void Window::Settle(bool copy) {
-    if (!shown_ || shown_->unsettled.isEmpty()) return;
-    ShownPart& s = *shown_;
-    const QRect part = s.unsettled;
-    s.unsettled = QRect();
-    if (!widget_ || s.widget != widget_) return;
-    QBackingStore* store = s.top ? s.top->backingStore() : nullptr;
-    QPaintDevice* device = store == s.store && store ? store->paintDevice() : nullptr;
-    // Not into a store something is painting on, nor while any window paints.
-    if (!copy || !device || device->paintingActive() || paintsRunning > 0) {
-        widget_->update(part);
-        return;
-    }
-    const QRegion onTop =
-        s.whole ? QRegion((part & s.bounds).translated(s.offset)) : (s.region & part).translated(s.offset);
-    if (onTop.isEmpty()) return;
-    store->beginPaint(onTop);
-    if (QPaintDevice* painted = store->paintDevice()) CopyInto(*painted, surface_, onTop, s.offset);
-    store->endPaint();
-}
-
-void Window::SettleAll(QObject* receiver, int eventType) {
-    if (unsettled.empty()) return;
-    const auto type = static_cast<QEvent::Type>(eventType);
-    const bool moves = type == QEvent::Move || type == QEvent::Resize || type == QEvent::ParentChange ||
-                       type == QEvent::WinIdChange || type == QEvent::PlatformSurface ||
-                       type == QEvent::ScreenChangeInternal;
-    const QWidget* moved = moves && receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
-    const std::vector<WindowHandle> windows = std::move(unsettled);
-    unsettled.clear();
-    for (WindowHandle h : windows) {
-        Window* w = FromHandle(h);
-        if (!w || !w->widget_) continue;
-        // Where the window itself or a window it lies in moves, the pixels go elsewhere in the
-        // store (which Qt may already have moved): Qt paints them again there.
-        const bool itMoves = (moves && !moved) || (moved && (moved == w->widget_ || moved->isAncestorOf(w->widget_)));
-        w->Settle(!itMoves);
-    }
+    if (!shown_) shown_ = std::make_unique<BackingStoreBypass>(widget_, surface_);
+    if (PaintRunning::Any() || !shown_->ShowAtOnce(QRect(r.left, r.top, r.Width(), r.Height())))
+        widget_->update(r.left, r.top, r.Width(), r.Height());
 }
 
 void Window::ShowSurfaceNow(const Rect& r) {

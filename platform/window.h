@@ -20,11 +20,11 @@
 #include "platform/message.h"
 #include "platform/response_table.h"
 
-class QObject;
 class QWidget;
 
 namespace wl {
 
+class BackingStoreBypass;
 class Window;
 
 // A number that names a window and can travel to other threads; it never names a later window.
@@ -196,14 +196,6 @@ private:
     // Kills the timers and hands the widget to Qt for deletion.
     void ReleaseWidget();
     void ResizeSurface(int w, int h);
-    // Puts a changed part of the surface on the screen now; false when Qt must repaint it.
-    bool ShowAtOnce(const Rect& r);
-    // Brings the top-level window's backing store up to what this window has put straight on
-    // the screen: copied into it, or, where it is no longer known where the pixels go, by
-    // having Qt repaint them.
-    void Settle(bool copy);
-    bool HoldsUnsettled() const;
-    static void SettleAll(QObject* receiver, int eventType);
     void OnQtTimer(int qtId);
 
     Window* parent_;
@@ -228,10 +220,8 @@ private:
     bool destroying_ = false;
     std::map<int, int> timers_;  // our id -> Qt timer id
     WindowHandle handle_;
-    // What shows of the window in its top-level window, for drawing outside a paint; kept until
-    // a widget of the program moves, is shown, hidden or restacked, or its window is exposed.
-    struct ShownPart;
-    std::unique_ptr<ShownPart> shown_;
+    // Puts drawing made outside a paint on the screen at once; made at the first such drawing.
+    std::unique_ptr<BackingStoreBypass> shown_;
 
 };
 
