@@ -156,10 +156,9 @@ void TCalenderWindow::ReloadIfNotesChanged() {
     if (!param::ClearNotesChangedIfSet(record_)) return;
     ReadFlags();
     Invalidate(false);
-    if (viewState_ == kDetailShown) {
-        ShowMonthDetail(rememberedBox_);
-        DrawYear();
-    }
+    // The small months show the new markers whether or not a month is open in detail.
+    if (viewState_ == kDetailShown) ShowMonthDetail(rememberedBox_);
+    DrawYear();
 }
 
 void TCalenderWindow::EvLButtonUp(wl::Point p) {

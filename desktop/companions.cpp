@@ -19,6 +19,7 @@ wl::Window* BuildCalendar(wl::Window& desktop) {
     Program().calendarOpen = kOpen;
     auto* calendar = new TCalenderWindow(&desktop);
     calendar->opener = desktop.Handle();
+    Program().calendar = calendar->Handle();
     return calendar;
 }
 

@@ -241,6 +241,10 @@ bool Edit::IsModified() const {
     return w && DocumentText(*w->document()) != shownText_;
 }
 
+void Edit::MarkUnmodified() {
+    if (auto* w = static_cast<QPlainTextEdit*>(Widget())) shownText_ = DocumentText(*w->document());
+}
+
 int Edit::GetTextLength() const {
     auto* w = static_cast<QPlainTextEdit*>(Widget());
     return StoredLength(w ? DocumentText(*w->document()) : WithLineFeeds(ToU32(initialText_)));

@@ -1,5 +1,6 @@
 // Keys a user expects, each running the command of a button: F1 help from any window; in the
-// notes book Ctrl+S save, Page Up and Down a day, with Ctrl a month; Ctrl+W closes a companion.
+// notes book Ctrl+S save, Ctrl+Page Up and Down a day, with Shift too a month, while Page Up and
+// Down stay the editor's; Ctrl+W closes a companion.
 // The bars by keyboard: Tab and Shift+Tab between a window's bar and its other parts, Left and
 // Right along a bar, Space and Enter press, and the focus mark only once keys are used.
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -74,28 +76,37 @@ protected:
 
 };
 
-TEST_F(Keys, PageUpAndDownPageTheNotesBookByDayAndWithCtrlByMonthFromTheEditor) {
+TEST_F(Keys, CtrlPageUpAndDownTurnTheNotesBooksPagesAndPageUpAndDownStayTheEditors) {
     Command(CM_NOTES);
     NotesBook().Editor().SetFocus();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::tuple<int, int, int> shown;
     };
     const Step steps[] = {
-        {Qt::Key_PageDown, Qt::NoModifier, {11, 3, 1998}},  {Qt::Key_PageUp, Qt::NoModifier, {10, 3, 1998}},
-        {Qt::Key_PageUp, Qt::ControlModifier, {10, 2, 1998}}, {Qt::Key_PageDown, Qt::ControlModifier, {10, 3, 1998}},
-        {Qt::Key_PageUp, Qt::KeypadModifier, {9, 3, 1998}},
+        {Qt::Key_PageDown, ctrl, {11, 3, 1998}},      {Qt::Key_PageUp, ctrl, {10, 3, 1998}},
+        {Qt::Key_PageUp, ctrlShift, {10, 2, 1998}},   {Qt::Key_PageDown, ctrlShift, {10, 3, 1998}},
+        {Qt::Key_PageDown, Qt::NoModifier, {10, 3, 1998}}, {Qt::Key_PageUp, Qt::NoModifier, {10, 3, 1998}},
+        {Qt::Key_PageUp, ctrl | Qt::KeypadModifier, {9, 3, 1998}},
     };
+    auto& editor = *static_cast<QPlainTextEdit*>(NotesEditor());
     for (const Step& s : steps) {
+        const int caret = editor.textCursor().position();
         Key(NotesEditor(), s.key, s.modifiers);
         EXPECT_EQ(Shown(), s.shown) << s.key << " " << s.modifiers;
+        // The editor's own keys move its caret through the note (10 March's has four lines).
+        if (s.modifiers == Qt::NoModifier) {
+            EXPECT_NE(editor.textCursor().position(), caret) << s.key;
+        }
     }
 }
 
 TEST_F(Keys, CtrlSSavesTheNoteAsTheSaveButtonDoes) {
     Command(CM_NOTES);
-    Key(NotesEditor(), Qt::Key_PageUp);  // 9 March has no note
+    Key(NotesEditor(), Qt::Key_PageUp, Qt::ControlModifier);  // 9 March has no note
     NotesBook().Editor().SetFocus();
     NotesBook().Editor().Type("Dentist at 9");
     const size_t before = ReadFileBytes("velds0.tnf").size();
