@@ -58,6 +58,10 @@ public:
     // Outer placement before creation, or a move afterwards.
     void SetInitialPlacement(int x, int y, int outerWidth, int outerHeight);
     void SetIconResource(int id);
+    // Asks the window manager to keep the frame above other windows (before creation). While
+    // such a frame is shown, boxes and dialogs are kept above it the same way.
+    void SetTopmost(bool topmost) { topmost_ = topmost; }
+    bool IsTopmost() const { return topmost_; }
     int IconResource() const { return iconId_; }
 
     Rect GetWindowRect() const override;
@@ -104,6 +108,8 @@ private:
     void ClientDestroyed(Window* client);
     void OnCloseEvent(QCloseEvent* e);
     void OnActivationChanged(bool active);
+    void OnMinimisedChanged(bool minimised);
+    bool HasShownOwned() const;
     void OnExposed();
     void ApplyGeometry();
     void ShowWidget();
@@ -119,9 +125,11 @@ private:
     unsigned style_ = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
     Rect outer_{};
     int iconId_ = 0;
+    bool topmost_ = false;
     std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
     bool mapping_ = false;  // shown, and not yet mapped by the window system
-    std::uint64_t raisedAt_ = 0;  // the program's stacking requests as this frame was last raised
+    std::uint64_t raisedAt_ = 0;
+    std::vector<WindowHandle> minimisedWith_;  // owned frames minimised because this frame was  // the program's stacking requests as this frame was last raised
 };
 
 // A frame with bars along its edges.
