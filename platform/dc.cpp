@@ -125,6 +125,23 @@ void DC::SetPixel(int x, int y, Color c) {
     Changed(Rect::FromXYWH(x, y, 1, 1));
 }
 
+void DC::DrawFocusRect(const Rect& r) {
+    if (r.IsEmpty() || !Drawable()) return;
+    auto invert = [this](int x, int y) {
+        if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
+        QRgb& p = reinterpret_cast<QRgb*>(target_->scanLine(y))[x];
+        p = 0xff000000u | (~p & 0x00ffffffu);
+    };
+    // The dots keep their places on a checkerboard, as a pattern brush's do.
+    for (int x = r.left; x < r.right; ++x)
+        for (int y : {r.top, r.bottom - 1})
+            if ((x + y) % 2 == 0 && (y == r.top || r.bottom - 1 > r.top)) invert(x, y);
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        for (int x : {r.left, r.right - 1})
+            if ((x + y) % 2 == 0 && (x == r.left || r.right - 1 > r.left)) invert(x, y);
+    Changed(r);
+}
+
 Color DC::GetPixel(int x, int y) const {
     if (!IsValid() || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return Rgb(0, 0, 0);
     return FromQRgb(target_->pixel(x, y));

@@ -69,6 +69,9 @@ public:
     void BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop rop = Rop::SrcCopy);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
+    // The classic dotted focus rectangle along the inside of r (right and bottom exclusive):
+    // every other pixel of its edge inverted, so drawing it twice takes it away.
+    void DrawFocusRect(const Rect& r);
 
     QImage* Target() const { return IsValid() ? target_ : nullptr; }
 

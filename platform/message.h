@@ -12,6 +12,7 @@ enum class Msg {
     Timer,            // id = timer id
     LButtonDown,
     LButtonUp,
+    LButtonDblClk,    // the second press of a double click, for a window that answers it
     RButtonDown,
     RButtonUp,
     MouseMove,

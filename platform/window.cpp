@@ -107,6 +107,14 @@ void DeliverMouse(Window* w, QEvent* e) {
     Message m;
     const QPoint p = me->position().toPoint();
     m.point = {p.x(), p.y()};
+    if (e->type() == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
+        // A window that does not answer double clicks hears a second press.
+        m.kind = Msg::LButtonDblClk;
+        if (w->HandlesMessage(m)) {
+            w->Dispatch(m);
+            return;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
         if (me->button() == Qt::LeftButton) m.kind = Msg::LButtonDown;
         else if (me->button() == Qt::RightButton) m.kind = Msg::RButtonDown;

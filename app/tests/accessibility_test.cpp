@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,58 @@ TEST_F(Accessibility, APressThatOpensAModalBoxReturnsBeforeTheBoxShows) {
     SettleEvents();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].caption, "Calendar");
+}
+
+// The named part of the window's tree whose role is `role`.
+QAccessibleInterface* NamedAs(QAccessibleInterface* from, QAccessible::Role role, const std::string& name) {
+    if (!from) return nullptr;
+    if (from->role() == role && from->text(QAccessible::Name).toStdString() == name) return from;
+    for (int i = 0; i < from->childCount(); ++i)
+        if (QAccessibleInterface* found = NamedAs(from->child(i), role, name)) return found;
+    return nullptr;
+}
+
+TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocused) {
+    services.SetNow(1998, 3, 10);
+    Command(CM_CALENDAR);
+    QWidget* top = TopLevelTitled(kCalendarCaption);
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    SettleEvents();
+    QAccessibleInterface* window = Accessible(top);
+    for (const char* month : {"January 1998", "March 1998", "December 1998", "March 1999"})
+        ASSERT_NE(NamedAs(window, QAccessible::Table, month), nullptr) << month;
+    EXPECT_EQ(NamedAs(window, QAccessible::Table, "April 1999"), nullptr) << "only the fifteen months shown";
+    QAccessibleTableInterface* march = NamedAs(window, QAccessible::Table, "March 1998")->tableInterface();
+    ASSERT_NE(march, nullptr);
+    EXPECT_EQ(march->columnCount(), 7);
+    EXPECT_EQ(march->rowCount(), 5);  // from Sunday the 1st to Tuesday the 31st
+    QAccessibleInterface* tenth = march->cellAt(1, 2);
+    ASSERT_NE(tenth, nullptr);
+    EXPECT_EQ(tenth->role(), QAccessible::Cell);
+    EXPECT_EQ(tenth->text(QAccessible::Name).toStdString(), "Tuesday 10 March 1998");
+    EXPECT_EQ(march->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "Monday 2 March 1998");
+    // The sample notes start on the day the desktop first ran, red, then blue the next day.
+    QAccessibleTableInterface* december = NamedAs(window, QAccessible::Table, "December 1998")->tableInterface();
+    EXPECT_EQ(december->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "") << "before the 1st";
+    EXPECT_EQ(december->cellAt(0, 2)->text(QAccessible::Name).toStdString(), "Tuesday 1 December 1998, red flag");
+    EXPECT_EQ(december->cellAt(0, 3)->text(QAccessible::Name).toStdString(), "Wednesday 2 December 1998, blue flag");
+    EXPECT_TRUE(tenth->state().focused) << "the cursor starts on today";
+    EXPECT_EQ(tenth->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(tenth->tableCellInterface()->columnIndex(), 2);
+
+    // The cursor's cell follows the keys, and the month opened in detail is a table of its own.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    SettleEvents();
+    QAccessibleInterface* detail = NamedAs(window, QAccessible::Table, "March 1998 in detail");
+    ASSERT_NE(detail, nullptr);
+    QAccessibleInterface* focused = detail->tableInterface()->cellAt(1, 3);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(march->cellAt(1, 3)->state().focused);
+    EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), focused);
 }
 
 TEST_F(Accessibility, TheNotesBookTellsItsDayItsFlagItsNoteAndTheKeysOfItsButtons) {

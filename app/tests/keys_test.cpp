@@ -18,6 +18,7 @@
 
 #include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
+#include "calendar/calendar_window.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -306,6 +307,88 @@ TEST_F(Keys, AClickTakesNoFocusAndTheMarkShowsOnlyOnceKeysAreUsed) {
     for (int y = bevel; y < marked.height() - bevel; ++y)
         for (int x = bevel; x < marked.width() - bevel; ++x) changed += marked.pixel(x, y) != unfocused.pixel(x, y);
     EXPECT_GT(changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class CalendarKeys : public Keys {
+protected:
+    void SetUp() override {
+        Keys::SetUp();
+        Command(CM_CALENDAR);
+        top = TopLevelTitled(kCalendarCaption);
+        Activate(top);
+        calendar = dynamic_cast<TCalenderWindow*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    }
+    std::tuple<int, int, int> Cursor() const { return {calendar->Cursor().day, calendar->Cursor().month, calendar->Cursor().year}; }
+    QWidget* top = nullptr;
+    TCalenderWindow* calendar = nullptr;
+};
+
+TEST_F(CalendarKeys, TheCalendarTakesTheFocusAndTabGoesToItsBarAndBack) {
+    ASSERT_NE(calendar, nullptr) << "the calendar's days have the focus when it opens";
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(FocusedCommand(), 148);
+    KeyToFocus(Qt::Key_Right);
+    EXPECT_EQ(FocusedCommand(), 30);
+    KeyToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(wl::Window::FromWidget(QApplication::focusWidget()), calendar);
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(FocusedCommand(), 30) << "the bar is entered where it was left";
+}
+
+TEST_F(CalendarKeys, TheCursorWalksByDayWeekAndMonthAndHomeIsToday) {
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(Cursor(), std::make_tuple(10, 3, 1998));
+    const struct {
+        Qt::Key key;
+        std::tuple<int, int, int> cursor;
+    } steps[] = {
+        {Qt::Key_Right, {11, 3, 1998}}, {Qt::Key_Down, {18, 3, 1998}},   {Qt::Key_PageDown, {18, 4, 1998}},
+        {Qt::Key_Up, {11, 4, 1998}},    {Qt::Key_Left, {10, 4, 1998}},   {Qt::Key_PageUp, {10, 3, 1998}},
+        {Qt::Key_PageUp, {10, 2, 1998}}, {Qt::Key_PageUp, {10, 1, 1998}}, {Qt::Key_PageUp, {10, 1, 1998}},
+        {Qt::Key_Home, {10, 3, 1998}},
+    };
+    for (const auto& s : steps) {
+        KeyToFocus(s.key);
+        EXPECT_EQ(Cursor(), s.cursor) << s.key;
+    }
+    // A year back leaves today out of the view: Home centres the view on it again.
+    dynamic_cast<wl::FrameWindow*>(calendar->Parent())->RouteCommand(30);
+    dynamic_cast<wl::FrameWindow*>(calendar->Parent())->RouteCommand(30);
+    KeyToFocus(Qt::Key_Home);
+    EXPECT_EQ(calendar->CentreMonth(), (YearMonth{1998, 3}));
+    EXPECT_EQ(Cursor(), std::make_tuple(10, 3, 1998));
+
+    // The cursor's dotted rectangle on the screen: every other pixel around the day inverted.
+    const QImage shown = calendar->Widget()->grab().toImage();
+    const QImage& year = calendar->YearCanvas()->Image();
+    const wl::Rect mark = calendar->CursorMark();
+    int dots = 0, edge = 0;
+    for (int x = mark.left; x < mark.right; ++x, ++edge)
+        dots += shown.pixel(x, mark.top) == (0xff000000u | ~year.pixel(x, mark.top));
+    EXPECT_EQ(dots, (edge + 1) / 2);
+    EXPECT_EQ(shown.pixel(mark.left + 3, mark.top + 3), year.pixel(mark.left + 3, mark.top + 3)) << "the day itself";
+}
+
+TEST_F(CalendarKeys, EnterOpensTheMonthThenHandsTheDayToTheNotesBookAndEscapeClosesThePanel) {
+    ASSERT_NE(calendar, nullptr);
+    KeyToFocus(Qt::Key_Down);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(calendar->ViewState(), TCalenderWindow::kDetailShown);
+    KeyToFocus(Qt::Key_Escape);
+    EXPECT_EQ(calendar->ViewState(), TCalenderWindow::kDetailClosed);
+    KeyToFocus(Qt::Key_Enter);
+    ASSERT_EQ(calendar->ViewState(), TCalenderWindow::kDetailShown);
+    // Into the next month the panel goes along.
+    KeyToFocus(Qt::Key_PageDown);
+    EXPECT_EQ(calendar->DescribeContent().back().name, "April 1998 in detail");
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Program().notesState, kOpen);
+    EXPECT_EQ(std::make_tuple(Program().handOff.day, Program().handOff.month, Program().handOff.year),
+              std::make_tuple(17, 4, 1998));
 }
 
 }  // namespace
