@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (installing missing Debian packages first): the Notes file at
 # 21 and 100,000 notes, the export's peak memory at 21 and 1,000,000 notes, then the windows
-# once on Qt's offscreen platform and once on a private X server; then what fresh processes show (first openings, start-up against a bare Qt window,
-# CPU and memory with every window open, under openbox). Extra arguments go to the windows'
-# benchmark, e.g. --benchmark_filter=Notes.
+# once on Qt's offscreen platform and once on a private X server; then what fresh processes
+# show (first openings, start-up against a bare Qt window, CPU and memory with every window
+# open, under openbox). Extra arguments go to the windows' benchmark, e.g.
+# --benchmark_filter=Notes.
 #   ./bench.sh soak [MINUTES]   instead runs the soak (bench/soak.cpp): every window open and
 # every timer 100 times faster, for MINUTES (default 14.4, a day of the suite's life), on a
 # private X server, twice at once: as built, and under the sanitizers with a small quarantine.
