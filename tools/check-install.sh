@@ -54,7 +54,7 @@ if command -v xvfb-run >/dev/null && command -v xprop >/dev/null; then
   wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
   export HOME=$work/home XDG_DATA_HOME= XDG_RUNTIME_DIR=$work/run
   mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
-  got=$(cd "$work" && PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  got=$(cd "$work" && PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -noreset" sh -c '
     velmora-desktop & p=$!
     for i in $(seq 50); do
       c=$(xprop -name "VELMORA SOFTWARE - Desktop" WM_CLASS 2>/dev/null) && break; sleep 0.2
