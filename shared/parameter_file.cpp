@@ -44,7 +44,8 @@ bool WriteWholeAndClose(fileio::Fd fd, const Record& record, const Record& befor
     if (!fileio::WriteAt(fd.Get(), 0, record.data(), kRecordSize)) {
         Failure() = SystemReason("cannot write", errno);
         if (fileio::WriteAt(fd.Get(), 0, before.data(), held) && held < kRecordSize) {
-            (void)::ftruncate(fd.Get(), static_cast<off_t>(held));
+            // Best effort: the write's failure is what is reported.
+            if (::ftruncate(fd.Get(), static_cast<off_t>(held)) != 0) {}
         }
         return false;
     }
