@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/velmora_app.h"
 #include "notes/notes_export.h"
+#include "notes/notes_import.h"
+#include "platform/instance_lock.h"
 #include "platform/services.h"
 
 namespace cli {
@@ -20,6 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDataDirOption = "--data-dir";
 constexpr const char* kExportOption = "--export-notes";
+constexpr const char* kImportOption = "--import-notes";
 
 Options Bad(std::string error) {
     Options o;
@@ -72,7 +76,7 @@ bool MakeDirectories(const fs::path& path) {
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
-    std::optional<std::string> exportFile;
+    std::optional<std::string> exportFile, importFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string error;
@@ -85,7 +89,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             return o;
         }
         if (TakeValue(args, i, kDataDirOption, o.dataDir, error) ||
-            TakeValue(args, i, kExportOption, exportFile, error)) {
+            TakeValue(args, i, kExportOption, exportFile, error) ||
+            TakeValue(args, i, kImportOption, importFile, error)) {
             if (!error.empty()) return Bad(error);
             continue;
         }
@@ -98,6 +103,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         o.action = Action::ExportNotes;
         o.exportFile = *exportFile;
     }
+    if (importFile) {
+        if (importFile->empty()) return Bad("option --import-notes needs a file name");
+        if (exportFile) return Bad("--export-notes and --import-notes cannot be given together");
+        o.action = Action::ImportNotes;
+        o.importFile = *importFile;
+    }
     return o;
 }
 
@@ -108,13 +119,15 @@ Options ParseCommandLine(int argc, char** argv) {
 }
 
 std::string UsageText() {
-    return "Usage: velmora-desktop [--data-dir DIR] [--export-notes FILE]\n"
+    return "Usage: velmora-desktop [--data-dir DIR] [--export-notes FILE | --import-notes FILE]\n"
            "A desk-accessory suite: calendar, notes book, world time view, puzzle and clock.\n"
            "\n"
            "  --data-dir DIR       keep the settings (velds0.set) and the notes (velds0.tnf) in DIR\n"
            "                       instead of $XDG_DATA_HOME/velmora (~/.local/share/velmora)\n"
            "  --export-notes FILE  write every note to FILE and stop: iCalendar when FILE ends\n"
            "                       in .ics, UTF-8 text otherwise; the notes file is only read\n"
+           "  --import-notes FILE  add the notes of FILE (iCalendar, or an export's text) and stop:\n"
+           "                       one note a day; a day's own note stays, with new text after it\n"
            "  -h, --help           show this help and stop\n"
            "      --version        show the version and stop\n";
 }
@@ -153,6 +166,45 @@ std::string DataDirFailureText(const DataDirResult& result) {
     return "The data directory " + result.directory + " cannot be used: " + result.reason + ".";
 }
 
+namespace {
+
+int ImportNotesFrom(const Options& options) {
+    // The file is named from where the user stands, not from the data directory.
+    std::error_code ec;
+    const std::string input = fs::absolute(options.importFile, ec).string();
+    const DataDirResult data = EnterDataDirectory(options.dataDir);
+    if (!data.ok) {
+        std::fprintf(stderr, "velmora-desktop: %s\n", DataDirFailureText(data).c_str());
+        return kExitFailure;
+    }
+    // Held until the import is over: a desktop started meanwhile finds it as it finds another copy.
+    wl::InstanceLock lock(kInstanceLockPrefix);
+    if (lock.TryLock() == wl::InstanceLock::Result::HeldByAnother) {
+        std::fprintf(stderr, "velmora-desktop: the notes cannot be imported: %s.\n", kAlreadyRunningText);
+        return kExitFailure;
+    }
+    const note::ImportResult result = note::ImportNotes(input);
+    if (!result.ok) {
+        std::fprintf(stderr, "velmora-desktop: nothing was imported: %s.\n", result.reason.c_str());
+        return kExitFailure;
+    }
+    if (result.replaced > 0)
+        std::fprintf(stderr, "velmora-desktop: %d characters that Windows-1252 cannot hold became \"?\".\n",
+                     result.replaced);
+    if (result.cut > 0)
+        std::fprintf(stderr, "velmora-desktop: %d notes were cut to the %zu characters a note holds.\n", result.cut,
+                     note::kMaxTextLength);
+    if (result.timed > 0)
+        std::fprintf(stderr, "velmora-desktop: %d events with a time of day were left out.\n", result.timed);
+    if (result.noDay > 0)
+        std::fprintf(stderr, "velmora-desktop: %d notes on dates that do not exist were left out.\n", result.noDay);
+    std::printf("%d notes added, %d added to the note a day had, %d already there, from %s\n", result.added,
+                result.appended, result.same, input.c_str());
+    return 0;
+}
+
+}  // namespace
+
 int RunCommandLineAction(const Options& options) {
     switch (options.action) {
         case Action::Run: return 0;
@@ -162,6 +214,7 @@ int RunCommandLineAction(const Options& options) {
             std::fprintf(stderr, "velmora-desktop: %s\n%s", options.error.c_str(), UsageText().c_str());
             return kExitBadUsage;
         case Action::ExportNotes: break;
+        case Action::ImportNotes: return ImportNotesFrom(options);
     }
     // The file is named from where the user stands, not from the data directory.
     std::error_code ec;

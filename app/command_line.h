@@ -13,6 +13,7 @@ enum class Action {
     Help,         // print the usage to standard output
     Version,      // print the version to standard output
     ExportNotes,  // write the notes to a file and stop
+    ImportNotes,  // add the notes of a file and stop
     BadUsage,     // print `error` and the usage to standard error
 };
 
@@ -20,6 +21,7 @@ struct Options {
     Action action = Action::Run;
     std::optional<std::string> dataDir;  // --data-dir
     std::string exportFile;              // --export-notes
+    std::string importFile;              // --import-notes
     std::string error;                   // what was wrong, for BadUsage
 };
 
@@ -52,7 +54,7 @@ DataDirResult EnterDataDirectory(const std::optional<std::string>& given, bool c
 // The one sentence that explains a data directory that cannot be used.
 std::string DataDirFailureText(const DataDirResult& result);
 
-// Carries out Help, Version, BadUsage and ExportNotes; returns the exit status.
+// Carries out Help, Version, BadUsage, ExportNotes and ImportNotes; returns the exit status.
 int RunCommandLineAction(const Options& options);
 
 // Says in a message box, and so on standard error, why the data directory cannot be used;

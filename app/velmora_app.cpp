@@ -25,6 +25,7 @@ void VelmoraApp::InitMainWindow() {
     bar_ = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     bar_->SetId(kToolbarChildId);
     InsertBarItems(*bar_, kDesktopBar);
+    bar_->SetAccessibleName("Desktop tool bar");
     frame->SetInitialPlacement(0, 0, 640, 480);
     frame->ModifyStyle(wl::WS_THICKFRAME | wl::WS_MAXIMIZEBOX, 0);
     frame->Insert(*bar_, wl::DecoratedFrame::Location::Top);
@@ -62,7 +63,7 @@ bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early)
     if (!running && lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) return true;
     // The box belongs to the running desktop's window and shows over it; a copy known only by
     // its lock has no window to give it.
-    constexpr const char* kText = "VELMORA SOFTWARE - Desktop is already running";
+    constexpr const char* kText = kAlreadyRunningText;
     constexpr const char* kCaption = "Already Running";
     constexpr unsigned kFlags = wl::MB_OK | wl::MB_ICONINFORMATION;
     if (running.foreign) wl::Sys().MessageBoxOver(running.foreign, kText, kCaption, kFlags);

@@ -44,5 +44,7 @@ std::vector<wl::PicturesReadAhead::Picture> DesktopStartPictures();
 // is looked for now, or taken from `early`, a search begun before the toolkit was made.
 bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early = nullptr);
 inline constexpr const char* kInstanceLockPrefix = "velmora-desktop";
+// What a second copy is told.
+inline constexpr const char* kAlreadyRunningText = "VELMORA SOFTWARE - Desktop is already running";
 // The icon resource of the desktop's frame and of the application.
 inline constexpr int kDesktopIcon = 2;

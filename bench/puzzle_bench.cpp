@@ -1,8 +1,14 @@
 // How long the puzzle window takes to draw a whole board (every cell to the window and to the
 // back buffer) in each mode, and one step of a drag (the grabbed piece drawn at the pointer),
-// on the default picture in the puzzle's frame with its bar.
+// on the default picture in the puzzle's frame with its bar; and BOLT IN of a large run-length
+// picture against the same picture uncompressed.
 
+#include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -95,5 +101,107 @@ void BM_PuzzleDragStep(benchmark::State& state) {
     SettleEvents();
 }
 BENCHMARK(BM_PuzzleDragStep)->Unit(benchmark::kMicrosecond);
+
+// A 4000 x 4000 picture of 256 colours, bottom-up, as a photograph reduced to 256 colours
+// run-length encodes: stretches stored as they are between runs of single pixels, about 22 MB.
+// Uncompressed it is the same pixels in 16 MB.
+constexpr int kLargeSide = 4000;
+
+std::uint8_t LargePixel(int x, int y) { return static_cast<std::uint8_t>(x * 7 + y * 13 + (x / 96) * 31); }
+
+void PutLe(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::vector<std::uint8_t> LargePicture(bool runLength) {
+    std::vector<std::uint8_t> pixels;
+    for (int row = 0; row < kLargeSide; ++row) {
+        const int y = kLargeSide - 1 - row;
+        if (!runLength) {
+            for (int x = 0; x < kLargeSide; ++x) pixels.push_back(LargePixel(x, y));
+            continue;
+        }
+        for (int x = 0; x < kLargeSide;) {
+            const int stored = std::min(63, kLargeSide - x);
+            if (stored >= 3) {
+                pixels.push_back(0);
+                pixels.push_back(static_cast<std::uint8_t>(stored));
+                for (int i = 0; i < stored; ++i) pixels.push_back(LargePixel(x + i, y));
+                if (stored & 1) pixels.push_back(0);
+                x += stored;
+            }
+            for (int i = 0; i < 33 && x < kLargeSide; ++i, ++x) {
+                pixels.push_back(1);
+                pixels.push_back(LargePixel(x, y));
+            }
+        }
+        pixels.push_back(0);
+        pixels.push_back(0);
+    }
+    if (runLength) {
+        pixels.push_back(0);
+        pixels.push_back(1);
+    }
+    const std::uint32_t offset = 14 + 40 + 256 * 4;
+    std::vector<std::uint8_t> b{'B', 'M'};
+    PutLe(b, offset + static_cast<std::uint32_t>(pixels.size()), 4);
+    PutLe(b, 0, 4);
+    PutLe(b, offset, 4);
+    PutLe(b, 40, 4);
+    PutLe(b, kLargeSide, 4);
+    PutLe(b, kLargeSide, 4);
+    PutLe(b, 1, 2);
+    PutLe(b, 8, 2);
+    PutLe(b, runLength ? 1 : 0, 4);
+    PutLe(b, runLength ? static_cast<std::uint32_t>(pixels.size()) : 0, 4);
+    PutLe(b, 2835, 4);
+    PutLe(b, 2835, 4);
+    PutLe(b, 0, 4);
+    PutLe(b, 0, 4);
+    for (int i = 0; i < 256; ++i) PutLe(b, static_cast<std::uint32_t>(i * 0x010305), 4);
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+void WritePicture(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// BOLT IN from the file dialog's answer to the new picture on the window, the run-length file
+// and the uncompressed one in turn; the time is the run-length one's, and the uncompressed one
+// is the floor it is held against.
+void BM_PuzzleBoltInLargePicture(benchmark::State& state) {
+    FakeServices services;
+    TempDirectory dir;
+    const std::vector<std::uint8_t> rle = LargePicture(true);
+    WritePicture(dir.Path() + "/large-rle8.bmp", rle);
+    WritePicture(dir.Path() + "/large.bmp", LargePicture(false));
+    OpenPuzzle open;
+    const auto boltIn = [&](const std::string& name) {
+        services.fileAnswers.push_back(dir.Path() + "/" + name);
+        const auto start = std::chrono::steady_clock::now();
+        open.Command(CM_BOLT_IN);
+        open.Puzzle().UpdateWindow();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double rleTotal = 0, floorTotal = 0;
+    for (auto _ : state) {
+        const double floor = boltIn("large.bmp");
+        const double run = boltIn("large-rle8.bmp");
+        floorTotal += floor;
+        rleTotal += run;
+        state.SetIterationTime(run);
+    }
+    // Each BOLT IN shows its guidelines box; a picture not taken would add one more.
+    if (services.boxes.size() != state.iterations() * 2) {
+        state.SkipWithError("the pictures were not taken");
+        return;
+    }
+    state.counters["file_MB"] = static_cast<double>(rle.size()) / 1e6;
+    state.counters["floor_ms"] = floorTotal * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = rleTotal / floorTotal;
+}
+BENCHMARK(BM_PuzzleBoltInLargePicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "calendar/calendar_window.h"
 
 #include "calendar/calendar_commands.h"
+#include "calendar/day_cursor.h"
+#include "platform/keyboard.h"
 #include "shared/base_main.h"
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
@@ -44,6 +46,9 @@ const wl::ResponseTableBase* TCalenderWindow::Responses() const {
         // The layer keeps a window's pixels when it is uncovered, so coming to the front stands
         // for the repaint of its covered parts; that paint picks up notes saved meanwhile.
         wl::OnMessage(wl::Msg::Activate, &TCalenderWindow::EvActivate),
+        wl::OnKey(&TCalenderWindow::EvKey),
+        wl::OnMessage(wl::Msg::SetFocus, &TCalenderWindow::EvFocus),
+        wl::OnMessage(wl::Msg::KillFocus, &TCalenderWindow::EvFocus),
     });
     return &table;
 }
@@ -72,12 +77,16 @@ void TCalenderWindow::SetupWindow() {
     ReadFlags();
     viewState_ = kNoDetailYet;
     ReadToday();
+    cursor_ = today_;
+    SetTabFocus(true);
+    wl::DescribeToReaders(*this);
     TooltipStep(tooltipFlag_);
 }
 
 void TCalenderWindow::ReadFlags() {
     flaggedCount_ = ReadFlaggedDates(flagged_);
     flagIndex_ = FlagIndex(flagged_, flaggedCount_);
+    wl::ContentChanged(*this);
 }
 
 void TCalenderWindow::ReadToday() {
@@ -105,6 +114,8 @@ void TCalenderWindow::DrawYear() {
     if (!yearCanvas_) return;
     wl::MemoryDC year(*yearCanvas_);
     DrawYearView(year, centre_, today_, flagIndex_, Markers(), monthBoxes_);
+    cursor_ = ClampToView(centre_, cursor_);
+    wl::ContentChanged(*this);
 }
 
 void TCalenderWindow::ShowMonthDetail(int box) {
@@ -112,6 +123,7 @@ void TCalenderWindow::ShowMonthDetail(int box) {
     wl::MemoryDC detail(*detailCanvas_);
     DrawMonthDetail(detail, monthBoxes_[box], today_, flagIndex_, Flags(), dayBoxes_);
     viewState_ = kDetailShown;
+    wl::ContentChanged(*this);
 }
 
 void TCalenderWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
@@ -140,6 +152,7 @@ void TCalenderWindow::PaintShown(wl::DC& dc) {
         wl::MemoryDC detail(*detailCanvas_);
         dc.BitBlt(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height(), detail, 0, 0);
     }
+    if (ShowsFocusMark()) dc.DrawFocusRect(CursorMark());
 }
 
 // The window shows its canvases, and keeps no picture of them while it is no larger than what
@@ -156,10 +169,9 @@ void TCalenderWindow::ReloadIfNotesChanged() {
     if (!param::ClearNotesChangedIfSet(record_)) return;
     ReadFlags();
     Invalidate(false);
-    if (viewState_ == kDetailShown) {
-        ShowMonthDetail(rememberedBox_);
-        DrawYear();
-    }
+    // The small months show the new markers whether or not a month is open in detail.
+    if (viewState_ == kDetailShown) ShowMonthDetail(rememberedBox_);
+    DrawYear();
 }
 
 void TCalenderWindow::EvLButtonUp(wl::Point p) {
@@ -174,12 +186,20 @@ void TCalenderWindow::EvLButtonUp(wl::Point p) {
 void TCalenderWindow::MonthClick(wl::Point p) {
     rememberedBox_ = MonthBoxAt(monthBoxes_, p);
     // Box 0 never holds a year, so a click outside every box does nothing.
-    if (monthBoxes_[rememberedBox_].year > 1900) ShowMonthDetail(rememberedBox_);
+    if (monthBoxes_[rememberedBox_].year <= 1900) return;
+    ShowMonthDetail(rememberedBox_);
+    // The keys go on in the month the mouse opened.
+    const MonthBox& box = monthBoxes_[rememberedBox_];
+    if (BoxOfDay(centre_, cursor_) != rememberedBox_) cursor_ = {1, box.month, box.year};
 }
 
 void TCalenderWindow::DayClick(wl::Point p) {
     const int day = DayBoxAt(dayBoxes_, {p.x - kDetailShownAt.x, p.y - kDetailShownAt.y});
     if (day == 0) return;
+    HandDayToNotes(day);
+}
+
+void TCalenderWindow::HandDayToNotes(int day) {
     const MonthBox& box = monthBoxes_[rememberedBox_];
     ProgramValues& program = Program();
     program.handOff.year = box.year;
@@ -191,6 +211,7 @@ void TCalenderWindow::DayClick(wl::Point p) {
 void TCalenderWindow::EvRButtonDown(wl::Point) {
     if (rightButtonSwitch_ != kRightButtonReady || !yearCanvas_) return;
     viewState_ = kDetailClosed;
+    wl::ContentChanged(*this);
     {
         wl::ClientDC window(*this);
         wl::MemoryDC year(*yearCanvas_);
@@ -202,6 +223,111 @@ void TCalenderWindow::EvRButtonDown(wl::Point) {
 void TCalenderWindow::EvActivate(const wl::Message& m) {
     if (m.id == 1) Invalidate(false);
 }
+
+// ---- The keyboard ---------------------------------------------------------------------------
+
+void TCalenderWindow::EvKey(int key, unsigned) {
+    const struct {
+        int key;
+        CursorStep step;
+    } kSteps[] = {
+        {wl::VK_LEFT, CursorStep::DayBack},    {wl::VK_RIGHT, CursorStep::DayOn},
+        {wl::VK_UP, CursorStep::WeekBack},     {wl::VK_DOWN, CursorStep::WeekOn},
+        {wl::VK_PRIOR, CursorStep::MonthBack}, {wl::VK_NEXT, CursorStep::MonthOn},
+    };
+    for (const auto& s : kSteps)
+        if (s.key == key) return MoveCursorTo(MoveCursor(centre_, cursor_, s.step));
+    switch (key) {
+        case wl::VK_HOME:
+            // Today, centring the view on it when it is not shown, as the centre button does.
+            if (!BoxOfDay(centre_, today_)) CmCentre();
+            MoveCursorTo(today_);
+            return;
+        case wl::VK_RETURN: EnterOnCursor(); return;
+        case wl::VK_ESCAPE:
+            if (viewState_ == kDetailShown) EvRButtonDown({});
+            return;
+    }
+}
+
+void TCalenderWindow::MoveCursorTo(CalendarDay d) {
+    cursor_ = d;
+    // With the panel shown, the cursor takes it along to the month it moves into.
+    const int box = BoxOfDay(centre_, cursor_);
+    if (viewState_ == kDetailShown && box != rememberedBox_ && box != 0) {
+        rememberedBox_ = box;
+        ShowMonthDetail(box);
+    }
+    Invalidate(false);
+    wl::ContentCursorMoved(*this);
+}
+
+void TCalenderWindow::EnterOnCursor() {
+    const int box = BoxOfDay(centre_, cursor_);
+    if (box == 0) return;
+    if (viewState_ == kDetailShown) {
+        HandDayToNotes(cursor_.day);
+        return;
+    }
+    rememberedBox_ = box;
+    ShowMonthDetail(box);
+    Invalidate(false);
+    wl::ContentCursorMoved(*this);
+}
+
+void TCalenderWindow::EvFocus(const wl::Message&) {
+    Invalidate(false);
+    wl::ContentCursorMoved(*this);
+}
+
+wl::Rect TCalenderWindow::CursorMark() const {
+    const GridCell cell = CellOfDay(ShapeOf(cursor_.year, cursor_.month), cursor_.day);
+    if (viewState_ == kDetailShown) {
+        const wl::Point at = PanelCellOrigin(kDetailShownAt, cell);
+        return wl::Rect::FromXYWH(at.x - 1, at.y - 1, kPanelCellSize + 2, kPanelCellSize + 2);
+    }
+    const wl::Rect box = YearBoxRect(BoxOfDay(centre_, cursor_));
+    const wl::Point at = SmallCellOrigin({box.left, box.top}, cell);
+    return wl::Rect::FromXYWH(at.x - 1, at.y - 1, kSmallCellSize + 2, kSmallCellSize + 2);
+}
+
+std::vector<wl::AccessiblePart> TCalenderWindow::DescribeContent() const {
+    std::vector<wl::AccessiblePart> parts;
+    auto table = [&](const MonthBox& month, const std::string& name, wl::Rect rect, bool detail) {
+        wl::AccessiblePart part{wl::AccessiblePart::Kind::Table, name, rect, 7, {}};
+        const MonthShape shape = ShapeOf(month.year, month.month);
+        const wl::Point origin = detail ? kDetailShownAt : wl::Point{rect.left, rect.top};
+        const int size = detail ? kPanelCellSize : kSmallCellSize;
+        // The cells before the 1st hold no day and are named by nothing.
+        for (int i = 0; i < shape.first + shape.days; ++i) {
+            const int day = i - shape.first + 1;
+            const wl::Point at = detail ? PanelCellOrigin(origin, {i % 7, i / 7}) : SmallCellOrigin(origin, {i % 7, i / 7});
+            wl::AccessibleCell cell{{}, wl::Rect::FromXYWH(at.x, at.y, size, size), false};
+            if (day >= 1) {
+                const CalendarDay d{day, month.month, month.year};
+                cell.name = DayName(d, flagIndex_.Flag(d.year, d.month, d.day));
+                cell.cursor = detail == (viewState_ == kDetailShown) && d.day == cursor_.day &&
+                              d.month == cursor_.month && d.year == cursor_.year;
+            }
+            part.cells.push_back(std::move(cell));
+        }
+        parts.push_back(std::move(part));
+    };
+    for (int n = 1; n <= kMonthBoxCount; ++n) {
+        const MonthBox& month = monthBoxes_[n];
+        if (month.year == 0) continue;
+        table(month, std::string(MonthName(month.month)) + " " + std::to_string(month.year), YearBoxRect(n), false);
+    }
+    if (viewState_ == kDetailShown) {
+        const MonthBox& month = monthBoxes_[rememberedBox_];
+        table(month, std::string(MonthName(month.month)) + " " + std::to_string(month.year) + " in detail",
+              wl::Rect::FromXYWH(kDetailShownAt.x, kDetailShownAt.y, kDetailPanel.Width(), kDetailPanel.Height()),
+              true);
+    }
+    return parts;
+}
+
+// ---- Commands -------------------------------------------------------------------------------
 
 void TCalenderWindow::CmYearBack() {
     --centre_.year;

@@ -2,13 +2,16 @@
 // The calendar window: fifteen small months with markers for the flags of their notes; a left
 // click on a month lays its detailed panel over the middle, a left click on a day there opens
 // the notes window on that day, and the right button closes the panel. The bar moves the view
-// a year back or forward, centres it on today, explains itself and closes the window.
+// a year back or forward, centres it on today, explains itself and closes the window. By
+// keyboard a day cursor walks the fifteen months: Enter does what a click on its day does,
+// Escape closes the panel.
 
 #include <array>
 #include <memory>
 
 #include "calendar/calendar_layout.h"
 #include "calendar/month_drawing.h"
+#include "platform/accessible_content.h"
 #include "shared/parameter_file.h"
 #include "notes/notes_file.h"
 #include "platform/gdi.h"
@@ -28,7 +31,7 @@ public:
     virtual void DrawYear() {}
 };
 
-class TCalenderWindow : public TBaseCAL {
+class TCalenderWindow : public TBaseCAL, public wl::DescribesContent {
 public:
     explicit TCalenderWindow(wl::Window* parent);
     ~TCalenderWindow() override;
@@ -42,6 +45,8 @@ public:
     bool CanLetPixelsGo() override;
     // Draws the detailed month of a month box (1..15) on the detail canvas and shows the panel.
     void ShowMonthDetail(int box);
+    // One table per month shown, its cells named by their long dates and flags.
+    std::vector<wl::AccessiblePart> DescribeContent() const override;
 
     // View states.
     static constexpr int kNoDetailYet = 0;
@@ -57,6 +62,9 @@ public:
     const MonthBoxTable& MonthBoxes() const { return monthBoxes_; }
     const DayBoxTable& DayBoxes() const { return dayBoxes_; }
     YearMonth CentreMonth() const { return centre_; }
+    CalendarDay Cursor() const { return cursor_; }
+    // Where the cursor's focus rectangle is drawn, in window coordinates.
+    wl::Rect CursorMark() const;
     const wl::Bitmap* YearCanvas() const { return yearCanvas_.get(); }
     const wl::Bitmap* DetailCanvas() const { return detailCanvas_.get(); }
 
@@ -69,6 +77,11 @@ private:
     void EvLButtonUp(wl::Point p);
     void EvRButtonDown(wl::Point p);
     void EvActivate(const wl::Message& m);
+    void EvKey(int key, unsigned modifiers);
+    void EvFocus(const wl::Message& m);
+    void MoveCursorTo(CalendarDay d);
+    void EnterOnCursor();
+    void HandDayToNotes(int day);
 
     void MonthClick(wl::Point p);
     void DayClick(wl::Point p);
@@ -91,6 +104,7 @@ private:
 
     CalendarDay today_;
     YearMonth centre_;
+    CalendarDay cursor_;
     FlaggedList flagged_{};
     int flaggedCount_ = 0;
     FlagIndex flagIndex_;  // built from the list at every read

@@ -19,6 +19,7 @@ wl::Window* BuildCalendar(wl::Window& desktop) {
     Program().calendarOpen = kOpen;
     auto* calendar = new TCalenderWindow(&desktop);
     calendar->opener = desktop.Handle();
+    Program().calendar = calendar->Handle();
     return calendar;
 }
 
@@ -54,15 +55,15 @@ constexpr unsigned kFixed = wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME;
 // In the order of Companion.
 const CompanionRow kCompanions[] = {
     {kCalendarCaption, {620, 416}, {2, 58}, {10, 60}, {2, 60}, 0,
-     BarPlace::Top, kCalendarBar, &ProgramValues::calendarOpen, true, BuildCalendar},
+     BarPlace::Top, kCalendarBar, "Calendar tool bar", &ProgramValues::calendarOpen, true, BuildCalendar},
     {kClockCaption, {140, 85}, {495, 397}, {495, 397}, {500, 70}, kFixed,
-     BarPlace::None, {}, &ProgramValues::clockOpen, false, BuildClock},
+     BarPlace::None, {}, "", &ProgramValues::clockOpen, false, BuildClock},
     {kWorldCaption, {620, 400}, {10, 70}, {20, 220}, {35, 110}, kFixed,
-     BarPlace::Top, kWorldBar, &ProgramValues::worldOpen, true, BuildWorld},
+     BarPlace::Top, kWorldBar, "World Time View tool bar", &ProgramValues::worldOpen, true, BuildWorld},
     {kNotesCaption, {545, 280}, {20, 60}, {260, 330}, {150, 280}, wl::WS_MAXIMIZEBOX,
-     BarPlace::Top, kNotesBar, &ProgramValues::notesState, true, BuildNotes},
+     BarPlace::Top, kNotesBar, "Notes tool bar", &ProgramValues::notesState, true, BuildNotes},
     {kPuzzleCaption, {507, 461}, {75, 45}, {90, 100}, {100, 180}, kFixed,
-     BarPlace::Left, kPuzzleBar, &ProgramValues::puzzleOpen, true, BuildPuzzle},
+     BarPlace::Left, kPuzzleBar, "Puzzle tool bar", &ProgramValues::puzzleOpen, true, BuildPuzzle},
 };
 
 wl::FrameWindow* NewFrame(wl::Window& desktop, const CompanionRow& row, wl::Window* client) {
@@ -74,6 +75,7 @@ wl::FrameWindow* NewFrame(wl::Window& desktop, const CompanionRow& row, wl::Wind
     else
         bar = new VelmoraControlBar(frame, wl::ControlBar::Direction::Horizontal, NewGadgetFont());
     InsertBarItems(*bar, row.bar);
+    bar->SetAccessibleName(row.barName);
     frame->Insert(*bar, row.barPlace == BarPlace::Left ? wl::DecoratedFrame::Location::Left
                                                        : wl::DecoratedFrame::Location::Top);
     return frame;

@@ -25,6 +25,7 @@ struct CompanionRow {
     unsigned removedStyle;  // style bits the frame loses
     BarPlace barPlace;
     std::span<const BarItem> bar;
+    const char* barName;    // what a screen reader calls the bar
     std::int32_t ProgramValues::*openMarker;
     bool raiseWhenOpen;     // opening it while open brings it to the top; else nothing happens
     // Builds the client window under the desktop and records in the program-wide values what

@@ -14,7 +14,9 @@
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
 #include "shared/window_placement.h"
+#include "notes/notes_commands.h"
 #include "notes/notes_file.h"
+#include "notes/notes_window.h"
 #include "platform/accelerators.h"
 #include "platform/dc.h"
 #include "platform/services.h"
@@ -122,7 +124,7 @@ void TMainWin::SetupWindow() {
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
     p.mainFrame = wl::KeepTopLevel(own ? wl::TopLevel{frame, 0} : wl::FindTopLevel(kDesktopCaption));
-    if (const wl::FrameWindow* client = ClientOf()) wl::SetProgramAccelerators(*client, kProgramKeys);
+    if (const wl::FrameWindow* client = wl::FrameOf(*this)) wl::SetProgramAccelerators(*client, kProgramKeys);
     TooltipStep(tooltipFlag_);
 }
 
@@ -184,6 +186,9 @@ void TMainWin::EvPrepareCompanionText(const wl::Message&) {
 }
 
 bool TMainWin::CanClose() {
+    // Unsaved typing in the notes book is asked about before any window closes: Cancel keeps
+    // the program running as it was.
+    if (auto* notes = wl::WindowOf<TEditWindow>(Program().notes); notes && !notes->SettleUnsaved()) return false;
     TBaseMain::CanClose();  // every companion window runs its own close clean-up
     WaitForPicture();
     picture_.reset();
@@ -193,8 +198,7 @@ bool TMainWin::CanClose() {
 }
 
 void TMainWin::CmCloseDown() {
-    CanClose();
-    Destroy();
+    if (CanClose()) Destroy();
 }
 
 void TMainWin::CmBackground() {
@@ -268,6 +272,12 @@ void TMainWin::CmHelp() {
 void TMainWin::ShowNotesForDate() {
     Program().handOff.marker = kOpen;
     OpenCompanion(*this, Companion::Notes);
+    // An open notes book takes the day once the click that handed it over is done with; a new
+    // one has taken it at its set-up.
+    wl::Message take;
+    take.kind = wl::Msg::User;
+    take.id = kNotesTakeHandOff;
+    wl::PostMessage(Program().notes, take);
 }
 
 void TMainWin::CycleStep() {

@@ -22,11 +22,19 @@ enum NotesCommand : int {
 
 inline constexpr int kNotesEditId = 200;
 
-// Keys for the bar's commands; Page Up and Down page by day, with Ctrl by month.
+// Keys for the bar's commands. Page Up and Page Down scroll the note, as in any editor; with
+// Ctrl they turn the book's pages by day, with Ctrl+Shift by month.
 inline constexpr wl::Accelerator kNotesKeys[] = {
-        {"Ctrl+S", CM_NOTES_SAVE},      {"PgUp", CM_BACK_DAY},          {"PgDown", CM_FORWARD_DAY},
-        {"Ctrl+PgUp", CM_BACK_MONTH}, {"Ctrl+PgDown", CM_FORWARD_MONTH}, {"Ctrl+W", CM_NOTES_CLOSE},
+        {"Ctrl+S", CM_NOTES_SAVE},
+        {"Ctrl+PgUp", CM_BACK_DAY},
+        {"Ctrl+PgDown", CM_FORWARD_DAY},
+        {"Ctrl+Shift+PgUp", CM_BACK_MONTH},
+        {"Ctrl+Shift+PgDown", CM_FORWARD_MONTH},
+        {"Ctrl+W", CM_NOTES_CLOSE},
 };
+
+// The notes window's own message (wl::Msg::User): a day handed over by the calendar is waiting.
+inline constexpr int kNotesTakeHandOff = 1;
 
 // The notes bar, left to right.
 inline constexpr BarItem kNotesBar[] = {

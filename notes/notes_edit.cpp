@@ -11,7 +11,13 @@ TNOTESEdit::TNOTESEdit(TEditWindow* parent)
     : wl::Edit(parent, kNotesEditId, "", 10, 10, 280, 200, kTextLimit, true), window_(parent) {
     // The note is stored as single-byte Windows-1252 text: the editor takes only what that
     // character set can hold, as a single-byte edit control would.
-    SetCharFilter(IsCp1252Representable, U'?');
+    SetCharFilter(
+        [this](char32_t c) {
+            if (IsCp1252Representable(c)) return true;
+            window_->SayRefused();
+            return false;
+        },
+        U'?');
 }
 
 const wl::ResponseTableBase* TNOTESEdit::Responses() const {
@@ -31,13 +37,23 @@ void TNOTESEdit::ShowNote(const std::string& cp1252) {
 
 std::string TNOTESEdit::NoteBytes() const { return IsModified() ? Utf8ToCp1252(GetText()) : shownBytes_; }
 
-void TNOTESEdit::CmSave() {
-    const NotesIoResult result = SaveDayNote(NoteBytes(), record_);
+bool TNOTESEdit::Save() {
+    const std::string bytes = NoteBytes();
+    const NotesIoResult result = SaveDayNote(bytes, record_);
     if (!result.ok) {
         // Nothing was stored: say so and leave the typed text and the chosen flag as they are.
         wl::Sys().MessageBox(window_, "This day's note could not be saved: " + result.reason + ".",
                              kNotesErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
-        return;
+        return false;
     }
-    window_->Invalidate(false);
+    if (bytes.size() <= note::kMaxTextLength) {
+        // The editor holds what was stored: it stays as it is, caret and scrolling included.
+        shownBytes_ = bytes;
+        MarkUnmodified();
+        window_->ShowStoredDay(false);
+    } else {
+        window_->ShowStoredDay();
+    }
+    window_->TellCalendar();
+    return true;
 }

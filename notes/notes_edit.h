@@ -25,7 +25,9 @@ public:
     // and each line break as CR LF.
     std::string NoteBytes() const;
 
-    void CmSave();
+    // Stores the text and the chosen flag as the shown day's note; says so when it cannot.
+    bool Save();
+    void CmSave() { Save(); }
 
 private:
     void CmCut() { Cut(); }

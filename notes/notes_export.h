@@ -3,10 +3,8 @@
 // all-day event a note. The Notes file is only ever read here.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "notes/notes_file.h"
 
@@ -27,22 +25,15 @@ struct ExportedNote {
     bool operator==(const ExportedNote&) const = default;
 };
 
-// Every record, in date order; notes of the same date keep their file order.
-std::vector<ExportedNote> NotesForExport(const std::vector<NoteRecord>& records);
+// The record as it leaves the program.
+ExportedNote ExportedNoteOf(const NoteRecord& record);
 
 // "red", "blue", "green", "purple"; "" for a flag colour that shows no flag.
 std::string_view FlagName(std::int32_t flag);
 
 // One block a note: the date (YYYY-MM-DD) and the flag colour on one line, the text below,
 // an empty line after it.
-std::string NotesAsText(const std::vector<ExportedNote>& notes);
-
-// A calendar with one all-day event a note: the note's first line as its summary, the whole
-// text as its description, the flag colour as its category. `stampSeconds` (seconds since the
-// epoch) dates the events. A note whose date does not exist cannot be an event: it is left out
-// and counted in `leftOut`. None when the iCalendar library, loaded on first use, cannot be.
-std::optional<std::string> NotesAsICalendar(const std::vector<ExportedNote>& notes, std::int64_t stampSeconds,
-                                            int& leftOut);
+std::string NoteAsText(const ExportedNote& note);
 
 struct [[nodiscard]] ExportResult {
     bool ok = true;
@@ -51,8 +42,15 @@ struct [[nodiscard]] ExportResult {
     int leftOut = 0;     // notes an iCalendar file cannot hold
 };
 
-// Writes every note of velds0.tnf (in the current directory) to `outputPath`, in the format its
-// name asks for. Refuses to write over the Notes file itself.
+// Writes every note of velds0.tnf, in date order (notes of one date in file order), to
+// `outputPath`, in the format its name asks for: text, or a calendar with one all-day event a
+// note (its first line as its summary, the whole text as its description, the flag colour as
+// its category, `stampSeconds` dating the events; a note whose date does not exist is left out
+// and counted in `leftOut`). The current directory is the data directory, and nothing in it is
+// written: a target there or below it, one of the program's files under another name, a
+// symbolic link, or anything but a regular file is refused. The file is written whole under a
+// new name beside the target and renamed over it, one note at a time, so that memory does not
+// grow with the number of notes.
 ExportResult ExportNotes(const std::string& outputPath, std::int64_t stampSeconds);
 
 }  // namespace note

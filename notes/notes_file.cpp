@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace notefile {
@@ -38,59 +39,6 @@ using notefile::EntryOf;
 using notefile::IsCurrentDate;
 using notefile::OpenNotes;
 
-fileio::Fd OpenNotesForReading() { return std::move(OpenNotes(note::kFileName, O_RDONLY).fd); }
-
-// Reads record `index` whole into `into`; a partial record leaves `into` untouched.
-bool ReadRecordAt(int fd, std::int64_t index, NoteRecord& into) {
-    NoteRecord read;
-    std::size_t got = 0;
-    if (!fileio::ReadAt(fd, index * static_cast<std::int64_t>(kRecordSize), read.data(), kRecordSize, got) ||
-        got != kRecordSize) {
-        return false;
-    }
-    into = read;
-    return true;
-}
-
-// Reads the whole records of a file one after the other, in large blocks, so that a pass over
-// the file costs a few reads however many notes it holds.
-class RecordReader {
-public:
-    explicit RecordReader(int fd) : fd_(fd), buffer_(kRecordSize * kRecordsPerBlock) {}
-
-    // False at the end of the file, at a partial last record and on a read error; `into` is
-    // written only with a whole record.
-    bool Next(NoteRecord& into) {
-        if (end_ - begin_ < kRecordSize && !Refill()) return false;
-        std::memcpy(into.data(), buffer_.data() + begin_, kRecordSize);
-        begin_ += kRecordSize;
-        return true;
-    }
-    // The errno of a read that failed, or 0.
-    int Error() const { return error_; }
-
-private:
-    static constexpr std::size_t kRecordsPerBlock = 128;
-
-    bool Refill() {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-        std::size_t got = 0;
-        if (!fileio::ReadAt(fd_, offset_, buffer_.data() + end_, buffer_.size() - end_, got)) error_ = errno;
-        end_ += got;
-        offset_ += static_cast<std::int64_t>(got);
-        return end_ >= kRecordSize;
-    }
-
-    int fd_;
-    std::vector<std::uint8_t> buffer_;
-    std::int64_t offset_ = 0;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    int error_ = 0;
-};
-
 bool IsCurrentDate(const NotesState& s, const DateEntry& e) {
     return e.year == s.year && e.month == s.month && e.day == s.day;
 }
@@ -99,14 +47,14 @@ bool IsCurrentDate(const NotesState& s, const DateEntry& e) {
 // files can hold them) it is the last copy in file order that reads whole: the one the notes
 // window shows, so that a save writes over the text the user saw.
 std::int32_t FindShownCopy(const NotesState& s, NoteRecord& into) {
-    fileio::Fd file;
+    std::optional<NotesFileReader> file;
     for (std::int32_t i = s.recordCount - 1; i >= 0; --i) {
         if (!IsCurrentDate(s, s.dateTable[static_cast<std::size_t>(i)])) continue;
-        if (!file) file = OpenNotesForReading();
-        if (!file) return -1;
+        if (!file) file.emplace();
+        if (!*file) return -1;
         NoteRecord record;
         // A match that cannot be read is passed over and the walk goes on.
-        if (ReadRecordAt(file.Get(), i, record) && IsCurrentDate(s, record)) {
+        if (file->ReadAt(i, record) && IsCurrentDate(s, record)) {
             into = record;
             return i;
         }
@@ -146,10 +94,9 @@ void LoadDateTable() {
     NotesState& s = Notes();
     s.dateTable.assign(note::kDateTableStartSize, DateEntry{});
     s.recordCount = 0;
-    const fileio::Fd file = OpenNotesForReading();
-    if (!file) return;
+    NotesFileReader reader;
+    if (!reader) return;
     std::int32_t count = 0;
-    RecordReader reader(file.Get());
     // A partial record at the end of the file is never seen.
     while (reader.Next(s.record)) {
         SetEntry(s, static_cast<std::size_t>(count), EntryOf(s.record));
@@ -238,10 +185,9 @@ param::ReadStatus MarkNotesChanged(param::Record& callerCopy) {
 
 int ReadFlaggedDates(FlaggedList& list) {
     list.clear();
-    const fileio::Fd file = OpenNotesForReading();
-    if (!file) return 0;
+    NotesFileReader reader;
+    if (!reader) return 0;
     NoteRecord record;
-    RecordReader reader(file.Get());
     while (reader.Next(record)) {
         const auto index = static_cast<std::int32_t>(list.size());
         list.push_back({RecordYear(record), RecordMonth(record), RecordDay(record), RecordFlag(record), index});
@@ -251,13 +197,64 @@ int ReadFlaggedDates(FlaggedList& list) {
 
 NotesReadResult ReadAllNotes() {
     NotesReadResult result;
-    const fileio::Opened opened = OpenNotes(note::kFileName, O_RDONLY);
-    if (!opened) return {false, opened.Reason("cannot open", note::kFileName), {}};
-    RecordReader reader(opened.fd.Get());
+    NotesFileReader reader;
+    if (!reader) return {false, reader.Reason(), {}};
     NoteRecord record;
     while (reader.Next(record)) result.records.push_back(record);
-    if (reader.Error() != 0) return {false, fileio::Failure("cannot read", note::kFileName, reader.Error()), {}};
+    if (reader.Failed()) return {false, reader.Reason(), {}};
     return result;
+}
+
+namespace {
+
+constexpr std::size_t kRecordsPerBlock = 128;
+
+}  // namespace
+
+NotesFileReader::NotesFileReader()
+    : file_(OpenNotes(note::kFileName, O_RDONLY)), buffer_(file_ ? kRecordSize * kRecordsPerBlock : 0) {}
+
+std::string NotesFileReader::Reason() const {
+    if (!file_) return file_.Reason("cannot open", note::kFileName);
+    return error_ != 0 ? fileio::Failure("cannot read", note::kFileName, error_) : std::string();
+}
+
+bool NotesFileReader::Next(NoteRecord& into) {
+    if (end_ - begin_ < kRecordSize && !Refill()) return false;
+    std::memcpy(into.data(), buffer_.data() + begin_, kRecordSize);
+    begin_ += kRecordSize;
+    return true;
+}
+
+bool NotesFileReader::Refill() {
+    if (!file_ || error_ != 0) return false;
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    std::size_t got = 0;
+    if (!fileio::ReadAt(file_.fd.Get(), offset_, buffer_.data() + end_, buffer_.size() - end_, got)) error_ = errno;
+    end_ += got;
+    offset_ += static_cast<std::int64_t>(got);
+    return end_ >= kRecordSize;
+}
+
+void NotesFileReader::Rewind() {
+    offset_ = 0;
+    begin_ = end_ = 0;
+    error_ = 0;
+}
+
+bool NotesFileReader::ReadAt(std::int64_t index, NoteRecord& into) const {
+    if (!file_) return false;
+    NoteRecord read;
+    std::size_t got = 0;
+    if (!fileio::ReadAt(file_.fd.Get(), index * static_cast<std::int64_t>(kRecordSize), read.data(), kRecordSize,
+                        got) ||
+        got != kRecordSize) {
+        return false;
+    }
+    into = read;
+    return true;
 }
 
 std::int32_t FlagForDate(std::int32_t year, std::int32_t month, std::int32_t day, const FlaggedList& list,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shared/parameter_file.h"
+#include "support/file_io.h"
 
 namespace note {
 
@@ -145,6 +146,35 @@ struct [[nodiscard]] NotesReadResult {
     std::vector<NoteRecord> records;
 };
 NotesReadResult ReadAllNotes();
+
+// velds0.tnf opened for reading only, its whole records read in file order (in large blocks, so
+// that a pass costs a few reads however many notes the file holds) or one at an index. A
+// partial last record is never seen.
+class NotesFileReader {
+public:
+    NotesFileReader();
+    // False when the file could not be opened; Reason() says why.
+    explicit operator bool() const { return static_cast<bool>(file_.fd); }
+    // Why the file could not be opened, or why the last read failed.
+    std::string Reason() const;
+    // The next record in file order; false at the end, and after a read error (Failed()).
+    bool Next(NoteRecord& into);
+    bool Failed() const { return error_ != 0; }
+    // Back to the first record.
+    void Rewind();
+    // Record `index`; false when it cannot be read whole, which leaves `into` untouched.
+    bool ReadAt(std::int64_t index, NoteRecord& into) const;
+
+private:
+    bool Refill();
+
+    fileio::Opened file_;
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t offset_ = 0;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    int error_ = 0;
+};
 
 // First start: when velds0.tnf does not exist, creates it with the 21 sample notes starting
 // on the given day (today, from the caller), written to velds0.tnf.new beside it, synced and

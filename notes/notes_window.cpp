@@ -33,6 +33,15 @@ constexpr const char* kDefaultFlag = "Default Flag Set";
 // The smallest height the info box's font steps down to.
 constexpr int kSmallestInfoHeight = 10;
 
+// Shown in place of the box's lines for a while when a character the note cannot hold was
+// refused, one line to each of the box's rows.
+constexpr const char* kRefusedLines[] = {"Only Western", "European", "characters can", "be stored"};
+constexpr int kRefusedX = 310;
+constexpr int kRefusedTop = 60;
+constexpr int kRowHeight = 20;
+constexpr int kRefusedTimer = 1;
+constexpr int kRefusedMs = 2000;
+
 std::string DateText(int day, int month, int year) {
     char date[48];
     std::snprintf(date, sizeof date, "%d %s %d", day, MonthName(month), year);
@@ -58,6 +67,14 @@ wl::Font InfoBoxFont() {
         rooms.push_back({texts[i], rightEnd - (i < 12 ? kDateAt.x : kWeekdayAt.x)});
     rooms.push_back({kNotesFor, TEditWindow::kFlagAt.x - 2 - kNotesForAt.x});
     rooms.push_back({kDefaultFlag, rightEnd - kDefaultFlagAt.x});
+    return wl::Font::Fitting(request, rooms, kSmallestInfoHeight);
+}
+
+wl::Font RefusedFont() {
+    wl::FontRequest request = wl::FontRequest::Of("Arial", 16, wl::FW_MEDIUM, wl::FF_ROMAN);
+    request.charSet = 0;  // ANSI
+    std::vector<wl::TextRoom> rooms;
+    for (const char* line : kRefusedLines) rooms.push_back({line, kInfoBox.right - 2 - kRefusedX});
     return wl::Font::Fitting(request, rooms, kSmallestInfoHeight);
 }
 
@@ -92,6 +109,8 @@ const wl::ResponseTableBase* TEditWindow::Responses() const {
         wl::OnCommand(CM_FORWARD_DAY, &TEditWindow::CmForwardDay),
         wl::OnCommand(CM_REMOVE_NOTE, &TEditWindow::CmRemove),
         wl::OnMessage(wl::Msg::Activate, &TEditWindow::EvActivate),
+        wl::OnMessage(wl::Msg::User, &TEditWindow::EvTakeHandOff, kNotesTakeHandOff),
+        wl::OnTimer(&TEditWindow::EvTimer),
     });
     return &table;
 }
@@ -103,9 +122,10 @@ void TEditWindow::SetupWindow() {
     ProgramValues& p = Program();
     p.notesState = kOpen;
     font_ = std::make_unique<wl::Font>(InfoBoxFont());
+    refusedFont_ = std::make_unique<wl::Font>(RefusedFont());
     if (p.handOff.marker == kOpen) {
-        // The marker stays set until the first paint.
         Show({p.handOff.day, p.handOff.month, p.handOff.year});
+        p.handOff.marker = 0;
     } else {
         int day, month, year;
         CurrentDate(day, month, year);
@@ -115,42 +135,83 @@ void TEditWindow::SetupWindow() {
     Notes().flagColour = 0;
     Notes().defaultFlagSet = 0;
     for (int i = 0; i < 4; ++i) flags_[i] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(kFirstFlagBitmap + i));
+    showsRefused_ = false;
+    ShowStoredDay();
     TooltipStep(tooltipFlag_);
 }
 
-void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
-    ProgramValues& p = Program();
-    NotesState& n = Notes();
-    if (p.handOff.marker == kOpen) Show({p.handOff.day, p.handOff.month, p.handOff.year});
-    p.handOff.marker = 0;
-
-    // The day's record is looked up before the info box is written, so that "Default Flag Set"
-    // is not shown for a day that has no note.
-    LoadDayNote();
-    if (n.found != 1) n.defaultFlagSet = 0;
-    DrawInfoBox(dc);
-
-    if (n.found == 1) {
-        n.flagColour = RecordFlag(n.record);
-        DrawFlag();
-        editor_->ShowNote(RecordText(n.record));
-    } else {
-        editor_->ShowNote("");
-        n.flagColour = note::kNoFlagChosen;
-    }
-}
+// The paint draws only the info box and the flag: the editor's text is put in when the day
+// changes, never while the window paints, so what the editor shows is always what it holds.
+void TEditWindow::Paint(wl::DC& dc, bool, const wl::Rect&) { PaintShown(dc); }
 
 // What the window shows is the info box of the day and the flag of the colour chosen, drawn
 // whole on its ground by each paint: it is put on it again from them when the toolkit needs it.
 void TEditWindow::PaintShown(wl::DC& dc) {
     DrawInfoBox(dc);
-    DrawFlagOn(dc);
+    if (!showsRefused_) DrawFlagOn(dc);
+}
+
+void TEditWindow::ShowStoredDay(bool intoEditor) {
+    NotesState& n = Notes();
+    LoadDayNote();
+    if (n.found == 1) {
+        n.flagColour = RecordFlag(n.record);
+        if (intoEditor) editor_->ShowNote(RecordText(n.record));
+    } else {
+        // "Default Flag Set" goes at the first day without a note.
+        n.defaultFlagSet = 0;
+        n.flagColour = note::kNoFlagChosen;
+        if (intoEditor) editor_->ShowNote("");
+    }
+    editor_->SetAccessibleName("Note for " + LongDate(n.day, n.month, n.year));
+    Invalidate(false);
+}
+
+bool TEditWindow::SettleUnsaved() {
+    if (!editor_->IsModified()) return true;
+    const std::string question = "Save the changes to the note for " + LongDate(Notes().day, Notes().month, Notes().year) + "?";
+    const int answer = wl::Sys().MessageBox(this, question, kNotesCaption, wl::MB_YESNOCANCEL | wl::MB_ICONQUESTION);
+    if (answer == wl::IDYES) return editor_->Save();
+    if (answer != wl::IDNO) return false;
+    // Dropped: the editor holds the stored note again, so that nothing asks a second time.
+    ShowStoredDay();
+    return true;
+}
+
+bool TEditWindow::GoToDay(DayMonthYear day) {
+    if (!SettleUnsaved()) return false;
+    Show(day);
+    ShowStoredDay();
+    return true;
+}
+
+void TEditWindow::SayRefused() {
+    if (!IsCreated()) return;
+    showsRefused_ = true;
+    SetTimer(kRefusedTimer, kRefusedMs);
+    Invalidate(false);
+}
+
+void TEditWindow::EvTimer(int timerId) {
+    if (timerId != kRefusedTimer) return;
+    KillTimer(kRefusedTimer);
+    showsRefused_ = false;
+    Invalidate(false);
 }
 
 void TEditWindow::DrawInfoBox(wl::DC& dc) {
     const NotesState& n = Notes();
     dc.Rectangle(kInfoBox.left, kInfoBox.top, kInfoBox.right, kInfoBox.bottom);
-    if (font_) {
+    if (showsRefused_ && refusedFont_) {
+        const wl::Font* previous = dc.SelectFont(refusedFont_.get());
+        dc.SetTextColor(kInfoText);
+        int y = kRefusedTop;
+        for (const char* line : kRefusedLines) {
+            dc.TextOut(kRefusedX, y, line);
+            y += kRowHeight;
+        }
+        dc.SelectFont(previous);
+    } else if (font_) {
         const wl::Font* previous = dc.SelectFont(font_.get());
         dc.SetTextColor(kInfoText);
         dc.TextOut(kNotesForAt.x, kNotesForAt.y, kNotesFor);
@@ -163,7 +224,7 @@ void TEditWindow::DrawInfoBox(wl::DC& dc) {
 }
 
 void TEditWindow::DrawFlag() {
-    if (!IsCreated()) return;
+    if (!IsCreated() || showsRefused_) return;
     wl::ClientDC dc(*this);
     DrawFlagOn(dc);
 }
@@ -181,25 +242,10 @@ void TEditWindow::ChooseFlag(int colour) {
     DrawFlag();
 }
 
-void TEditWindow::CmBackDay() {
-    Show(PreviousDayOf(Shown()));
-    Invalidate(false);
-}
-
-void TEditWindow::CmForwardDay() {
-    Show(NextDay(Shown()));
-    Invalidate(false);
-}
-
-void TEditWindow::CmBackMonth() {
-    Show(PreviousMonth(Shown()));
-    Invalidate(false);
-}
-
-void TEditWindow::CmForwardMonth() {
-    Show(NextMonth(Shown()));
-    Invalidate(false);
-}
+void TEditWindow::CmBackDay() { GoToDay(PreviousDayOf(Shown())); }
+void TEditWindow::CmForwardDay() { GoToDay(NextDay(Shown())); }
+void TEditWindow::CmBackMonth() { GoToDay(PreviousMonth(Shown())); }
+void TEditWindow::CmForwardMonth() { GoToDay(NextMonth(Shown())); }
 
 void TEditWindow::CmRemove() {
     const NotesIoResult result = DeleteDayNote(record_);
@@ -209,21 +255,44 @@ void TEditWindow::CmRemove() {
                              kNotesErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
         return;
     }
-    Invalidate(false);
+    ShowStoredDay();
+    TellCalendar();
+}
+
+void TEditWindow::TellCalendar() {
+    // The calendar reads the notes again at its next paint.
+    if (wl::Window* calendar = wl::Window::FromHandle(Program().calendar)) calendar->Invalidate(false);
 }
 
 void TEditWindow::EvActivate(const wl::Message& m) {
-    // Coming to the front repaints what was covered; that is when a day handed over by the
-    // calendar is taken up.
-    if (m.id == 1 && Program().handOff.marker == kOpen) Invalidate(false);
+    // A day handed over by the calendar is taken up once the activation is done with, so that
+    // the question about unsaved typing never runs inside it.
+    if (m.id == 1 && Program().handOff.marker == kOpen) {
+        wl::Message take;
+        take.kind = wl::Msg::User;
+        take.id = kNotesTakeHandOff;
+        wl::PostMessage(Handle(), take);
+    }
+}
+
+void TEditWindow::EvTakeHandOff(const wl::Message&) {
+    ProgramValues& p = Program();
+    if (p.handOff.marker != kOpen) return;
+    p.handOff.marker = 0;
+    const DayMonthYear day{p.handOff.day, p.handOff.month, p.handOff.year};
+    // The day already shown keeps what is being typed on it.
+    if (day != Shown()) GoToDay(day);
 }
 
 void TEditWindow::ReleaseObjects() {
     for (auto& f : flags_) f.reset();
     font_.reset();
+    refusedFont_.reset();
 }
 
 bool TEditWindow::CanClose() {
+    if (!SettleUnsaved()) return false;
+    KillTimer(kRefusedTimer);
     ReleaseObjects();
     Program().notesState = kClosed;
     Program().handOff.marker = 0;
@@ -231,6 +300,5 @@ bool TEditWindow::CanClose() {
 }
 
 void TEditWindow::CmClose() {
-    CanClose();
-    Destroy();
+    if (CanClose()) Destroy();
 }

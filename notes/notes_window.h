@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shared/parameter_file.h"
+#include "notes/day_paging.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -33,6 +34,20 @@ public:
     const wl::ResponseTableBase* Responses() const override;
 
     TNOTESEdit& Editor() const { return *editor_; }
+
+    // Shows another day. Typing the note does not hold yet is asked about first; false when the
+    // user chose to stay on the shown day, or the save they asked for failed.
+    bool GoToDay(DayMonthYear day);
+    // Before the shown day or the window goes: asks whether to save typing the note does not
+    // hold yet. True to go on.
+    bool SettleUnsaved();
+    // Puts the shown day's stored note and flag into the editor and the info box; the editor is
+    // left alone when it holds the stored text already (after a save of all it held).
+    void ShowStoredDay(bool intoEditor = true);
+    // A character the note cannot hold was refused: the info box says so for a while.
+    void SayRefused();
+    // After a save or a removal: an open calendar shows the new flags.
+    void TellCalendar();
     // Copies the flag of the shown colour to its place in the info box (nothing for others).
     void DrawFlag();
     void DrawFlagOn(wl::DC& dc);
@@ -52,6 +67,8 @@ private:
     void CmForwardDay();
     void CmRemove();
     void EvActivate(const wl::Message& m);
+    void EvTakeHandOff(const wl::Message& m);
+    void EvTimer(int timerId);
 
     void ChooseFlag(int colour);
     void ReleaseObjects();
@@ -59,6 +76,8 @@ private:
     TNOTESEdit* editor_;
     std::array<std::unique_ptr<wl::Bitmap>, 4> flags_;
     std::unique_ptr<wl::Font> font_;
+    std::unique_ptr<wl::Font> refusedFont_;
+    bool showsRefused_ = false;
     param::Record record_{};
     unsigned char tooltipFlag_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -39,15 +41,20 @@ public:
 
     void doAction(const QString& name) override {
         if (name != pressAction() || !actionNames().contains(name)) return QAccessibleWidget::doAction(name);
-        if (auto* b = qobject_cast<QAbstractButton*>(widget())) {
-            b->click();
-            return;
-        }
-        // A widget that draws its own button takes the press and release of the space bar.
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            QCoreApplication::sendEvent(widget(), &key);
-        }
+        // The press runs once the reader has its answer: a press that opens a modal box would
+        // otherwise keep the reader waiting until the box is closed.
+        QTimer::singleShot(0, widget(), [w = QPointer<QWidget>(widget())] {
+            if (!w) return;
+            if (auto* b = qobject_cast<QAbstractButton*>(w.data())) {
+                b->click();
+                return;
+            }
+            // A widget that draws its own button takes the press and release of the space bar.
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QCoreApplication::sendEvent(w.data(), &key);
+            }
+        });
     }
 
 private:

@@ -40,7 +40,10 @@ Application::~Application() {
 
 Application* Application::Current() { return current; }
 
-void Application::SetMainWindow(FrameWindow* frame) { mainWindow_.reset(frame); }
+void Application::SetMainWindow(FrameWindow* frame) {
+    mainWindow_.reset(frame);
+    if (frame) frame->BecomeMain([this] { MainWindowDestroyed(); });
+}
 
 bool Application::Start() {
     InitMainWindow();

@@ -32,10 +32,11 @@ public:
     int Run();
     bool MainWindowAlive() const { return mainAlive_; }
 
-    // Called by the main frame once it has been destroyed.
-    void MainWindowDestroyed();
 
 private:
+    // Runs once the main frame has been destroyed.
+    void MainWindowDestroyed();
+
     std::unique_ptr<FrameWindow> mainWindow_;
     // The receiver of the application's activation changes: they end with this object.
     std::unique_ptr<QObject> activationReceiver_;

@@ -3,12 +3,16 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QStyleFactory>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QToolTip>
 
 #include "platform/accessibility.h"
 #include "platform/frame.h"
+#include "platform/keyboard.h"
 #include "platform/pixel_scale.h"
 
 namespace wl {
@@ -26,7 +30,55 @@ class BarButton final : public QToolButton {
     Q_OBJECT
 
 public:
-    using QToolButton::QToolButton;
+    BarButton(QWidget* bar, bool vertical) : QToolButton(bar), vertical_(vertical) {
+        // Tab reaches it, a click does not take the focus.
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int key = e->key();
+        const bool back = key == Qt::Key_Left || (vertical_ && key == Qt::Key_Up);
+        const bool on = key == Qt::Key_Right || (vertical_ && key == Qt::Key_Down);
+        if (back || on) return MoveAlong(on);
+        // Enter presses as Space does, at once.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !e->isAutoRepeat()) return click();
+        QToolButton::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        SetBarEntry(parentWidget(), this);
+        QToolButton::focusInEvent(e);
+    }
+    // The dotted focus rectangle lies inside the bevel, over the picture's edge, and shows
+    // once the keyboard is used in the window.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        p.drawComplexControl(QStyle::CC_ToolButton, option);
+        if (!hasFocus() || !KeyboardCuesShown(this)) return;
+        QStyleOptionFocusRect mark;
+        mark.initFrom(this);
+        mark.state |= QStyle::State_KeyboardFocusChange;
+        mark.backgroundColor = palette().color(QPalette::Button);
+        const int inset = ControlBar::kButtonBevel;
+        mark.rect = rect().adjusted(inset, inset, -inset, -inset);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, mark);
+    }
+
+private:
+    // To the next button along the bar that can be pressed, round from the far end.
+    void MoveAlong(bool on) {
+        const QList<BarButton*> all = parentWidget()->findChildren<BarButton*>(Qt::FindDirectChildrenOnly);
+        const qsizetype count = all.size(), at = all.indexOf(this);
+        for (qsizetype step = 1; step < count; ++step) {
+            BarButton* b = all[(at + (on ? step : count - step)) % count];
+            if (b->isEnabled() && b->isVisible()) return b->setFocus(on ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+    }
+
+    bool vertical_;
 };
 
 class BarWidget final : public QWidget {
@@ -36,6 +88,7 @@ public:
     BarWidget(ControlBar* bar, QWidget* parent) : QWidget(parent), bar_(bar->Handle()) {
         SetAccessibleRole(this, AccessibleRole::ToolBar);
         setAutoFillBackground(true);
+        MarkAsBar(this);
     }
 
 protected:
@@ -96,17 +149,19 @@ void ControlBar::SetupWindow() {
 QWidget* ControlBar::CreateWidget(QWidget* parentWidget) {
     auto* w = new BarWidget(this, parentWidget);
     w->setFont(font_->Qt());
+    // A screen reader names a bar by the window it serves, unless the bar was given a name.
+    if (const FrameWindow* frame = Frame(); frame && AccessibleName().empty())
+        w->setAccessibleName(QString::fromStdString(frame->Title() + " tool bar"));
     QButtonGroup* group = nullptr;
     for (const Gadget& g : gadgets_) {
         if (g.kind == GadgetKind::Separator) {
             group = nullptr;
             continue;
         }
-        auto* b = new BarButton(w);
+        auto* b = new BarButton(w, direction_ == Direction::Vertical);
         SetAccessibleRole(b, g.kind == GadgetKind::Exclusive ? AccessibleRole::RadioButton : AccessibleRole::PushButton);
         b->setStyle(ClassicStyle());
         b->setAutoRaise(false);
-        b->setFocusPolicy(Qt::NoFocus);
         b->setProperty("wlCommand", g.id);
         b->setIcon(WholePixelIcon(g.picture.Image()));
         b->setIconSize(QSize(g.bitmapSize.cx, g.bitmapSize.cy));

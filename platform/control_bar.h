@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -14,11 +15,9 @@ class QButtonGroup;
 
 namespace wl {
 
-class FrameWindow;
-
 enum class GadgetKind { Command, Exclusive, Separator };
 
-class ControlBar : public Window {
+class ControlBar : public Window, public FrameDecoration {
 public:
     enum class Direction { Horizontal, Vertical };
 
@@ -36,7 +35,7 @@ public:
     void CreateTooltip() { tooltip_ = TooltipState::Active; }
     void ActivateTooltip(bool on);
 
-    Size DesiredSize() const;
+    Size DesiredSize() const override;
     Direction GetDirection() const { return direction_; }
     const Font& GadgetFont() const { return *font_; }
 

@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/window.h"
 
 namespace wl {
 namespace {
@@ -35,15 +34,28 @@ DC::~DC() {
 void DC::ShowChanges() {
     if (changed_.IsEmpty()) return;
     const Rect r = std::exchange(changed_, Rect{});
-    // The window may have gone while a context for it was held.
-    if (Window* w = Window::FromHandle(windowHandle_); w == window_ && w) w->SurfaceChanged(r);
+    // The window may have gone while a context for it was held: then window_ is null.
+    if (window_) window_->SurfaceChanged(r);
 }
 
 void ShowHeldDrawing() {
     for (DC* dc : std::vector<DC*>(WindowContexts())) dc->ShowChanges();
 }
 
-void DC::SetTarget(QImage* target, Window* window) {
+SurfaceOwner::~SurfaceOwner() { WithdrawContexts(); }
+
+void SurfaceOwner::WithdrawContexts() {
+    std::vector<DC*>& contexts = WindowContexts();
+    for (DC* dc : contexts)
+        if (dc->window_ == this) {
+            dc->window_ = nullptr;
+            dc->changed_ = {};
+            if (dc->onSurface_) dc->target_ = nullptr;
+        }
+    std::erase_if(contexts, [](const DC* dc) { return dc->window_ == nullptr; });
+}
+
+void DC::SetTarget(QImage* target, SurfaceOwner* window) {
     // A picture kept as 8-bit indices stays so while it is only copied from (see Drawable).
     const bool indexed = target && target->format() == QImage::Format_Indexed8 && target->colorCount() > 0;
     if (target && target->format() != QImage::Format_RGB32 && !indexed && !target->isNull())
@@ -53,17 +65,16 @@ void DC::SetTarget(QImage* target, Window* window) {
     target_ = target;
     onSurface_ = false;
     window_ = window;
-    windowHandle_ = window ? window->Handle() : 0;
 }
 
-void DC::SetWindowTarget(Window& window) {
+void DC::SetWindowTarget(SurfaceOwner& window) {
     SetTarget(nullptr, &window);
     onSurface_ = true;
 }
 
 bool DC::IsValid() const {
     if (onSurface_ && (!target_ || target_->isNull()))
-        if (Window* w = Window::FromHandle(windowHandle_); w == window_ && w) target_ = &w->Surface();
+        if (window_) target_ = &window_->Surface();
     return target_ && !target_->isNull();
 }
 
@@ -73,13 +84,13 @@ bool DC::Drawable() {
     return true;
 }
 
-ClientDC::ClientDC(Window& w) { SetWindowTarget(w); }
-DirectClientDC::DirectClientDC(Window& w) {
+ClientDC::ClientDC(SurfaceOwner& w) { SetWindowTarget(w); }
+DirectClientDC::DirectClientDC(SurfaceOwner& w) {
     SetWindowTarget(w);
     showAtOnce_ = true;
 }
-WindowDC::WindowDC(Window& w) { SetWindowTarget(w); }
-PaintDC::PaintDC(Window& w) { SetWindowTarget(w); }
+WindowDC::WindowDC(SurfaceOwner& w) { SetWindowTarget(w); }
+PaintDC::PaintDC(SurfaceOwner& w) { SetWindowTarget(w); }
 
 void DC::Changed(const Rect& r) {
     if (!window_ || r.IsEmpty()) return;
@@ -112,6 +123,23 @@ void DC::Plot(int x, int y, Color c) {
 void DC::SetPixel(int x, int y, Color c) {
     Plot(x, y, c);
     Changed(Rect::FromXYWH(x, y, 1, 1));
+}
+
+void DC::DrawFocusRect(const Rect& r) {
+    if (r.IsEmpty() || !Drawable()) return;
+    auto invert = [this](int x, int y) {
+        if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
+        QRgb& p = reinterpret_cast<QRgb*>(target_->scanLine(y))[x];
+        p = 0xff000000u | (~p & 0x00ffffffu);
+    };
+    // The dots keep their places on a checkerboard, as a pattern brush's do.
+    for (int x = r.left; x < r.right; ++x)
+        for (int y : {r.top, r.bottom - 1})
+            if ((x + y) % 2 == 0 && (y == r.top || r.bottom - 1 > r.top)) invert(x, y);
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        for (int x : {r.left, r.right - 1})
+            if ((x + y) % 2 == 0 && (x == r.left || r.right - 1 > r.left)) invert(x, y);
+    Changed(r);
 }
 
 Color DC::GetPixel(int x, int y) const {

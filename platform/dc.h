@@ -14,7 +14,25 @@
 
 namespace wl {
 
-class Window;
+// What a window's contexts draw on: a window's retained pixels, made when first asked for, and
+// told what was drawn. A window is one; while it goes, its contexts are withdrawn from it and
+// draw on nothing.
+class SurfaceOwner {
+public:
+    virtual QImage& Surface() = 0;
+    // The context is done with the surface; `r` is the area it drew.
+    virtual void SurfaceChanged(const Rect& r) = 0;
+    // Shows that part of the surface on the screen before returning.
+    virtual void ShowSurfaceNow(const Rect& r) = 0;
+
+protected:
+    SurfaceOwner() = default;
+    ~SurfaceOwner();
+    SurfaceOwner(const SurfaceOwner&) = delete;
+    SurfaceOwner& operator=(const SurfaceOwner&) = delete;
+    // Lets go of every context drawing on this owner; the owner's destructor does it too.
+    void WithdrawContexts();
+};
 
 enum class Rop { SrcCopy, SrcAnd, SrcPaint };
 enum class BkMode { Transparent = 1, Opaque = 2 };
@@ -51,6 +69,9 @@ public:
     void BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, Rop rop = Rop::SrcCopy);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
+    // The classic dotted focus rectangle along the inside of r (right and bottom exclusive):
+    // every other pixel of its edge inverted, so drawing it twice takes it away.
+    void DrawFocusRect(const Rect& r);
 
     QImage* Target() const { return IsValid() ? target_ : nullptr; }
 
@@ -59,14 +80,15 @@ public:
 
 protected:
     DC() = default;
-    void SetTarget(QImage* target, Window* window);
+    void SetTarget(QImage* target, SurfaceOwner* window);
     // Draws on the window's surface, which the window makes only when the context first draws
     // or reads: a paint that draws nothing leaves the window without one.
-    void SetWindowTarget(Window& window);
+    void SetWindowTarget(SurfaceOwner& window);
     // Changes are shown at once instead of at the next paint.
     bool showAtOnce_ = false;
 
 private:
+    friend class SurfaceOwner;
     // Valid and in the 32-bit form drawing needs: a picture kept as indices is turned into it
     // the first time something draws on it.
     bool Drawable();
@@ -76,8 +98,7 @@ private:
 
     mutable QImage* target_ = nullptr;
     bool onSurface_ = false;  // target_ is the window's surface, made when first needed
-    Window* window_ = nullptr;
-    std::uint32_t windowHandle_ = 0;
+    SurfaceOwner* window_ = nullptr;
     Rect changed_{};  // on the window, since the context was made
     const Font* font_ = nullptr;
     // The font text is measured and drawn with: the selected one, else the interface font.
@@ -100,27 +121,27 @@ void ShowHeldDrawing();
 // The client area of a window.
 class ClientDC : public DC {
 public:
-    explicit ClientDC(Window& w);
+    explicit ClientDC(SurfaceOwner& w);
 };
 
 // The client area of a window, for an animation drawn step by step inside one handler: each
 // change reaches the screen before the drawing call returns, and only the changed rectangle.
 class DirectClientDC : public DC {
 public:
-    explicit DirectClientDC(Window& w);
+    explicit DirectClientDC(SurfaceOwner& w);
 };
 
 // The whole window; in this layer the frame decorations belong to the window manager, so it
 // draws on the client area too.
 class WindowDC : public DC {
 public:
-    explicit WindowDC(Window& w);
+    explicit WindowDC(SurfaceOwner& w);
 };
 
 // Handed to a window's Paint.
 class PaintDC : public DC {
 public:
-    explicit PaintDC(Window& w);
+    explicit PaintDC(SurfaceOwner& w);
 };
 
 // Draws into the bitmap selected into it.

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/accessibility.h"
-#include "platform/application.h"
 #include "platform/owner_draw_button.h"
 #include "platform/surface_widget.h"
 #include "platform/toplevel.h"
@@ -121,7 +120,7 @@ Rect Dialog::ClientRectOnScreen() const {
     // an owner on the screen of the application's main window.
     const Window* owner = Parent();
     if (!owner && (template_.style & DS_ABSALIGN))
-        if (const Application* app = Application::Current()) owner = app->GetMainWindow();
+        owner = FrameWindow::Main();
     if (!owner || !owner->IsCreated()) return r;
     const Point origin = template_.style & DS_ABSALIGN ? ScreenOrigin(TopLevel{owner->Widget()->window(), 0})
                                                         : owner->ClientToScreen({0, 0});

@@ -91,7 +91,9 @@ class EditWidget final : public QPlainTextEdit {
 public:
     EditWidget(WindowHandle owner, QWidget* parent) : QPlainTextEdit(parent), owner_(owner) {
         setFrameShape(QFrame::StyledPanel);
-        setTabChangesFocus(true);
+        // Tab types a tab, as in the classic edit control, even where other parts of the
+        // window take the focus.
+        setTabChangesFocus(false);
         setLineWrapMode(QPlainTextEdit::NoWrap);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -237,6 +239,10 @@ void Edit::SetText(const std::string& text) {
 bool Edit::IsModified() const {
     auto* w = static_cast<QPlainTextEdit*>(Widget());
     return w && DocumentText(*w->document()) != shownText_;
+}
+
+void Edit::MarkUnmodified() {
+    if (auto* w = static_cast<QPlainTextEdit*>(Widget())) shownText_ = DocumentText(*w->document());
 }
 
 int Edit::GetTextLength() const {

@@ -20,6 +20,9 @@ public:
     void SetText(const std::string& text);
     // True when the text differs from what the last SetText (or the creation) put there.
     bool IsModified() const;
+    // From now on the text as it stands counts as unchanged, as after SetText, and the caret and
+    // the scrolling stay where they are.
+    void MarkUnmodified();
     // Characters the control holds, counting a line break as two (CR LF).
     int GetTextLength() const;
     // The most characters the control accepts (line breaks counting two).

@@ -9,8 +9,7 @@
 #include <QWindow>
 
 #include "platform/accessibility.h"
-#include "platform/application.h"
-#include "platform/control_bar.h"
+#include "platform/keyboard.h"
 #include "platform/resources.h"
 #include "platform/surface_widget.h"
 #include "platform/toplevel.h"
@@ -70,6 +69,7 @@ protected:
             if (FrameWindow* frame_ = Frame()) frame_->OnExposed();
         return SurfaceWidget::eventFilter(watched, e);
     }
+    bool focusNextPrevChild(bool next) override { return FocusNextPart(this, next); }
     void closeEvent(QCloseEvent* e) override {
         if (FrameWindow* frame_ = Frame()) frame_->OnCloseEvent(e);
         else e->accept();
@@ -96,19 +96,21 @@ private:
 
 FrameWindow::FrameWindow(Window* parent, std::string caption, Window* client)
     : Window(parent, std::move(caption)), client_(client) {
-    if (client_) {
-        // The client moves under the frame, as a frame's client window does.
-        if (client_->parent_) client_->parent_->RemoveChild(client_);
-        client_->parent_ = this;
-        AddChild(client_);
-        client_->clientOf_ = this;
-    }
+    // The client moves under the frame, as a frame's client window does.
+    if (client_) TakeClient(*client_, *this);
+}
+
+namespace {
+FrameWindow* mainFrame = nullptr;
 }
 
 FrameWindow::~FrameWindow() {
     Forget(Handle());
-    if (client_) client_->clientOf_ = nullptr;
+    if (mainFrame == this) mainFrame = nullptr;
+    if (client_) LetClientGo(*client_);
 }
+
+FrameWindow* FrameOf(const Window& window) { return dynamic_cast<FrameWindow*>(window.Holder()); }
 
 void FrameWindow::SetStyle(unsigned style) {
     style_ = style;
@@ -124,9 +126,16 @@ void FrameWindow::SetIconResource(int id) {
     iconId_ = id;
     if (Widget()) Widget()->setWindowIcon(LoadIcon(id));
     // Windows without an owner to take an icon from (the greeting box) show the main window's.
-    if (Application* app = Application::Current(); app && app->GetMainWindow() == this)
-        QApplication::setWindowIcon(LoadIcon(id));
+    if (mainFrame == this) QApplication::setWindowIcon(LoadIcon(id));
 }
+
+void FrameWindow::BecomeMain(std::function<void()> destroyed) {
+    mainFrame = this;
+    mainDestroyed_ = std::move(destroyed);
+    if (iconId_) QApplication::setWindowIcon(LoadIcon(iconId_));
+}
+
+FrameWindow* FrameWindow::Main() { return mainFrame; }
 
 Size FrameWindow::ClientSizeFor(Size outer) const {
     const int b = BorderWidth();
@@ -184,8 +193,8 @@ void FrameWindow::LayoutChildren() {
     if (!Widget()) return;
     Rect area = GetClientRect();
     for (auto& [bar, left] : decorations_) {
-        auto* cb = dynamic_cast<ControlBar*>(bar);
-        const Size want = cb ? cb->DesiredSize() : Size{24, 24};
+        const auto* decoration = dynamic_cast<const FrameDecoration*>(bar);
+        const Size want = decoration ? decoration->DesiredSize() : Size{24, 24};
         if (left) {
             bar->SetPlacement(area.left, area.top, want.cx, area.Height());
             area.left += want.cx;
@@ -360,8 +369,8 @@ void FrameWindow::Created() {
 
 void FrameWindow::Destroyed() {
     Forget(Handle());
-    if (Application* app = Application::Current(); app && app->GetMainWindow() == this) {
-        app->MainWindowDestroyed();
+    if (mainDestroyed_) {
+        mainDestroyed_();
         return;
     }
     // A closed companion frame is released with its client once control is back in the loop.
@@ -380,10 +389,14 @@ void FrameWindow::OnCloseEvent(QCloseEvent* e) {
     });
 }
 
-void FrameWindow::ClientDestroyed(Window* client) {
-    if (client != client_) return;
+void FrameWindow::ClientDestroyed(Window& client) {
+    if (&client != client_) return;
     // A frame whose client has gone closes itself.
     Destroy();
+}
+
+void FrameWindow::ClientDeleted(Window& client) {
+    if (&client == client_) client_ = nullptr;
 }
 
 void FrameWindow::OnActivationChanged(bool active) {

@@ -5,9 +5,11 @@
 // client the area that size implies; the real decorations are the window manager's.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/toplevel.h"
 #include "platform/window.h"
 
 class QCloseEvent;
@@ -27,22 +29,21 @@ enum WindowStyle : unsigned {
     WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
 };
 
-// Flags of SetWindowPos.
-enum SetWindowPosFlags : unsigned {
-    SWP_NOSIZE = 0x0001,
-    SWP_NOMOVE = 0x0002,
-    SWP_NOZORDER = 0x0004,
-    SWP_NOREDRAW = 0x0008,
-    SWP_NOACTIVATE = 0x0010,
-    SWP_SHOWWINDOW = 0x0040,
-};
-
 // Classic frame metrics: the caption bar with its bottom line, and the border on each side.
 inline constexpr int kCaptionHeight = 19;
 inline constexpr int kSizingBorder = 4;
 inline constexpr int kFixedBorder = 3;
 
-class FrameWindow : public Window {
+// A window a frame lays out along its edges (a bar), at the size it asks for.
+class FrameDecoration {
+public:
+    virtual Size DesiredSize() const = 0;
+
+protected:
+    ~FrameDecoration() = default;
+};
+
+class FrameWindow : public Window, public ClientHolder, public OwnTopLevel {
 public:
     // `parent` is the owner (none for a main window). The client is adopted by the frame.
     FrameWindow(Window* parent, std::string caption, Window* client);
@@ -50,6 +51,13 @@ public:
 
     Window* Client() const { return client_; }
     Window* Owner() const { return Parent(); }
+
+    // Makes this frame the program's main window (the application's, as it takes it): windows
+    // without an owner show its icon and open on its screen, and once it has been destroyed
+    // `destroyed` runs in place of the frame's own release.
+    void BecomeMain(std::function<void()> destroyed);
+    // The program's main window, while there is one.
+    static FrameWindow* Main();
 
     unsigned Style() const { return style_; }
     void SetStyle(unsigned style);
@@ -62,14 +70,14 @@ public:
 
     Rect GetWindowRect() const override;
     // Places the frame, optionally on top of the z-order; flags as SWP_*.
-    void SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags);
+    void SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags) override;
     // Shows the frame (and activates it, unless told not to). Raising a frame, here or with
     // SetWindowPos, raises the frames it owns back above it.
     void Show(bool activate = true);
     bool IsVisible() const;
     // Whether a raise without activation would put nothing anywhere else, for a frame that is
     // already the topmost window of the display (see RaiseChangesNothing in toplevel.h).
-    bool RaiseChangesNothing() const;
+    bool RaiseChangesNothing() const override;
 
     // Hands a bar's command to the focused window inside the client, or to the client, and on
     // up the parents to the frame; a command nobody answers is dropped.
@@ -97,11 +105,12 @@ protected:
     void Created() override;
     void AddDecoration(Window* bar, bool left) { decorations_.push_back({bar, left}); }
     void LayoutChildren();
+    bool CreatedWithParent() const override { return false; }
 
 private:
-    friend class Window;
     friend class FrameWidget;
-    void ClientDestroyed(Window* client);
+    void ClientDestroyed(Window& client) override;
+    void ClientDeleted(Window& client) override;
     void OnCloseEvent(QCloseEvent* e);
     void OnActivationChanged(bool active);
     void OnExposed();
@@ -122,7 +131,11 @@ private:
     std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
     bool mapping_ = false;  // shown, and not yet mapped by the window system
     std::uint64_t raisedAt_ = 0;  // the program's stacking requests as this frame was last raised
+    std::function<void()> mainDestroyed_;  // set for the main window
 };
+
+// The frame that holds `window` as its client, if any.
+FrameWindow* FrameOf(const Window& window);
 
 // A frame with bars along its edges.
 class DecoratedFrame : public FrameWindow {

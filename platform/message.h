@@ -12,6 +12,7 @@ enum class Msg {
     Timer,            // id = timer id
     LButtonDown,
     LButtonUp,
+    LButtonDblClk,    // the second press of a double click, for a window that answers it
     RButtonDown,
     RButtonUp,
     MouseMove,
@@ -19,6 +20,9 @@ enum class Msg {
     ActivateApp,      // id = 1 when the application became active, 0 when it was deactivated
     QueryNewPalette,
     PaletteChanged,
+    KeyDown,          // id = the key (VirtualKey), wParam = the modifiers held (KeyModifier)
+    SetFocus,         // the window took the keyboard focus, or must now show its focus mark
+    KillFocus,        // the window lost the keyboard focus
     User,             // id = the window's own message number
 };
 

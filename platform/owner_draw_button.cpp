@@ -40,6 +40,14 @@ protected:
             if (!e->isAutoRepeat()) b->Pressed();
             return;
         }
+        // Enter presses the button with the focus at once.
+        if (b && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            if (!e->isAutoRepeat()) {
+                b->Pressed();
+                if ((b = Button())) b->Released();
+            }
+            return;
+        }
         e->ignore();  // Escape and the rest go on to the dialog
     }
     void keyReleaseEvent(QKeyEvent* e) override {

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTextBrowser>
 
+#include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/toplevel.h"
 #include "platform/window.h"
@@ -56,6 +57,14 @@ int RunMessageBox(QMessageBox& box, const std::string& text, const std::string& 
     else if (flags & MB_ICONQUESTION) box.setIcon(QMessageBox::Question);
     else if (flags & MB_ICONINFORMATION) box.setIcon(QMessageBox::Information);
     WidenForCaption(box);
+    if ((flags & 0xf) == MB_YESNOCANCEL) {
+        // Escape and the close box answer Cancel: nothing happens.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? IDYES : answer == QMessageBox::No ? IDNO : IDCANCEL;
+    }
     if ((flags & 0xf) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? IDYES : IDNO;

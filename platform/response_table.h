@@ -73,6 +73,10 @@ ResponseEntry<W> OnMouse(Msg kind, void (W::*fn)(Point)) {
     return {kind, kAnyId, [fn](W& w, const Message& m) { (w.*fn)(m.point); }};
 }
 template <class W>
+ResponseEntry<W> OnKey(void (W::*fn)(int key, unsigned modifiers)) {
+    return {Msg::KeyDown, kAnyId, [fn](W& w, const Message& m) { (w.*fn)(m.id, static_cast<unsigned>(m.wParam)); }};
+}
+template <class W>
 ResponseEntry<W> OnMessage(Msg kind, void (W::*fn)(const Message&), int id = kAnyId) {
     return {kind, id, [fn](W& w, const Message& m) { (w.*fn)(m); }};
 }

@@ -26,11 +26,13 @@ struct LocalTime {
 // Message box flags and answers, numbered as the classic desktop numbers them.
 enum MessageBoxFlags : unsigned {
     MB_OK = 0x0,
+    MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
     MB_ICONERROR = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONINFORMATION = 0x40,
 };
+// A Yes/No/Cancel box answers Cancel with the dialogs' IDCANCEL (2).
 enum MessageBoxAnswer : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 
 struct FileDialogRequest {

@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/frame.h"
 #include "platform/widget_changes.h"
 
 namespace wl {
@@ -406,8 +405,9 @@ TopLevel FindTopLevel(const std::string& title, bool& topmost) { return Search(t
 
 bool RaiseChangesNothing(const TopLevel& w, bool topmost) {
     if (!topmost || !w.own) return false;
-    const auto* frame = dynamic_cast<const FrameWindow*>(Window::FromWidget(w.own));
-    return frame && frame->Widget() == w.own && frame->RaiseChangesNothing();
+    const Window* window = Window::FromWidget(w.own);
+    const auto* own = dynamic_cast<const OwnTopLevel*>(window);
+    return own && window->Widget() == w.own && own->RaiseChangesNothing();
 }
 
 TopLevelHandle KeepTopLevel(const TopLevel& t) {
@@ -424,7 +424,7 @@ TopLevel TopLevelOf(const TopLevelHandle& h) {
 
 Rect GetTopLevelRect(const TopLevel& t) {
     if (t.own) {
-        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(t.own))) return f->GetWindowRect();
+        if (auto* own = dynamic_cast<const OwnTopLevel*>(Window::FromWidget(t.own))) return own->GetWindowRect();
         const QRect g = t.own->frameGeometry();
         return Rect::FromXYWH(g.x(), g.y(), g.width(), g.height());
     }
@@ -504,8 +504,8 @@ void SetTopLevelPos(const TopLevel& t, bool toTop, int x, int y, int width, int 
         Observer()({title, toTop, flags, Rect::FromXYWH(x, y, width, height)});
     }
     if (t.own) {
-        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(t.own))) {
-            f->SetWindowPos(toTop, x, y, width, height, flags);
+        if (auto* own = dynamic_cast<OwnTopLevel*>(Window::FromWidget(t.own))) {
+            own->SetWindowPos(toTop, x, y, width, height, flags);
             return;
         }
         if (!(flags & SWP_NOMOVE)) t.own->move(x, y);

@@ -17,6 +17,30 @@ struct xcb_connection_t;
 
 namespace wl {
 
+// Flags of SetWindowPos and SetTopLevelPos.
+enum SetWindowPosFlags : unsigned {
+    SWP_NOSIZE = 0x0001,
+    SWP_NOMOVE = 0x0002,
+    SWP_NOZORDER = 0x0004,
+    SWP_NOREDRAW = 0x0008,
+    SWP_NOACTIVATE = 0x0010,
+    SWP_SHOWWINDOW = 0x0040,
+};
+
+// One of the program's own top-level windows that places and raises itself (a frame is one):
+// the functions below hand such a window's requests to it.
+class OwnTopLevel {
+public:
+    // The outer rectangle on the screen.
+    virtual Rect GetWindowRect() const = 0;
+    virtual void SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags) = 0;
+    // See RaiseChangesNothing below.
+    virtual bool RaiseChangesNothing() const = 0;
+
+protected:
+    ~OwnTopLevel() = default;
+};
+
 struct TopLevel {
     QWidget* own = nullptr;      // one of this program's windows
     std::uint32_t foreign = 0;   // another program's X11 window

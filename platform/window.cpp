@@ -2,28 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 
 #include <QApplication>
-#include <QBackingStore>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QRegion>
-#include <QWindow>
 
 #include "platform/accessibility.h"
+#include "platform/backing_store_bypass.h"
 #include "platform/cursor_clip.h"
 #include "platform/dc.h"
-#include "platform/frame.h"
+#include "platform/keyboard.h"
 #include "platform/resources.h"
-#include "platform/screen_put.h"
 #include "platform/services.h"
 #include "platform/surface_widget.h"
-#include "platform/widget_changes.h"
 
 namespace wl {
 namespace {
@@ -34,14 +30,8 @@ std::unordered_map<WindowHandle, Window*>& Registry() {
     return registry;
 }
 WindowHandle nextHandle = 1;
-// How many windows are inside their Paint.
-int paintsRunning = 0;
-// Windows whose drawing outside a paint is on the screen and not yet in the backing store.
-std::vector<WindowHandle> unsettled;
 
 const char* const kOwnerProperty = "wlWindowHandle";
-// A change this small, of a window that shows whole, goes to the screen by itself.
-constexpr int kStraightPixels = 128 * 128;
 
 class PostedMessageEvent final : public QEvent {
 public:
@@ -81,28 +71,6 @@ PostOffice* ThePostOffice() {
     return office;
 }
 
-// Copies an opaque surface into a paint device at an offset, the parts given in the device's
-// coordinates; row by row when the device is an image of the same pixels.
-void CopyInto(QPaintDevice& device, const QImage& surface, const QRegion& parts, QPoint offset) {
-    if (device.devType() == QInternal::Image) {
-        auto& image = static_cast<QImage&>(device);
-        const bool samePixels = image.format() == QImage::Format_RGB32 ||
-                                image.format() == QImage::Format_ARGB32_Premultiplied;
-        if (samePixels && surface.format() == QImage::Format_RGB32) {
-            for (const QRect& part : parts) {
-                const QRect to = part & image.rect();
-                const QRect from = to.translated(-offset) & surface.rect();
-                for (int y = 0; y < from.height(); ++y)
-                    std::memcpy(image.scanLine(to.top() + y) + to.left() * 4,
-                                surface.constScanLine(from.top() + y) + from.left() * 4, from.width() * 4);
-            }
-            return;
-        }
-    }
-    QPainter p(&device);
-    for (const QRect& part : parts) p.drawImage(part, surface, part.translated(-offset));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -125,7 +93,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     // Not while its paint runs (a step shown at once repaints from inside it): that paint is
     // still drawing on these pixels.
     if (owner->paintedAgain_ && !owner->inPaint_ && !owner->IsInvalid() && owner->CanLetPixelsGo() &&
-        !owner->HoldsUnsettled())
+        !(owner->shown_ && owner->shown_->HoldsUnsettled()))
         owner->surface_ = QImage();
 }
 
@@ -139,6 +107,14 @@ void DeliverMouse(Window* w, QEvent* e) {
     Message m;
     const QPoint p = me->position().toPoint();
     m.point = {p.x(), p.y()};
+    if (e->type() == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
+        // A window that does not answer double clicks hears a second press.
+        m.kind = Msg::LButtonDblClk;
+        if (w->HandlesMessage(m)) {
+            w->Dispatch(m);
+            return;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
         if (me->button() == Qt::LeftButton) m.kind = Msg::LButtonDown;
         else if (me->button() == Qt::RightButton) m.kind = Msg::RButtonDown;
@@ -160,6 +136,47 @@ void SurfaceWidget::timerEvent(QTimerEvent* e) {
     if (Window* owner = Owner()) owner->OnQtTimer(e->timerId());
 }
 
+namespace {
+
+int VirtualKeyOf(int qtKey) {
+    static constexpr struct {
+        int qt;
+        int vk;
+    } kKeys[] = {
+        {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},   {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},       {Qt::Key_Home, VK_HOME},    {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},  {Qt::Key_Down, VK_DOWN},
+    };
+    for (const auto& k : kKeys)
+        if (k.qt == qtKey) return k.vk;
+    return 0;
+}
+
+void DeliverFocus(Window* w, Msg kind) {
+    if (!w) return;
+    Message m;
+    m.kind = kind;
+    w->Dispatch(m);
+}
+
+}  // namespace
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
+    Window* owner = Owner();
+    const int key = VirtualKeyOf(e->key());
+    if (!owner || key == 0) return e->ignore();
+    Message m;
+    m.kind = Msg::KeyDown;
+    m.id = key;
+    m.wParam = ((e->modifiers() & Qt::ShiftModifier) ? MK_SHIFT_HELD : 0u) |
+               ((e->modifiers() & Qt::ControlModifier) ? MK_CONTROL_HELD : 0u);
+    if (!owner->Dispatch(m)) e->ignore();
+}
+
+void SurfaceWidget::focusInEvent(QFocusEvent*) { DeliverFocus(Owner(), Msg::SetFocus); }
+void SurfaceWidget::focusOutEvent(QFocusEvent*) { DeliverFocus(Owner(), Msg::KillFocus); }
+
 // ---------------------------------------------------------------------------------------------
 Window::Window(Window* parent, std::string title) : parent_(parent), title_(std::move(title)) {
     ThePostOffice();  // made on the GUI thread before any other thread can post
@@ -170,9 +187,10 @@ Window::Window(Window* parent, std::string title) : parent_(parent), title_(std:
 
 Window::~Window() {
     // The subclass parts are gone already: from here on neither widgets nor posted messages
-    // find this window, and no hook runs.
+    // find this window, and no hook runs; contexts still held draw on nothing.
     Registry().erase(handle_);
-    if (clientOf_) clientOf_->client_ = nullptr;
+    WithdrawContexts();
+    if (holder_) holder_->ClientDeleted(*this);
     // Children go first, newest first, as their parent's widget goes.
     while (!children_.empty()) delete children_.back();
     ReleaseWidget();
@@ -182,6 +200,13 @@ Window::~Window() {
 void Window::AddChild(Window* child) { children_.push_back(child); }
 
 void Window::RemoveChild(Window* child) { std::erase(children_, child); }
+
+void Window::TakeClient(Window& client, ClientHolder& holder) {
+    if (client.parent_) client.parent_->RemoveChild(&client);
+    client.parent_ = this;
+    AddChild(&client);
+    client.holder_ = &holder;
+}
 
 Window* Window::FromHandle(WindowHandle h) {
     auto it = Registry().find(h);
@@ -239,7 +264,7 @@ bool Window::Create() {
     ResizeSurface(widget_->width(), widget_->height());
     AfterCreateWidget();
     for (Window* c : std::vector<Window*>(children_))
-        if (!c->IsCreated() && !dynamic_cast<FrameWindow*>(c)) c->Create();
+        if (!c->IsCreated() && c->CreatedWithParent()) c->Create();
     if (!widget_->isWindow()) widget_->show();
     SetupWindow();
     Invalidate(true);
@@ -254,7 +279,7 @@ void Window::Destroy() {
     BeforeDestroyWidget();
     ReleaseWidget();
     destroying_ = false;
-    if (clientOf_) clientOf_->ClientDestroyed(this);
+    if (holder_) holder_->ClientDestroyed(*this);
     Destroyed();
 }
 
@@ -373,25 +398,23 @@ void Window::RunPaint() {
     eraseOnPaint_ = false;
     const Rect r = GetClientRect();
     if (erase) EraseBackground();
-    ++paintsRunning;
     inPaint_ = true;
     {
+        PaintRunning running;
         PaintDC dc(*this);
         Paint(dc, erase, r);
     }
     inPaint_ = false;
-    --paintsRunning;
 }
 
 void Window::PaintAgain() {
-    ++paintsRunning;
     inPaint_ = paintingAgain_ = true;
     {
+        PaintRunning running;
         PaintDC dc(*this);
         PaintShown(dc);
     }
     inPaint_ = paintingAgain_ = false;
-    --paintsRunning;
 }
 
 void Window::PaintShown(DC& dc) { Paint(dc, false, GetClientRect()); }
@@ -407,126 +430,9 @@ void Window::SurfaceChanged(const Rect& r) {
     // Drawing outside a paint goes to the screen at once, at the cost of its own pixels; inside
     // a paint (any window's: Qt may be painting the same backing store), or where the window
     // cannot be reached that way, Qt repaints it from the surface.
-    if (paintsRunning > 0 || !ShowAtOnce(r)) widget_->update(r.left, r.top, r.Width(), r.Height());
-}
-
-struct Window::ShownPart {
-    std::uint64_t changes = 0;  // the widget changes it was found at
-    const QWidget* widget = nullptr;
-    QPointer<QWindow> native;  // null when the window cannot be drawn on this way
-    WId nativeId = 0;
-    QPointer<QWidget> top;
-    QRegion region;  // in the window's coordinates, its children left out
-    QPoint offset;   // of the window in its top-level window
-    QRect bounds;    // of the region
-    bool whole = false;  // the region is one rectangle
-    QBackingStore* store = nullptr;  // the top-level window's, made and let go with its native window
-    QRect unsettled;  // on the screen, and not yet in the backing store
-};
-
-bool Window::ShowAtOnce(const Rect& r) {
-    WatchWidgetChanges();
-    BeforeLayoutChange([](QObject* receiver, QEvent::Type type) { SettleAll(receiver, type); });
-    if (!shown_) shown_ = std::make_unique<ShownPart>();
-    ShownPart& s = *shown_;
-    // Finding what shows takes longer than drawing a sprite's cell: it is found again only
-    // after something that can change it.
-    if (s.changes != WidgetLayoutChanges() || s.widget != widget_ || !s.top) {
-        s.changes = WidgetLayoutChanges();
-        s.widget = widget_;
-        s.top = widget_->window();
-        QWindow* native = s.top->windowHandle();
-        s.native = widget_->isVisible() && native && native->isExposed() && native->devicePixelRatio() == 1 &&
-                           s.top->backingStore()
-                       ? native
-                       : nullptr;
-        // Only what shows of the window: its children and its parent's edges are left alone.
-        s.region = widget_->visibleRegion();
-        for (const QObject* o : widget_->children())
-            if (o->isWidgetType()) {
-                const auto* child = static_cast<const QWidget*>(o);
-                if (child->isVisible() && !child->isWindow()) s.region -= child->geometry();
-            }
-        s.offset = widget_->mapTo(s.top, QPoint(0, 0));
-        s.bounds = s.region.boundingRect();
-        s.whole = s.region.rectCount() == 1;
-        s.store = s.top->backingStore();
-        s.nativeId = s.native ? s.native->winId() : 0;
-    }
-    QWindow* native = s.native;
-    if (!native) return false;
-    const QRect changed(r.left, r.top, r.Width(), r.Height());
-    QBackingStore* store = s.store;
-    if (s.whole && changed.width() * changed.height() <= kStraightPixels) {
-        // A small change goes straight to the screen, and into the backing store only when Qt
-        // is about to show or move what the store holds (see SettleAll): an animation's step
-        // then costs its pixels and no bookkeeping of the toolkit's.
-        const QRect part = changed & s.bounds;
-        if (part.isEmpty()) return true;
-        if (PutOnScreen(native, s.nativeId, surface_, part, part.topLeft() + s.offset)) {
-            if (s.unsettled.isEmpty() && std::find(unsettled.begin(), unsettled.end(), handle_) == unsettled.end())
-                unsettled.push_back(handle_);
-            s.unsettled |= part;
-            return true;
-        }
-    }
-    Settle(true);
-    // Most windows show whole: one rectangle, and no region to cut the part drawn from.
-    const QRegion onTop = s.whole ? QRegion((changed & s.bounds).translated(s.offset))
-                                  : (s.region & changed).translated(s.offset);
-    if (onTop.isEmpty()) return true;
-    // A larger change, or one of a window partly covered, goes into the top-level window's
-    // backing store, which stays what Qt shows when the window is uncovered, and to the screen:
-    // straight where it can, else through the backing store's own flush.
-    store->beginPaint(onTop);
-    if (QPaintDevice* device = store->paintDevice()) CopyInto(*device, surface_, onTop, s.offset);
-    store->endPaint();
-    bool put = true;
-    for (const QRect& part : onTop) put = put && PutOnScreen(native, surface_, part.translated(-s.offset), part.topLeft());
-    if (!put) store->flush(onTop, native);
-    return true;
-}
-
-bool Window::HoldsUnsettled() const { return shown_ && !shown_->unsettled.isEmpty(); }
-
-void Window::Settle(bool copy) {
-    if (!shown_ || shown_->unsettled.isEmpty()) return;
-    ShownPart& s = *shown_;
-    const QRect part = s.unsettled;
-    s.unsettled = QRect();
-    if (!widget_ || s.widget != widget_) return;
-    QBackingStore* store = s.top ? s.top->backingStore() : nullptr;
-    QPaintDevice* device = store == s.store && store ? store->paintDevice() : nullptr;
-    // Not into a store something is painting on, nor while any window paints.
-    if (!copy || !device || device->paintingActive() || paintsRunning > 0) {
-        widget_->update(part);
-        return;
-    }
-    const QRegion onTop =
-        s.whole ? QRegion((part & s.bounds).translated(s.offset)) : (s.region & part).translated(s.offset);
-    if (onTop.isEmpty()) return;
-    store->beginPaint(onTop);
-    if (QPaintDevice* painted = store->paintDevice()) CopyInto(*painted, surface_, onTop, s.offset);
-    store->endPaint();
-}
-
-void Window::SettleAll(QObject* receiver, int eventType) {
-    if (unsettled.empty()) return;
-    const auto type = static_cast<QEvent::Type>(eventType);
-    const bool moves = type == QEvent::Move || type == QEvent::Resize || type == QEvent::ParentChange ||
-                       type == QEvent::WinIdChange || type == QEvent::PlatformSurface ||
-                       type == QEvent::ScreenChangeInternal;
-    const QWidget* moved = moves && receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
-    const std::vector<WindowHandle> windows = std::move(unsettled);
-    unsettled.clear();
-    for (WindowHandle h : windows) {
-        Window* w = FromHandle(h);
-        if (!w || !w->widget_) continue;
-        // Where the window itself or a window it lies in moves, the pixels go elsewhere in the
-        // store (which Qt may already have moved): Qt paints them again there.
-        const bool itMoves = (moves && !moved) || (moved && (moved == w->widget_ || moved->isAncestorOf(w->widget_)));
-        w->Settle(!itMoves);
-    }
+    if (!shown_) shown_ = std::make_unique<BackingStoreBypass>(widget_, surface_);
+    if (PaintRunning::Any() || !shown_->ShowAtOnce(QRect(r.left, r.top, r.Width(), r.Height())))
+        widget_->update(r.left, r.top, r.Width(), r.Height());
 }
 
 void Window::ShowSurfaceNow(const Rect& r) {
@@ -596,6 +502,12 @@ void Window::SetFocus() {
 bool Window::HasFocus() const {
     return widget_ && widget_->hasFocus();
 }
+
+void Window::SetTabFocus(bool on) {
+    if (widget_) widget_->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool Window::ShowsFocusMark() const { return HasFocus() && KeyboardCuesShown(widget_); }
 
 void PostMessage(WindowHandle target, const Message& m) {
     QCoreApplication::postEvent(ThePostOffice(), new PostedMessageEvent(target, m, nullptr));

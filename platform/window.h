@@ -15,17 +15,17 @@
 
 #include <QImage>
 
+#include "platform/dc.h"
 #include "platform/geometry.h"
 #include "platform/message.h"
 #include "platform/response_table.h"
 
-class QObject;
 class QWidget;
 
 namespace wl {
 
-class DC;
-class FrameWindow;
+class BackingStoreBypass;
+class Window;
 
 // A number that names a window and can travel to other threads; it never names a later window.
 using WindowHandle = std::uint32_t;
@@ -33,7 +33,18 @@ using WindowHandle = std::uint32_t;
 // The desktop's own cursors.
 enum class SystemCursor { Arrow, Cross };
 
-class Window {
+// What holds a window as its client (a frame does): told when the client has lost its widgets,
+// and when the client object itself goes. The window knows nothing more of what holds it.
+class ClientHolder {
+public:
+    virtual void ClientDestroyed(Window& client) = 0;
+    virtual void ClientDeleted(Window& client) = 0;
+
+protected:
+    ~ClientHolder() = default;
+};
+
+class Window : public SurfaceOwner {
 public:
     explicit Window(Window* parent, std::string title = {});
     virtual ~Window();
@@ -44,7 +55,7 @@ public:
     bool Create();
     // Destroys the widgets of this window and its children, running the hooks
     // BeforeDestroyWidget and Destroyed. The object stays; a client window that is destroyed
-    // makes its frame close itself. Deleting a created window takes its widgets down too, but
+    // tells what holds it (a frame then closes itself). Deleting a created window takes its widgets down too, but
     // runs no hook: by then the parts of the object that would answer them are gone.
     void Destroy();
     bool IsCreated() const { return widget_ != nullptr; }
@@ -69,8 +80,8 @@ public:
     Window* ChildWithId(int id) const;
     int Id() const { return id_; }
     void SetId(int id) { id_ = id; }
-    // The frame that holds this window as its client, if any.
-    FrameWindow* ClientOf() const { return clientOf_; }
+    // What holds this window as its client, if anything (see FrameOf in frame.h).
+    ClientHolder* Holder() const { return holder_; }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
     // What a screen reader calls the window (a top-level window goes by its title): a button's
@@ -94,7 +105,7 @@ public:
     // The retained pixels. A window keeps none until something draws on it or reads it: until
     // then it shows its background colour, and frames and bars whose client and controls cover
     // them never hold a picture of their own.
-    QImage& Surface();
+    QImage& Surface() override;
     const QImage& Surface() const { return const_cast<Window*>(this)->Surface(); }
     bool HoldsSurface() const { return !surface_.isNull(); }
     // For a window whose Paint draws all it shows from the window's own state, and which draws
@@ -109,10 +120,10 @@ public:
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     // Called by device contexts when they are done with the surface, with the area they drew.
-    void SurfaceChanged(const Rect& r);
+    void SurfaceChanged(const Rect& r) override;
     // Shows that part of the surface on the screen before returning, as drawing made step by
     // step inside one handler needs.
-    void ShowSurfaceNow(const Rect& r);
+    void ShowSurfaceNow(const Rect& r) override;
 
     // Window timers, by the window's own ids.
     bool SetTimer(int id, int milliseconds);
@@ -130,6 +141,12 @@ public:
 
     void SetFocus();
     bool HasFocus() const;
+    // Lets Tab and Shift+Tab give the window the keyboard focus (a click does not), so that it
+    // hears the keys of Msg::KeyDown; on by default only for controls that take the focus.
+    void SetTabFocus(bool on);
+    // Whether the window should draw its focus mark: it has the focus, and the keyboard has been
+    // used in its top-level window.
+    bool ShowsFocusMark() const;
 
     WindowHandle Handle() const { return handle_; }
     static Window* FromHandle(WindowHandle h);
@@ -163,9 +180,14 @@ protected:
 
     void AddChild(Window* child);
     void RemoveChild(Window* child);
+    // Moves `client` under this window, held by `holder` until LetClientGo.
+    void TakeClient(Window& client, ClientHolder& holder);
+    static void LetClientGo(Window& client) { client.holder_ = nullptr; }
+    // False for a window that is made on its own rather than with its parent (a frame owned by
+    // another window is made when it is shown).
+    virtual bool CreatedWithParent() const { return true; }
 
 private:
-    friend class FrameWindow;
     friend class SurfaceWidget;
     void RunPaint();
     // Paints the pixels a window that is painted again when needed let go, without showing
@@ -174,19 +196,11 @@ private:
     // Kills the timers and hands the widget to Qt for deletion.
     void ReleaseWidget();
     void ResizeSurface(int w, int h);
-    // Puts a changed part of the surface on the screen now; false when Qt must repaint it.
-    bool ShowAtOnce(const Rect& r);
-    // Brings the top-level window's backing store up to what this window has put straight on
-    // the screen: copied into it, or, where it is no longer known where the pixels go, by
-    // having Qt repaint them.
-    void Settle(bool copy);
-    bool HoldsUnsettled() const;
-    static void SettleAll(QObject* receiver, int eventType);
     void OnQtTimer(int qtId);
 
     Window* parent_;
     std::vector<Window*> children_;
-    FrameWindow* clientOf_ = nullptr;
+    ClientHolder* holder_ = nullptr;
     std::string title_;
     std::string accessibleName_;
     int id_ = 0;
@@ -206,10 +220,8 @@ private:
     bool destroying_ = false;
     std::map<int, int> timers_;  // our id -> Qt timer id
     WindowHandle handle_;
-    // What shows of the window in its top-level window, for drawing outside a paint; kept until
-    // a widget of the program moves, is shown, hidden or restacked, or its window is exposed.
-    struct ShownPart;
-    std::unique_ptr<ShownPart> shown_;
+    // Puts drawing made outside a paint on the screen at once; made at the first such drawing.
+    std::unique_ptr<BackingStoreBypass> shown_;
 
 };
 

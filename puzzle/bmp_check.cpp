@@ -118,10 +118,12 @@ BmpCheck CheckBmp(std::span<const std::uint8_t> file) {
     if (dataOffset < tableEnd || dataOffset > fileSize) return check;
 
     const std::span<const std::uint8_t> rest = file.subspan(dataOffset);
+    std::size_t dataSize = rest.size();
     if (compression == kRle8 || compression == kRle4) {
         if (imageSize > rest.size()) return check;
         const auto data = imageSize == 0 ? rest : rest.first(imageSize);
         if (!RunLengthDataComplete(data, height, compression == kRle4)) return check;
+        dataSize = data.size();
     } else {
         const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
         if (rowBytes * static_cast<std::uint64_t>(height) > rest.size()) return check;
@@ -134,6 +136,10 @@ BmpCheck CheckBmp(std::span<const std::uint8_t> file) {
     check.colours = static_cast<int>(colours);
     check.compression = compression;
     check.topDown = topDown;
+    check.coreHeader = core;
+    check.tableOffset = static_cast<std::size_t>(tableStart);
+    check.dataOffset = static_cast<std::size_t>(dataOffset);
+    check.dataSize = dataSize;
     return check;
 }
 

@@ -30,6 +30,10 @@ struct BmpCheck {
     int colours = 0;          // entries of the colour table
     std::uint32_t compression = 0;
     bool topDown = false;
+    bool coreHeader = false;  // the old header, whose table holds 3-byte colours
+    std::size_t tableOffset = 0;  // of the colour table in the file
+    std::size_t dataOffset = 0;   // of the pixels
+    std::size_t dataSize = 0;     // bytes of pixel data the picture may use
 };
 
 // The largest picture decoded at all: 32 Mi pixels (8192 x 4096), what the image reader

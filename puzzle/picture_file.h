@@ -1,8 +1,8 @@
 #pragma once
 // Reading a puzzle picture: the bytes are checked first (bmp_check.h) and only a picture with a
-// colour table is handed to Qt's image reader. The result keeps its colour table, from which
-// the window makes the puzzle palette, and is cut to the top-left 440 x 440 pixels the puzzle
-// uses.
+// colour table is decoded: run-length pictures here, only as far as the top-left 440 x 440
+// pixels the puzzle uses need, the others by Qt's image reader. The result keeps its colour
+// table, from which the window makes the puzzle palette, and is cut to that corner.
 
 #include <QByteArray>
 #include <QImage>

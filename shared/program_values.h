@@ -49,6 +49,7 @@ struct ProgramValues {
     wl::WindowHandle world = 0;
     wl::WindowHandle clock = 0;
     wl::WindowHandle notes = 0;
+    wl::WindowHandle calendar = 0;
     wl::WindowHandle desktop = 0;
 };
 

@@ -17,7 +17,7 @@ void InsertBarItems(wl::ControlBar& bar, std::span<const BarItem> items, bool en
 }
 
 void UseKeys(const wl::Window& client, std::span<const wl::Accelerator> keys) {
-    if (const wl::FrameWindow* frame = client.ClientOf()) wl::SetAccelerators(*frame, keys);
+    if (const wl::FrameWindow* frame = wl::FrameOf(client)) wl::SetAccelerators(*frame, keys);
 }
 
 std::unique_ptr<wl::Font> NewGadgetFont() { return std::make_unique<wl::Font>(wl::Font::GuiFont(10)); }

@@ -98,4 +98,10 @@ const char* MonthName(int month) {
     return kMonthNames[month - 1];
 }
 
+std::string LongDate(int day, int month, int year) {
+    const char* weekday = TDate::WeekDayName(TDate(day, month, year).WeekDay());
+    return std::string(weekday ? weekday : "") + " " + std::to_string(day) + " " + MonthName(month) + " " +
+           std::to_string(year);
+}
+
 int FirstWeekdaySundayZero(int month, int year) { return TDate(1, month, year).WeekDay() % 7; }

@@ -4,6 +4,7 @@
 // triple into a Julian day number for weekdays and date arithmetic.
 
 #include <cstdint>
+#include <string>
 
 class TDate {
 public:
@@ -40,6 +41,9 @@ void PreviousDay(int& day, int& month, int& year);
 
 // "January" .. "December"; any other number gives "December".
 const char* MonthName(int month);
+
+// The weekday, the day, the month's name and the year in full: "Wednesday 27 January 2027".
+std::string LongDate(int day, int month, int year);
 
 // Day of the week of the first of the month, 0 Sunday .. 6 Saturday.
 int FirstWeekdaySundayZero(int month, int year);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
     // The window titled so is named by its title, and each of its bar buttons, reached through
     // the window's accessible tree, by its hint, with its role; a button that takes clicks can
     // be pressed.
-    void ExpectWindowAndBarsNamed(const char* title, int barButtons) {
+    void ExpectWindowAndBarsNamed(const char* title, int barButtons, const char* barName = nullptr) {
         SCOPED_TRACE(title);
         QWidget* top = TopLevelTitled(title);
         ASSERT_NE(top, nullptr);
@@ -62,6 +63,9 @@ protected:
         EXPECT_EQ(window->role(), QAccessible::Window);
         int buttons = 0;
         for (wl::ControlBar* bar : Bars(top)) {
+            QAccessibleInterface* named = Accessible(bar->Widget());
+            EXPECT_EQ(named->text(QAccessible::Name).toStdString(), barName);
+            EXPECT_EQ(named->role(), QAccessible::ToolBar);
             for (const wl::ControlBar::Gadget& g : bar->Gadgets()) {
                 if (g.kind == wl::GadgetKind::Separator) continue;
                 ++buttons;
@@ -74,6 +78,7 @@ protected:
                 EXPECT_EQ(b->role(), g.kind == wl::GadgetKind::Exclusive ? QAccessible::RadioButton
                                                                           : QAccessible::PushButton);
                 EXPECT_EQ(b->state().checkable, g.kind == wl::GadgetKind::Exclusive);
+                EXPECT_TRUE(b->state().focusable);
                 const bool pressable = b->actionInterface() &&
                                        b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
                 EXPECT_EQ(pressable, bar->Button(g.id)->isEnabled());
@@ -91,17 +96,19 @@ protected:
 };
 
 TEST_F(Accessibility, EveryWindowGoesByItsTitleAndEveryBarButtonByItsHint) {
-    ExpectWindowAndBarsNamed(kDesktopCaption, 13);
+    ExpectWindowAndBarsNamed(kDesktopCaption, 13, "Desktop tool bar");
     const struct {
         int open;
         const char* title;
         int barButtons;
+        const char* barName;
     } companions[] = {
-        {CM_CALENDAR, kCalendarCaption, 5}, {CM_NOTES, kNotesCaption, 14}, {CM_WORLD, kWorldCaption, 11},
-        {CM_PUZZLE, kPuzzleCaption, 12},    {CM_CLOCK, kClockCaption, 0},
+        {CM_CALENDAR, kCalendarCaption, 5, "Calendar tool bar"}, {CM_NOTES, kNotesCaption, 14, "Notes tool bar"},
+        {CM_WORLD, kWorldCaption, 11, "World Time View tool bar"}, {CM_PUZZLE, kPuzzleCaption, 12, "Puzzle tool bar"},
+        {CM_CLOCK, kClockCaption, 0, nullptr},
     };
     for (const auto& c : companions) Command(c.open);
-    for (const auto& c : companions) ExpectWindowAndBarsNamed(c.title, c.barButtons);
+    for (const auto& c : companions) ExpectWindowAndBarsNamed(c.title, c.barButtons, c.barName);
 }
 
 TEST_F(Accessibility, PressingABarButtonRunsItsCommandAndAnExclusiveOneTellsItIsDown) {
@@ -123,6 +130,69 @@ TEST_F(Accessibility, PressingABarButtonRunsItsCommandAndAnExclusiveOneTellsItIs
     SettleEvents();
     EXPECT_TRUE(show->state().checked);
     EXPECT_FALSE(hide->state().checked);
+}
+
+TEST_F(Accessibility, APressThatOpensAModalBoxReturnsBeforeTheBoxShows) {
+    Command(CM_CALENDAR);
+    QAccessibleInterface* info = Named(Accessible(TopLevelTitled(kCalendarCaption)), "More information");
+    ASSERT_NE(info, nullptr);
+    info->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(services.boxes.empty()) << "the reader waited for the box";
+    SettleEvents();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].caption, "Calendar");
+}
+
+// The named part of the window's tree whose role is `role`.
+QAccessibleInterface* NamedAs(QAccessibleInterface* from, QAccessible::Role role, const std::string& name) {
+    if (!from) return nullptr;
+    if (from->role() == role && from->text(QAccessible::Name).toStdString() == name) return from;
+    for (int i = 0; i < from->childCount(); ++i)
+        if (QAccessibleInterface* found = NamedAs(from->child(i), role, name)) return found;
+    return nullptr;
+}
+
+TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocused) {
+    services.SetNow(1998, 3, 10);
+    Command(CM_CALENDAR);
+    QWidget* top = TopLevelTitled(kCalendarCaption);
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    SettleEvents();
+    QAccessibleInterface* window = Accessible(top);
+    for (const char* month : {"January 1998", "March 1998", "December 1998", "March 1999"})
+        ASSERT_NE(NamedAs(window, QAccessible::Table, month), nullptr) << month;
+    EXPECT_EQ(NamedAs(window, QAccessible::Table, "April 1999"), nullptr) << "only the fifteen months shown";
+    QAccessibleTableInterface* march = NamedAs(window, QAccessible::Table, "March 1998")->tableInterface();
+    ASSERT_NE(march, nullptr);
+    EXPECT_EQ(march->columnCount(), 7);
+    EXPECT_EQ(march->rowCount(), 5);  // from Sunday the 1st to Tuesday the 31st
+    QAccessibleInterface* tenth = march->cellAt(1, 2);
+    ASSERT_NE(tenth, nullptr);
+    EXPECT_EQ(tenth->role(), QAccessible::Cell);
+    EXPECT_EQ(tenth->text(QAccessible::Name).toStdString(), "Tuesday 10 March 1998");
+    EXPECT_EQ(march->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "Monday 2 March 1998");
+    // The sample notes start on the day the desktop first ran, red, then blue the next day.
+    QAccessibleTableInterface* december = NamedAs(window, QAccessible::Table, "December 1998")->tableInterface();
+    EXPECT_EQ(december->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "") << "before the 1st";
+    EXPECT_EQ(december->cellAt(0, 2)->text(QAccessible::Name).toStdString(), "Tuesday 1 December 1998, red flag");
+    EXPECT_EQ(december->cellAt(0, 3)->text(QAccessible::Name).toStdString(), "Wednesday 2 December 1998, blue flag");
+    EXPECT_TRUE(tenth->state().focused) << "the cursor starts on today";
+    EXPECT_EQ(tenth->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(tenth->tableCellInterface()->columnIndex(), 2);
+
+    // The cursor's cell follows the keys, and the month opened in detail is a table of its own.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    SettleEvents();
+    QAccessibleInterface* detail = NamedAs(window, QAccessible::Table, "March 1998 in detail");
+    ASSERT_NE(detail, nullptr);
+    QAccessibleInterface* focused = detail->tableInterface()->cellAt(1, 3);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(march->cellAt(1, 3)->state().focused);
+    EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), focused);
 }
 
 TEST_F(Accessibility, TheClockTellsItsTimeAndDateAsText) {

@@ -4,7 +4,10 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 
@@ -29,6 +32,7 @@ struct ParseCase {
     cli::Action action;
     std::optional<std::string> dataDir;
     std::string exportFile;
+    std::string importFile;
 };
 
 TEST(CommandLine, OptionsAreReadOrRefused) {
@@ -39,6 +43,9 @@ TEST(CommandLine, OptionsAreReadOrRefused) {
         {{"--data-dir=d e"}, A::Run, "d e", ""},
         {{"--export-notes", "n.ics", "--data-dir", "d"}, A::ExportNotes, "d", "n.ics"},
         {{"--export-notes=n.txt"}, A::ExportNotes, std::nullopt, "n.txt"},
+        {{"--import-notes", "in.ics", "--data-dir", "d"}, A::ImportNotes, "d", "", "in.ics"},
+        {{"--import-notes"}, A::BadUsage, std::nullopt, ""},
+        {{"--import-notes", "a.ics", "--export-notes", "b.ics"}, A::BadUsage, std::nullopt, ""},
         {{"--help", "--bogus"}, A::Help, std::nullopt, ""},
         {{"-h"}, A::Help, std::nullopt, ""},
         {{"--version"}, A::Version, std::nullopt, ""},
@@ -60,6 +67,7 @@ TEST(CommandLine, OptionsAreReadOrRefused) {
         }
         EXPECT_EQ(o.dataDir, c.dataDir) << shown;
         EXPECT_EQ(o.exportFile, c.exportFile) << shown;
+        EXPECT_EQ(o.importFile, c.importFile) << shown;
     }
 }
 
@@ -216,6 +224,38 @@ TEST(Program, ExportsTheNotesToAFileNamedFromWhereItStarts) {
                                "/nowhere cannot be used: No such file or directory.\n");
     EXPECT_FALSE(fs::exists("nowhere"));
     EXPECT_FALSE(fs::exists("n.ics"));
+}
+
+// An import makes the data directory when it is missing, says on standard error how many
+// characters became "?", and is refused, with nothing changed, while a desktop holds the
+// directory's lock.
+TEST(Program, ImportsNotesIntoTheDataDirectoryUnlessTheDesktopRuns) {
+    TempDirectory temp;
+    std::ofstream("in.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\nBEGIN:VEVENT\r\nUID:1@x\r\n"
+           "DTSTAMP:20240101T000000Z\r\nDTSTART;VALUE=DATE:19980310\r\nSUMMARY:Tea \xE2\x9C\x93\r\n"
+           "CATEGORIES:Blue\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::vector<char> record(550, 0);
+    const int fields[] = {1998, 3, 10, 2};
+    std::memcpy(record.data(), fields, sizeof fields);
+    std::memcpy(record.data() + 40, "Tea ?", 5);
+    const std::string want(record.begin(), record.end());
+
+    const Finished run = RunDesktop(temp.Path(), {"--data-dir", "data", "--import-notes", "in.ics"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "velmora-desktop: 1 characters that Windows-1252 cannot hold became \"?\".\n");
+    EXPECT_EQ(ReadFileBytes(temp.Path() + "/data/velds0.tnf"), want);
+
+    std::remove((temp.Path() + "/data/velds0.tnf").c_str());
+    // The lock a running desktop holds on the same directory.
+    const int lock = ::open((temp.Path() + "/data/.velmora-desktop.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const Finished refused = RunDesktop(temp.Path(), {"--data-dir", "data", "--import-notes", "in.ics"});
+    ::close(lock);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "velmora-desktop: the notes cannot be imported: VELMORA SOFTWARE - Desktop is already running.\n");
+    EXPECT_FALSE(fs::exists(temp.Path() + "/data/velds0.tnf"));
 }
 
 }  // namespace

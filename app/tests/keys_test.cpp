@@ -1,23 +1,32 @@
 // Keys a user expects, each running the command of a button: F1 help from any window; in the
-// notes book Ctrl+S save, Page Up and Down a day, with Ctrl a month; Ctrl+W closes a companion.
+// notes book Ctrl+S save, Ctrl+Page Up and Down a day, with Shift too a month, while Page Up and
+// Down stay the editor's; Ctrl+W closes a companion.
+// The bars by keyboard: Tab and Shift+Tab between a window's bar and its other parts, Left and
+// Right along a bar, Space and Enter press, and the focus mark only once keys are used.
 
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
+#include "calendar/calendar_window.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
+#include "platform/control_bar.h"
 #include "platform/frame.h"
 #include "shared/program_values.h"
+#include "world/world_commands.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -37,6 +46,26 @@ void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     SettleEvents();
 }
 
+// A key pressed and released where the keyboard is, as the window system hands it over.
+void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    Key(focus, key, modifiers);
+}
+
+// The command of the bar button with the focus; 0 for anything else.
+int FocusedCommand() {
+    QWidget* focus = QApplication::focusWidget();
+    auto* b = qobject_cast<QAbstractButton*>(focus);
+    return b ? b->property("wlCommand").toInt() : 0;
+}
+
+void Activate(QWidget* top) {
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    SettleEvents();
+}
+
 class Keys : public RunningDesktop {
 protected:
     TEditWindow& NotesBook() { return *wl::WindowOf<TEditWindow>(Program().notes); }
@@ -48,28 +77,37 @@ protected:
 
 };
 
-TEST_F(Keys, PageUpAndDownPageTheNotesBookByDayAndWithCtrlByMonthFromTheEditor) {
+TEST_F(Keys, CtrlPageUpAndDownTurnTheNotesBooksPagesAndPageUpAndDownStayTheEditors) {
     Command(CM_NOTES);
     NotesBook().Editor().SetFocus();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::tuple<int, int, int> shown;
     };
     const Step steps[] = {
-        {Qt::Key_PageDown, Qt::NoModifier, {11, 3, 1998}},  {Qt::Key_PageUp, Qt::NoModifier, {10, 3, 1998}},
-        {Qt::Key_PageUp, Qt::ControlModifier, {10, 2, 1998}}, {Qt::Key_PageDown, Qt::ControlModifier, {10, 3, 1998}},
-        {Qt::Key_PageUp, Qt::KeypadModifier, {9, 3, 1998}},
+        {Qt::Key_PageDown, ctrl, {11, 3, 1998}},      {Qt::Key_PageUp, ctrl, {10, 3, 1998}},
+        {Qt::Key_PageUp, ctrlShift, {10, 2, 1998}},   {Qt::Key_PageDown, ctrlShift, {10, 3, 1998}},
+        {Qt::Key_PageDown, Qt::NoModifier, {10, 3, 1998}}, {Qt::Key_PageUp, Qt::NoModifier, {10, 3, 1998}},
+        {Qt::Key_PageUp, ctrl | Qt::KeypadModifier, {9, 3, 1998}},
     };
+    auto& editor = *static_cast<QPlainTextEdit*>(NotesEditor());
     for (const Step& s : steps) {
+        const int caret = editor.textCursor().position();
         Key(NotesEditor(), s.key, s.modifiers);
         EXPECT_EQ(Shown(), s.shown) << s.key << " " << s.modifiers;
+        // The editor's own keys move its caret through the note (10 March's has four lines).
+        if (s.modifiers == Qt::NoModifier) {
+            EXPECT_NE(editor.textCursor().position(), caret) << s.key;
+        }
     }
 }
 
 TEST_F(Keys, CtrlSSavesTheNoteAsTheSaveButtonDoes) {
     Command(CM_NOTES);
-    Key(NotesEditor(), Qt::Key_PageUp);  // 9 March has no note
+    Key(NotesEditor(), Qt::Key_PageUp, Qt::ControlModifier);  // 9 March has no note
     NotesBook().Editor().SetFocus();
     NotesBook().Editor().Type("Dentist at 9");
     const size_t before = ReadFileBytes("velds0.tnf").size();
@@ -118,6 +156,181 @@ TEST_F(Keys, F1OpensTheHelpAtThePartAboutTheWindowItWasPressedIn) {
                                         "finder velhp.hlp at notes", "finder velhp.hlp at world",
                                         "finder velhp.hlp at puzzle", "finder velhp.hlp at clock",
                                         "finder velhp.hlp"}));
+}
+
+}  // namespace
+
+namespace {
+
+wl::ControlBar* DesktopBar(VelmoraApp& app) {
+    for (wl::Window* w : app.GetMainWindow()->Children())
+        if (auto* bar = dynamic_cast<wl::ControlBar*>(w)) return bar;
+    return nullptr;
+}
+
+TEST_F(Keys, TheDesktopBarIsWalkedWithTheArrowsAndPressedWithSpaceOrEnter) {
+    QWidget* desk = TopLevelTitled(kDesktopCaption);
+    Activate(desk);
+    ASSERT_EQ(FocusedCommand(), CM_CLOSEDOWN) << "the bar is the desktop's only part";
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int focused;
+    } steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, CM_HELP},       // round from the far end
+        {Qt::Key_Right, Qt::NoModifier, CM_CLOSEDOWN},
+        {Qt::Key_Right, Qt::NoModifier, CM_BACKGROUND},
+        {Qt::Key_Right, Qt::NoModifier, CM_SHRINK},
+        {Qt::Key_Right, Qt::NoModifier, CM_CALENDAR},
+        {Qt::Key_Tab, Qt::NoModifier, CM_CALENDAR},    // out of the bar and back in where it was
+        {Qt::Key_Backtab, Qt::ShiftModifier, CM_CALENDAR},
+    };
+    for (const auto& s : steps) {
+        KeyToFocus(s.key, s.modifiers);
+        EXPECT_EQ(FocusedCommand(), s.focused) << s.key;
+    }
+    KeyToFocus(Qt::Key_Space);
+    EXPECT_EQ(Program().calendarOpen, kOpen);
+}
+
+TEST_F(Keys, AnExclusivePairIsPressedByKeysAsByAClick) {
+    Command(CM_WORLD);
+    QWidget* world = TopLevelTitled(kWorldCaption);
+    Activate(world);
+    wl::ControlBar* bar = nullptr;
+    for (QWidget* w : world->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<wl::ControlBar*>(wl::Window::FromWidget(w)); b && b->Widget() == w) bar = b;
+    ASSERT_NE(bar, nullptr);
+    bar->Button(CM_SHOW_CITIES)->setFocus(Qt::TabFocusReason);
+    KeyToFocus(Qt::Key_Space);
+    EXPECT_TRUE(bar->IsDown(CM_SHOW_CITIES));
+    KeyToFocus(Qt::Key_Right);
+    ASSERT_EQ(FocusedCommand(), CM_HIDE_CITIES);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_TRUE(bar->IsDown(CM_HIDE_CITIES));
+    EXPECT_FALSE(bar->IsDown(CM_SHOW_CITIES));
+    KeyToFocus(Qt::Key_Left);
+    KeyToFocus(Qt::Key_Enter);
+    EXPECT_TRUE(bar->IsDown(CM_SHOW_CITIES));
+    EXPECT_FALSE(bar->IsDown(CM_HIDE_CITIES));
+}
+
+TEST_F(Keys, AClickTakesNoFocusAndTheMarkShowsOnlyOnceKeysAreUsed) {
+    QWidget* desk = TopLevelTitled(kDesktopCaption);
+    Activate(desk);
+    wl::ControlBar* bar = DesktopBar(*app);
+    QAbstractButton* clock = bar->Button(CM_CLOCK);
+    QAbstractButton* closeDown = bar->Button(CM_CLOSEDOWN);
+    const QImage unfocused = clock->grab().toImage();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(5, 5), clock->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(clock, &click);
+    }
+    SettleEvents();
+    EXPECT_EQ(Program().clockOpen, kOpen);
+    Activate(desk);
+    EXPECT_EQ(FocusedCommand(), CM_CLOSEDOWN);
+    clock->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(clock->grab().toImage(), unfocused) << "a mouse user sees no focus mark";
+    closeDown->setFocus(Qt::OtherFocusReason);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    ASSERT_EQ(FocusedCommand(), CM_CLOCK);
+    const QImage marked = clock->grab().toImage();
+    ASSERT_NE(marked, unfocused);
+    // The dotted rectangle lies inside the bevel: the raised edge stays as it was.
+    const int bevel = wl::ControlBar::kButtonBevel;
+    for (int x = 0; x < marked.width(); ++x)
+        for (int y : {0, marked.height() - 1}) EXPECT_EQ(marked.pixel(x, y), unfocused.pixel(x, y)) << x << "," << y;
+    int changed = 0;
+    for (int y = bevel; y < marked.height() - bevel; ++y)
+        for (int x = bevel; x < marked.width() - bevel; ++x) changed += marked.pixel(x, y) != unfocused.pixel(x, y);
+    EXPECT_GT(changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class CalendarKeys : public Keys {
+protected:
+    void SetUp() override {
+        Keys::SetUp();
+        Command(CM_CALENDAR);
+        top = TopLevelTitled(kCalendarCaption);
+        Activate(top);
+        calendar = dynamic_cast<TCalenderWindow*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    }
+    std::tuple<int, int, int> Cursor() const { return {calendar->Cursor().day, calendar->Cursor().month, calendar->Cursor().year}; }
+    QWidget* top = nullptr;
+    TCalenderWindow* calendar = nullptr;
+};
+
+TEST_F(CalendarKeys, TheCalendarTakesTheFocusAndTabGoesToItsBarAndBack) {
+    ASSERT_NE(calendar, nullptr) << "the calendar's days have the focus when it opens";
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(FocusedCommand(), 148);
+    KeyToFocus(Qt::Key_Right);
+    EXPECT_EQ(FocusedCommand(), 30);
+    KeyToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(wl::Window::FromWidget(QApplication::focusWidget()), calendar);
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(FocusedCommand(), 30) << "the bar is entered where it was left";
+}
+
+TEST_F(CalendarKeys, TheCursorWalksByDayWeekAndMonthAndHomeIsToday) {
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(Cursor(), std::make_tuple(10, 3, 1998));
+    const struct {
+        Qt::Key key;
+        std::tuple<int, int, int> cursor;
+    } steps[] = {
+        {Qt::Key_Right, {11, 3, 1998}}, {Qt::Key_Down, {18, 3, 1998}},   {Qt::Key_PageDown, {18, 4, 1998}},
+        {Qt::Key_Up, {11, 4, 1998}},    {Qt::Key_Left, {10, 4, 1998}},   {Qt::Key_PageUp, {10, 3, 1998}},
+        {Qt::Key_PageUp, {10, 2, 1998}}, {Qt::Key_PageUp, {10, 1, 1998}}, {Qt::Key_PageUp, {10, 1, 1998}},
+        {Qt::Key_Home, {10, 3, 1998}},
+    };
+    for (const auto& s : steps) {
+        KeyToFocus(s.key);
+        EXPECT_EQ(Cursor(), s.cursor) << s.key;
+    }
+    // A year back leaves today out of the view: Home centres the view on it again.
+    dynamic_cast<wl::FrameWindow*>(calendar->Parent())->RouteCommand(30);
+    dynamic_cast<wl::FrameWindow*>(calendar->Parent())->RouteCommand(30);
+    KeyToFocus(Qt::Key_Home);
+    EXPECT_EQ(calendar->CentreMonth(), (YearMonth{1998, 3}));
+    EXPECT_EQ(Cursor(), std::make_tuple(10, 3, 1998));
+
+    // The cursor's dotted rectangle on the screen: every other pixel around the day inverted.
+    const QImage shown = calendar->Widget()->grab().toImage();
+    const QImage& year = calendar->YearCanvas()->Image();
+    const wl::Rect mark = calendar->CursorMark();
+    int dots = 0, edge = 0;
+    for (int x = mark.left; x < mark.right; ++x, ++edge)
+        dots += shown.pixel(x, mark.top) == (0xff000000u | ~year.pixel(x, mark.top));
+    EXPECT_EQ(dots, (edge + 1) / 2);
+    EXPECT_EQ(shown.pixel(mark.left + 3, mark.top + 3), year.pixel(mark.left + 3, mark.top + 3)) << "the day itself";
+}
+
+TEST_F(CalendarKeys, EnterOpensTheMonthThenHandsTheDayToTheNotesBookAndEscapeClosesThePanel) {
+    ASSERT_NE(calendar, nullptr);
+    KeyToFocus(Qt::Key_Down);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(calendar->ViewState(), TCalenderWindow::kDetailShown);
+    KeyToFocus(Qt::Key_Escape);
+    EXPECT_EQ(calendar->ViewState(), TCalenderWindow::kDetailClosed);
+    KeyToFocus(Qt::Key_Enter);
+    ASSERT_EQ(calendar->ViewState(), TCalenderWindow::kDetailShown);
+    // Into the next month the panel goes along.
+    KeyToFocus(Qt::Key_PageDown);
+    EXPECT_EQ(calendar->DescribeContent().back().name, "April 1998 in detail");
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Program().notesState, kOpen);
+    EXPECT_EQ(std::make_tuple(Program().handOff.day, Program().handOff.month, Program().handOff.year),
+              std::make_tuple(17, 4, 1998));
 }
 
 }  // namespace

@@ -335,12 +335,12 @@ TEST_F(CalendarWindowTest, ANoteSavedMeanwhileShowsAtTheNextPaint) {
     EXPECT_EQ(Marker(6, 3), kGreen);
 }
 
-TEST_F(CalendarWindowTest, NotesChangedWhileThePanelIsClosedReachOnlyTheNextPanel) {
+TEST_F(CalendarWindowTest, NotesChangedWhileThePanelIsClosedReachTheSmallMonthsAndTheNextPanel) {
     ASSERT_TRUE(SaveRedNoteOn3June1998());
     cal->Invalidate(false);
     cal->UpdateWindow();
     EXPECT_EQ(NotesChangedFlag(), 0);
-    EXPECT_EQ(Marker(6, 1), kBlue);  // the small month keeps its old markers
+    EXPECT_EQ(Marker(6, 1), kRed);  // the small month follows at once
 
     Click(InBox(6).x, InBox(6).y);
     EXPECT_EQ(Shown(OnDay(3, kFlagOffset.x + 9, kFlagOffset.y + 4)), qRgb(255, 0, 0));

@@ -1,7 +1,8 @@
-// Killed at any moment, the program loses nothing: every write the suite makes to its two files
-// is run in a child process that is killed for real (SIGKILL) just before one of its file
-// steps, once for every step. After each kill velds0.tnf holds the old or the new notes and
-// velds0.set the old or the new record, each file whole, and the next start works on them.
+// Killed at any moment, the program loses nothing: every write the suite makes to its two files,
+// and the export of the notes, is run in a child process that is killed for real (SIGKILL) just
+// before one of its file steps, once for every step. After each kill velds0.tnf holds the old or
+// the new notes, velds0.set the old or the new record and the export the old or the new one,
+// each file whole, and the next start works on them.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "notes/notes_export.h"
 #include "notes/notes_file.h"
+#include "notes/notes_import.h"
 #include "puzzle/board.h"
 #include "puzzle/board_file.h"
 #include "shared/parameter_file.h"
@@ -38,13 +41,20 @@ Contents ContentsOf(const char* name) {
     return ReadBytes(name);
 }
 
+// The export is written beside the data directory, which is the current directory.
+constexpr const char* kExport = "../notes.ics";
+
 struct Files {
     Contents parameters;
     Contents notes;
     Contents backup;  // velds.tmp: set back before each run, never compared
+    Contents exported;
 };
 
-Files Take() { return {ContentsOf(param::kFileName), ContentsOf(note::kFileName), ContentsOf(note::kBackupFileName)}; }
+Files Take() {
+    return {ContentsOf(param::kFileName), ContentsOf(note::kFileName), ContentsOf(note::kBackupFileName),
+            ContentsOf(kExport)};
+}
 
 void Put(const char* name, const Contents& contents) {
     fs::remove(name);
@@ -147,10 +157,21 @@ const Scenario kScenarios[] = {
          param::Record record{};
          (void)puzzle::ClearPicturePath(record);
      }},
+    {"notes imported, one added to a day's note and one on a new day", [] {
+         const Files used = Used();
+         const std::string_view text = "1998-03-12  red\nimported\n\n1998-03-20  blue\nnew day\n\n";
+         WriteBytes("import.txt", Bytes(text.begin(), text.end()));
+         return used;
+     }, [] { (void)note::ImportNotes("import.txt"); }},
     {"the notes-changed flag cleared by the calendar", Used, [] {
          param::Record record{};
          param::ClearNotesChangedIfSet(record);
      }},
+    {"the notes exported over an old export", [] {
+         Used();
+         WriteBytes(kExport, {'o', 'l', 'd'});
+         return Take();
+     }, [] { (void)note::ExportNotes(kExport, 889488000); }},
 };
 
 // Runs the scenario's write in a child process that kills itself just before step `killAt`
@@ -186,6 +207,8 @@ TEST(CrashInjection, KilledAtAnyStepOfAnyWriteEachFileIsOldOrNewAndTheNextStartW
     for (const Scenario& scenario : kScenarios) {
         SCOPED_TRACE(scenario.name);
         testdir::ScopedWorkDir dir;
+        fs::create_directory("data");
+        fs::current_path("data");
         const Files before = scenario.before();
         const std::vector<std::string> steps = StepsOf(scenario);
         const Files after = Take();
@@ -195,10 +218,12 @@ TEST(CrashInjection, KilledAtAnyStepOfAnyWriteEachFileIsOldOrNewAndTheNextStartW
         for (int killAt = 0; killAt <= static_cast<int>(steps.size()); ++killAt) {
             const bool killed = killAt < static_cast<int>(steps.size());
             SCOPED_TRACE(killed ? "killed before " + steps[killAt] : std::string("not killed"));
-            for (const char* name : {note::kWorkFileName, "velds0.set.new", "velds0.tnf.new"}) fs::remove(name);
+            for (const char* name : {note::kWorkFileName, "velds0.set.new", "velds0.tnf.new", "../notes.ics.new"})
+                fs::remove(name);
             Put(param::kFileName, before.parameters);
             Put(note::kFileName, before.notes);
             Put(note::kBackupFileName, before.backup);
+            Put(kExport, before.exported);
 
             const int status = RunChild(scenario, killAt);
             if (killed) {
@@ -210,9 +235,11 @@ TEST(CrashInjection, KilledAtAnyStepOfAnyWriteEachFileIsOldOrNewAndTheNextStartW
             const Files now = Take();
             EXPECT_TRUE(now.parameters == before.parameters || now.parameters == after.parameters);
             EXPECT_TRUE(now.notes == before.notes || now.notes == after.notes);
+            EXPECT_TRUE(now.exported == before.exported || now.exported == after.exported);
             if (!killed) {
                 EXPECT_EQ(now.parameters, after.parameters);
                 EXPECT_EQ(now.notes, after.notes);
+                EXPECT_EQ(now.exported, after.exported);
             }
 
             // The next start finds both files whole and reads them.

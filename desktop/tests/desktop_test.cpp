@@ -21,6 +21,7 @@
 #include "shared/velmora_frames.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
+#include "notes/notes_edit.h"
 #include "platform/dc.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
@@ -547,6 +548,43 @@ TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {
     EXPECT_FALSE(app->MainWindowAlive());
     EXPECT_FALSE(wl::FindTopLevel("Time"));
     EXPECT_FALSE(wl::FindTopLevel("VELMORA SOFTWARE - Desktop"));
+}
+
+TEST_F(DesktopTest, UnsavedTypingInTheNotesBookIsAskedAboutBeforeTheProgramCloses) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the main frame's close box" : "the close-down command");
+        const auto close = [&] {
+            if (closeBox) MainFrame().CloseWindow();
+            else Command(CM_CLOSEDOWN);
+            SettleEvents();
+        };
+        Command(CM_CALENDAR);
+        Command(CM_NOTES);
+        auto* notes = wl::WindowOf<TEditWindow>(Program().notes);
+        ASSERT_TRUE(notes);
+        notes->Editor().Type("Dentist ");
+        services.boxes.clear();
+        services.helpCalls.clear();
+        services.boxAnswers = {2 /* Cancel */};
+        close();
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, "Save the changes to the note for Tuesday 10 March 1998?");
+        // Cancel keeps the program running as it was, every window included.
+        EXPECT_TRUE(app->MainWindowAlive());
+        EXPECT_EQ(Program().notesState, kOpen);
+        EXPECT_EQ(Program().calendarOpen, kOpen);
+        EXPECT_TRUE(services.helpCalls.empty());
+        services.boxAnswers = {wl::IDYES};
+        close();
+        EXPECT_EQ(services.boxes.size(), 2u);
+        EXPECT_FALSE(app->MainWindowAlive());
+        EXPECT_EQ(ReadFileBytes("velds0.tnf").substr(40, 8), "Dentist ");
+        app.reset();
+        SettleEvents();
+        app = std::make_unique<VelmoraApp>();
+        ASSERT_TRUE(app->Start());
+        SettleEvents();
+    }
 }
 
 TEST_F(DesktopTest, ClosingTheMainFrameRunsTheCleanUpOnce) {

@@ -1,5 +1,6 @@
 // The greeting box through the real desktop, headless with the clock fixed: About opens it
-// once, every way out closes it so About opens it again, the figures' pile and the texts once
+// once, every way out (clicks, Space or Enter on a button, Escape, the close box) closes it so
+// About opens it again, the figures' pile and the texts once
 // the flight is over, the greeting by the hour it was opened, and the buttons' pictures.
 
 #include <functional>
@@ -44,6 +45,12 @@ void Release(QWidget* w) { Send(w, QEvent::MouseButtonRelease, {60, 40}, Qt::Lef
 void ReleaseOff(QWidget* w) {
     Send(w, QEvent::MouseMove, {300, 40}, Qt::NoButton, Qt::LeftButton);
     Send(w, QEvent::MouseButtonRelease, {300, 40}, Qt::LeftButton, Qt::NoButton);
+}
+void KeyOn(QWidget* w, Qt::Key key) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
 }
 void Escape(QWidget* w) {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -109,6 +116,9 @@ protected:
                  Press(Button(b, intro::IDC_EXIT));
                  Release(Button(b, intro::IDC_EXIT));
              }},
+            {"Space on RUN", [](IntroBox& b) { KeyOn(Button(b, intro::IDC_RUN), Qt::Key_Space); }},
+            {"Enter on RUN", [](IntroBox& b) { KeyOn(Button(b, intro::IDC_RUN), Qt::Key_Return); }},
+            {"keypad Enter on EXIT", [](IntroBox& b) { KeyOn(Button(b, intro::IDC_EXIT), Qt::Key_Enter); }},
             {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_EXIT)); }},
             {"close box", [](IntroBox& b) { b.Widget()->close(); }},
         };

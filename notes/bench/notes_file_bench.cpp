@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "notes/notes_file.h"
+#include "notes/notes_search.h"
 
 namespace {
 
@@ -52,6 +53,36 @@ void WriteNotes(int records) {
     std::fclose(file);
 }
 
+// Notes of 40 to 509 bytes in lines of words, one in a hundred naming the dentist.
+void WriteVariedNotes(int records) {
+    std::FILE* file = std::fopen(note::kFileName, "wb");
+    if (!file) return;
+    const char* const words[] = {"market", "letter", "Tuesday", "garden", "meeting", "call", "Anna", "tickets",
+                                 "train", "birthday", "invoice", "school", "bread", "repair", "walk", "library"};
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < records; ++i) {
+        NoteRecord r{};
+        std::int32_t year, month, day;
+        DateOf(i, year, month, day);
+        SetRecordInt(r, note::kYear, year);
+        SetRecordInt(r, note::kMonth, month);
+        SetRecordInt(r, note::kDay, day);
+        SetRecordInt(r, note::kFlag, i % 4 + 1);
+        seed = seed * 1664525u + 1013904223u;
+        const std::size_t length = 40 + (seed >> 8) % (note::kMaxTextLength - 40 + 1);
+        std::string text = i % 100 == 7 ? "Dentist at ten, " : "";
+        for (int w = 0; text.size() < length; ++w) {
+            seed = seed * 1664525u + 1013904223u;
+            text += words[(seed >> 12) % 16];
+            text += w % 6 == 5 ? "\r\n" : " ";
+        }
+        text.resize(length);
+        std::copy(text.begin(), text.end(), r.begin() + note::kText);
+        std::fwrite(r.data(), r.size(), 1, file);
+    }
+    std::fclose(file);
+}
+
 }  // namespace
 
 NotesFileTimings MeasureNotesFile(int records, int rounds) {
@@ -78,6 +109,10 @@ NotesFileTimings MeasureNotesFile(int records, int rounds) {
     t.copyMs = MedianMs(
         rounds, [] { std::remove("velds.ref"); },
         [] { (void)std::system("cp velds0.tnf velds.ref && sync velds.ref"); });
+
+    WriteVariedNotes(records);
+    t.searchMs = MedianMs(rounds, [] {}, [&t] { t.hits = static_cast<int>(note::SearchNotes("dentist").hits.size()); });
+    t.grepMs = MedianMs(rounds, [] {}, [] { (void)std::system("grep -c dentist velds0.tnf >/dev/null"); });
 
     std::filesystem::current_path(previous);
     std::error_code ignored;

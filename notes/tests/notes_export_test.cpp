@@ -7,47 +7,37 @@
 #include <libical/ical.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "notes/tests/export_fixture.h"
 #include "tests/scoped_work_dir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testdir::ReadBytes;
-using testdir::ScopedWorkDir;
 using testdir::WriteBytes;
 
-struct FixtureNote {
-    int year, month, day, flag;
-    std::string cp1252;  // the stored text, CR LF line breaks
-};
-
-// Records out of date order, two on one day, a day with a flag and no text, every flag
-// colour and one that shows no flag, text that only Windows-1252 holds, iCalendar's special
-// characters, and a day that does not exist.
-const std::vector<FixtureNote> kFixture = {
-    {1998, 3, 10, note::kRed, "Caf\xE9 \x80" "5 \x93quoted\x94\r\nline two"},
-    {1998, 2, 1, note::kGreen, ""},
-    {1998, 3, 10, note::kBlue, "second note, same day; back\\slash"},
-    {1999, 12, 31, note::kPurple, "Ende \xFC\xDF \x96 fin"},
-    {1998, 3, 11, 7, "no flag shown"},
-    {1998, 2, 30, note::kRed, "a day that does not exist"},
-};
-
-std::vector<std::uint8_t> FixtureFile() {
-    std::vector<std::uint8_t> bytes;
-    for (const FixtureNote& n : kFixture) {
-        NoteRecord r{};
-        SetRecordInt(r, note::kYear, n.year);
-        SetRecordInt(r, note::kMonth, n.month);
-        SetRecordInt(r, note::kDay, n.day);
-        SetRecordInt(r, note::kFlag, n.flag);
-        std::copy(n.cp1252.begin(), n.cp1252.end(), r.begin() + note::kText);
-        bytes.insert(bytes.end(), r.begin(), r.end());
+// A data directory, entered, inside a fresh folder: the export writes beside it ("../notes.ics"),
+// never into it.
+class ScopedWorkDir {
+public:
+    ScopedWorkDir() {
+        fs::create_directory("data");
+        fs::current_path("data");
     }
-    return bytes;
-}
+
+private:
+    testdir::ScopedWorkDir outer_;
+};
 
 struct ParsedEvent {
     std::string uid, start, end, summary, description, categories;
@@ -104,13 +94,13 @@ TEST(NotesExport, ICalendarHoldsOneAllDayEventPerNoteWithItsTextAndFlag) {
     struct stat before {};
     ASSERT_EQ(::stat(note::kFileName, &before), 0);
 
-    const note::ExportResult result = note::ExportNotes("notes.ics", 889488000);
+    const note::ExportResult result = note::ExportNotes("../notes.ics", 889488000);
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(result.written, 5);
     EXPECT_EQ(result.leftOut, 1);  // 30 February
 
     std::string problems;
-    const std::vector<ParsedEvent> events = ParseEvents(FileText("notes.ics"), problems);
+    const std::vector<ParsedEvent> events = ParseEvents(FileText("../notes.ics"), problems);
     EXPECT_EQ(problems, "");
     const std::vector<ParsedEvent> expected = {
         {"19980201-1@velmora-desktop", "1998-02-01", "1998-02-02", "Green flag", "", "Green"},
@@ -132,10 +122,10 @@ TEST(NotesExport, ICalendarHoldsOneAllDayEventPerNoteWithItsTextAndFlag) {
 TEST(NotesExport, TextListsEveryNoteByDateWithItsFlag) {
     ScopedWorkDir dir;
     WriteBytes(note::kFileName, FixtureFile());
-    const note::ExportResult result = note::ExportNotes("notes.txt", 0);
+    const note::ExportResult result = note::ExportNotes("../notes.txt", 0);
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(result.written, 6);
-    EXPECT_EQ(FileText("notes.txt"),
+    EXPECT_EQ(FileText("../notes.txt"),
               "1998-02-01  green\n"
               "\n"
               "1998-02-30  red\n"
@@ -158,14 +148,14 @@ TEST(NotesExport, TextListsEveryNoteByDateWithItsFlag) {
 
 TEST(NotesExport, WritesNothingWhenTheNotesCannotBeReadOrTheTargetIsTheNotesFile) {
     ScopedWorkDir dir;
-    note::ExportResult result = note::ExportNotes("notes.ics", 0);
+    note::ExportResult result = note::ExportNotes("../notes.ics", 0);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.reason.find("No such file"), std::string::npos) << result.reason;
-    EXPECT_FALSE(testdir::Exists("notes.ics"));
+    EXPECT_FALSE(testdir::Exists("../notes.ics"));
 
     WriteBytes(note::kFileName, FixtureFile());
-    ASSERT_EQ(::link(note::kFileName, "same.ics"), 0);
-    result = note::ExportNotes("same.ics", 0);
+    ASSERT_EQ(::link(note::kFileName, "../same.ics"), 0);
+    result = note::ExportNotes("../same.ics", 0);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(ReadBytes(note::kFileName), FixtureFile());
 }
@@ -175,6 +165,127 @@ TEST(NotesExport, FormatFollowsTheFileName) {
     EXPECT_EQ(note::FormatForFileName("/x/NOTES.ICS"), note::ExportFormat::ICalendar);
     EXPECT_EQ(note::FormatForFileName("ics"), note::ExportFormat::Text);
     EXPECT_EQ(note::FormatForFileName("a.ics.txt"), note::ExportFormat::Text);
+}
+
+// Every name in the folder, for "nothing else was made".
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What a name is: its kind, and a regular file's bytes.
+std::string Snapshot(const std::string& name) {
+    const fs::file_status st = fs::symlink_status(name);
+    if (fs::is_symlink(st)) return "link to " + fs::read_symlink(name).string();
+    if (fs::is_regular_file(st)) {
+        const std::vector<std::uint8_t> bytes = ReadBytes(name);
+        return "file " + std::string(bytes.begin(), bytes.end());
+    }
+    if (!fs::exists(st)) return "nothing";
+    return "other";
+}
+
+// Runs `run` in a child that must finish within two seconds: a FIFO opened for writing would
+// leave it waiting for a reader for ever.
+bool FinishesSoon(const std::function<bool()>& run) {
+    const pid_t child = ::fork();
+    if (child == 0) _exit(run() ? 0 : 1);
+    for (int i = 0; i < 200; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
+}
+
+TEST(NotesExport, RefusesEveryTargetThatIsNotItsOwnFileAndTouchesNothing) {
+    struct Case {
+        const char* what;
+        std::string target;
+        void (*make)();
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"the settings", param::kFileName, nullptr, "inside the data directory"},
+        {"the notes", note::kFileName, nullptr, "inside the data directory"},
+        {"the work file", note::kWorkFileName, [] { WriteBytes(note::kWorkFileName, {1, 2}); }, "inside the data directory"},
+        {"the old notes", note::kBackupFileName, nullptr, "inside the data directory"},
+        {"the lock file", ".velmora-desktop.lock", [] { WriteBytes(".velmora-desktop.lock", {}); }, "inside the data directory"},
+        {"a new file in the data directory", "fresh.txt", nullptr, "inside the data directory"},
+        {"a file below it", "sub/notes.ics", [] { fs::create_directory("sub"); }, "inside the data directory"},
+        {"the data directory by a way round", "../data/../data/x.txt", nullptr, "inside the data directory"},
+        {"a link to the data directory", "../in/x.txt", [] { fs::create_directory_symlink("data", "../in"); },
+         "inside the data directory"},
+        {"the settings by another name", "../settings.txt",
+         [] { ASSERT_EQ(::link(param::kFileName, "../settings.txt"), 0); }, "own file velds0.set"},
+        {"the notes by another name", "../notes.ics", [] { ASSERT_EQ(::link(note::kFileName, "../notes.ics"), 0); },
+         "the notes file itself"},
+        {"a link to the settings", "../link.txt", [] { fs::create_symlink("data/velds0.set", "../link.txt"); },
+         "symbolic link"},
+        {"a link to a file of the user's", "../link.txt",
+         [] {
+             WriteBytes("../mine.txt", {'m'});
+             fs::create_symlink("mine.txt", "../link.txt");
+         },
+         "symbolic link"},
+        {"a FIFO", "../pipe.txt", [] { ASSERT_EQ(::mkfifo("../pipe.txt", 0600), 0); }, "not a regular file"},
+        {"a directory", "../folder.ics", [] { fs::create_directory("../folder.ics"); }, "not a regular file"},
+        {"a device", "/dev/null", nullptr, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWorkDir dir;
+        WriteBytes(note::kFileName, FixtureFile());
+        WriteBytes(param::kFileName, std::vector<std::uint8_t>(param::kRecordSize, 5));
+        WriteBytes(note::kBackupFileName, {9});
+        if (c.make) c.make();
+        const std::string before = Snapshot(c.target);
+        const std::vector<std::string> inside = Names("."), beside = Names("..");
+
+        std::string reason;
+        EXPECT_TRUE(FinishesSoon([&] {
+            const note::ExportResult result = note::ExportNotes(c.target, 0);
+            return !result.ok && result.reason.find(c.reason) != std::string::npos;
+        })) << "refused as \"" << c.reason << "\", at once";
+        EXPECT_EQ(Snapshot(c.target), before);
+        EXPECT_EQ(Names("."), inside);
+        EXPECT_EQ(Names(".."), beside);
+        EXPECT_EQ(ReadBytes(note::kFileName), FixtureFile());
+        EXPECT_EQ(ReadBytes(param::kFileName), std::vector<std::uint8_t>(param::kRecordSize, 5));
+    }
+}
+
+TEST(NotesExport, ReplacesAnOldExportWholeOrNotAtAllAndTakesNoNameInUse) {
+    ScopedWorkDir dir;
+    WriteBytes(note::kFileName, FixtureFile());
+    WriteBytes("../notes.txt", {'o', 'l', 'd'});
+    ASSERT_EQ(::chmod("../notes.txt", 0640), 0);
+    // A file of the user's that happens to have the name an export would write first.
+    WriteBytes("../notes.txt.new", {'u', 's', 'e', 'r'});
+
+    {
+        // A full disk: the old export stays as it was and no part of the new one is left.
+        testdir::FileSizeLimit limit(100);
+        const note::ExportResult result = note::ExportNotes("../notes.txt", 0);
+        EXPECT_FALSE(result.ok);
+    }
+    EXPECT_EQ(Names(".."), (std::vector<std::string>{"data", "notes.txt", "notes.txt.new"}));
+    EXPECT_EQ(Snapshot("../notes.txt"), "file old");
+    EXPECT_EQ(Snapshot("../notes.txt.new"), "file user");
+
+    const note::ExportResult result = note::ExportNotes("../notes.txt", 0);
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(result.written, 6);
+    EXPECT_EQ(Names(".."), (std::vector<std::string>{"data", "notes.txt", "notes.txt.new"}));
+    EXPECT_EQ(FileText("../notes.txt").substr(0, 17), "1998-02-01  green");
+    EXPECT_EQ(Snapshot("../notes.txt.new"), "file user");
+    struct stat st {};
+    ASSERT_EQ(::stat("../notes.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@ namespace {
 const std::string kSampleStart = "This is a sample note automatically";
 
 class NotesWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         // What the desktop's start-up leaves behind: both files, no date handed over.
         param::Record record;
@@ -61,7 +63,7 @@ protected:
     // A day handed over, as the calendar stores it and the desktop marks it.
     void HandOver(int year, int month, int day) { Program().handOff = {kOpen, year, month, day}; }
     TEditWindow& Window() { return *wl::WindowOf<TEditWindow>(Program().notes); }
-    wl::FrameWindow& Frame() { return *Window().ClientOf(); }
+    wl::FrameWindow& Frame() { return *wl::FrameOf(Window()); }
     void Command(int id) {
         Frame().RouteCommand(id);
         Window().UpdateWindow();
@@ -142,6 +144,7 @@ TEST_F(NotesWindowTest, OpensOnTheDayHandedOver) {
     activate.kind = wl::Msg::Activate;
     activate.id = 1;
     Window().Dispatch(activate);
+    SettleEvents();
     Window().UpdateWindow();
     EXPECT_EQ(Shown(), std::make_tuple(9, 4, 1998));
     EXPECT_EQ(Notes().flagColour, 4);
@@ -166,15 +169,17 @@ TEST_F(NotesWindowTest, DayAndMonthCommandsMoveTheShownDay) {
     EXPECT_EQ(Notes().flagColour, 1);
 }
 
-TEST_F(NotesWindowTest, UnsavedTypingAndFlagAreDiscardedOnADayChange) {
+TEST_F(NotesWindowTest, UnsavedTypingAndFlagAreDiscardedOnADayChangeWhenTheUserSaysNo) {
     Open();
     FocusEditor();
     Window().Editor().Type("scribble");
     Command(CM_FLAG_GREEN);
     EXPECT_EQ(Notes().flagColour, 3);
     EXPECT_TRUE(ShowsFlag(3));
+    services.boxAnswers = {wl::IDNO};
     Command(CM_FORWARD_DAY);
     Command(CM_BACK_DAY);
+    EXPECT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
     EXPECT_EQ(EditorText().find("scribble"), std::string::npos);
     EXPECT_EQ(Notes().flagColour, 1);
@@ -229,6 +234,7 @@ TEST_F(NotesWindowTest, TypingStopsAt510StoredCharactersAndOnlyWindows1252IsTake
     Window().Editor().Type(std::string(500, 'a') + "\n\n\n\n\n\n");
     EXPECT_EQ(Window().Editor().GetTextLength(), 510);
     EXPECT_GE(services.beeps, 1);
+    services.boxAnswers = {wl::IDNO};
     Command(CM_FORWARD_DAY);
     Command(CM_BACK_DAY);
     Window().Editor().Type("caf\u00e9 \u20ac \u4e2d");  // the last is not Windows-1252: refused
@@ -482,6 +488,205 @@ TEST_F(NotesWindowTest, ARemovalWithNothingToRemoveIsSilentAndEmptiesTheEditor) 
     EXPECT_TRUE(services.boxes.empty());
     EXPECT_EQ(EditorText(), "");
     EXPECT_FALSE(FileExists("velds0.tnf"));
+}
+
+
+// What the screen shows of the editor: its part of the frame's pixels as the window system has
+// them, beside what the editor draws of what it holds now.
+struct EditorPixels {
+    QImage onScreen;
+    QImage ofItsText;
+};
+
+EditorPixels PixelsOf(QWidget& editor) {
+    SettleEvents();
+    QWidget* top = editor.window();
+    const QRect at(editor.mapTo(top, QPoint(0, 0)), editor.size());
+    const QImage screen = top->screen()->grabWindow(top->winId(), 0, 0, top->width(), top->height()).toImage();
+    return {screen.copy(at).convertToFormat(QImage::Format_RGB32),
+            editor.grab().toImage().convertToFormat(QImage::Format_RGB32)};
+}
+
+TEST_F(NotesWindowTest, EveryWayToAnotherDayShowsItsStoredNoteAndNothingElse) {
+    // 10 and 11 March hold sample notes; 9 and 12 March none.
+    Open();
+    frame->Widget()->show();
+    const std::string firstRecord = ReadFileBytes("velds0.tnf").substr(note::kText, note::kTextSize);
+    const std::string sample = firstRecord.substr(0, firstRecord.find('\0'));
+    struct Step {
+        const char* how;
+        std::function<void(NotesWindowTest&)> go;
+        std::tuple<int, int, int> shown;
+        bool hasNote;
+    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [k, m](NotesWindowTest& t) {
+            QWidget* editor = t.Window().Editor().Widget();
+            QKeyEvent press(QEvent::KeyPress, k, m);
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, k, m);
+            QApplication::sendEvent(editor, &release);
+        };
+    };
+    auto button = [](int command) { return [command](NotesWindowTest& t) { t.Command(command); }; };
+    // As the desktop brings the open window to the top: it is activated, and the window system
+    // has the whole frame painted where it was covered.
+    auto handOff = [](int day) {
+        return [day](NotesWindowTest& t) {
+            t.HandOver(1998, 3, day);
+            wl::Message activate;
+            activate.kind = wl::Msg::Activate;
+            activate.id = 1;
+            t.Window().Dispatch(activate);
+            t.frame->Widget()->repaint();
+        };
+    };
+    auto reopen = [](NotesWindowTest& t) {
+        t.Command(CM_NOTES_CLOSE);
+        SettleEvents();
+        t.Open();
+        t.frame->Widget()->show();
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Step steps[] = {
+        {"back a day", button(CM_BACK_DAY), {9, 3, 1998}, false},
+        {"forward a day", button(CM_FORWARD_DAY), {10, 3, 1998}, true},
+        {"forward a month", button(CM_FORWARD_MONTH), {10, 4, 1998}, false},
+        {"back a month", button(CM_BACK_MONTH), {10, 3, 1998}, true},
+        {"Ctrl+Page Down", key(Qt::Key_PageDown, ctrl), {11, 3, 1998}, true},
+        {"Ctrl+Page Up", key(Qt::Key_PageUp, ctrl), {10, 3, 1998}, true},
+        {"Ctrl+Shift+Page Down", key(Qt::Key_PageDown, ctrlShift), {10, 4, 1998}, false},
+        {"Ctrl+Shift+Page Up", key(Qt::Key_PageUp, ctrlShift), {10, 3, 1998}, true},
+        {"hand-off to a day without a note", handOff(12), {12, 3, 1998}, false},
+        {"hand-off to a day with one", handOff(11), {11, 3, 1998}, true},
+        {"reopened", reopen, {10, 3, 1998}, true},
+    };
+    for (const Step& s : steps) {
+        s.go(*this);
+        SettleEvents();
+        EXPECT_EQ(Shown(), s.shown) << s.how;
+        EXPECT_EQ(EditorText(), s.hasNote ? sample : "") << s.how;
+        const EditorPixels pixels = PixelsOf(*Window().Editor().Widget());
+        EXPECT_TRUE(pixels.onScreen == pixels.ofItsText) << s.how << ": the screen shows what the editor does not hold";
+    }
+}
+
+// Typing on 9 March, then the day or the window about to go: each way asks the same question,
+// and each answer does what it says.
+TEST_F(NotesWindowTest, UnsavedTypingIsAskedAboutBeforeTheDayOrTheWindowGoes) {
+    struct Way {
+        const char* name;
+        std::function<void(NotesWindowTest&)> go;
+        bool closes;
+    };
+    const Way ways[] = {
+        {"forward a day", [](NotesWindowTest& t) { t.Command(CM_FORWARD_DAY); }, false},
+        {"back a month", [](NotesWindowTest& t) { t.Command(CM_BACK_MONTH); }, false},
+        {"calendar hand-off",
+         [](NotesWindowTest& t) {
+             t.HandOver(1998, 3, 20);
+             wl::Message take;
+             take.kind = wl::Msg::User;
+             take.id = kNotesTakeHandOff;
+             wl::PostMessage(Program().notes, take);
+             SettleEvents();
+         },
+         false},
+        {"Ctrl+W", [](NotesWindowTest& t) { t.Command(CM_NOTES_CLOSE); }, true},
+        {"close box", [](NotesWindowTest& t) { t.frame->CloseWindow(); }, true},
+    };
+    const int answers[] = {wl::IDYES, wl::IDNO, 2 /* Cancel */};
+    for (const Way& way : ways)
+        for (int answer : answers) {
+            SCOPED_TRACE(std::string(way.name) + " answered " + std::to_string(answer));
+            std::filesystem::remove("velds0.tnf");
+            ASSERT_TRUE(CreateSampleNotes(10, 3, 1998));
+            HandOver(1998, 3, 9);
+            Open();
+            FocusEditor();
+            Window().Editor().Type("Dentist");
+            services.boxes.clear();
+            services.boxAnswers = {answer};
+            const std::string before = ReadFileBytes("velds0.tnf");
+            way.go(*this);
+            SettleEvents();
+            ASSERT_EQ(services.boxes.size(), 1u);
+            EXPECT_EQ(services.boxes[0].text, "Save the changes to the note for Monday 9 March 1998?");
+            EXPECT_EQ(services.boxes[0].caption, "Notes for a Date");
+            EXPECT_EQ(services.boxes[0].flags, unsigned(wl::MB_YESNOCANCEL | wl::MB_ICONQUESTION));
+            const std::string after = ReadFileBytes("velds0.tnf");
+            if (answer == wl::IDYES) {
+                ASSERT_EQ(after.size(), before.size() + 550);
+                EXPECT_EQ(after.substr(21 * 550 + 40, 8), std::string("Dentist\0", 8));
+                EXPECT_EQ(after[21 * 550 + note::kFlag], note::kPurple);  // the save button's rule
+            } else {
+                EXPECT_TRUE(after == before);
+            }
+            const bool stays = answer != wl::IDYES && answer != wl::IDNO;
+            EXPECT_EQ(frame->IsCreated(), stays || !way.closes);
+            if (stays) {
+                EXPECT_EQ(Shown(), std::make_tuple(9, 3, 1998));
+                EXPECT_EQ(EditorText(), "Dentist");
+                EXPECT_EQ(Program().notesState, kOpen);
+            } else if (way.closes) {
+                EXPECT_EQ(Program().notesState, kClosed);
+            } else {
+                EXPECT_NE(Shown(), std::make_tuple(9, 3, 1998));
+            }
+            // Nothing is asked a second time on the way out.
+            services.boxAnswers.clear();
+            frame.reset();
+            SettleEvents();
+            EXPECT_EQ(services.boxes.size(), 1u);
+        }
+}
+
+TEST_F(NotesWindowTest, SavedTypingOrTypingUndoneAsksNothing) {
+    Open();
+    FocusEditor();
+    Window().Editor().Type("Dentist");
+    Command(CM_NOTES_SAVE);
+    Command(CM_FORWARD_DAY);
+    auto& widget = *static_cast<QPlainTextEdit*>(Window().Editor().Widget());
+    Window().Editor().Type("xy");
+    widget.undo();
+    EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
+    Command(CM_FORWARD_DAY);
+    Command(CM_NOTES_CLOSE);
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(Program().notesState, kClosed);
+}
+
+TEST_F(NotesWindowTest, ACharacterTheNoteCannotHoldBeepsAndTheInfoBoxSaysWhyForTwoSeconds) {
+    Open();
+    Command(CM_BACK_DAY);
+    FocusEditor();
+    const QImage dated = Window().Surface().copy();
+    auto boxShows = [&] {
+        Window().UpdateWindow();
+        return Window().Surface().copy(305, 50, 120, 95);
+    };
+    Window().Editor().Type("a\u03a9b\u2192c");
+    EXPECT_EQ(EditorText(), "abc");
+    EXPECT_EQ(services.beeps, 2);
+    const QImage said = boxShows();
+    EXPECT_FALSE(said == dated.copy(305, 50, 120, 95));
+    int blue = 0;
+    for (int y = 0; y < said.height(); ++y)
+        for (int x = 0; x < said.width(); ++x) blue += said.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 200);  // four lines of text
+    EXPECT_TRUE(Window().HasTimer(1));
+    wl::Message expired;
+    expired.kind = wl::Msg::Timer;
+    expired.id = 1;
+    Window().Dispatch(expired);
+    EXPECT_TRUE(boxShows() == dated.copy(305, 50, 120, 95));
+    EXPECT_FALSE(Window().HasTimer(1));
+    // Pasted text keeps its place with "?" for what it cannot hold, and says the same.
+    QGuiApplication::clipboard()->setText("x\u03a9y");
+    Window().Editor().Paste();
+    EXPECT_EQ(EditorText(), "abcx?y");
+    EXPECT_TRUE(boxShows() == said);
 }
 
 }  // namespace

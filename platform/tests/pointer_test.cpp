@@ -171,4 +171,20 @@ TEST(HeldContext, DrawingThroughAHeldContextShowsByTheEndOfEachMessage) {
     send(wl::Msg::LButtonUp, 60, 40);
 }
 
+TEST(HeldContext, AContextThatOutlivesItsWindowDrawsOnNothing) {
+    FakeServices services;
+    auto window = std::make_unique<wl::Window>(nullptr);
+    window->SetPlacement(0, 0, 40, 30);
+    window->Create();
+    SettleEvents();
+    wl::ClientDC held(*window);
+    held.FillRect({0, 0, 10, 10}, wl::Brush{wl::Rgb(200, 10, 10)});
+    window.reset();
+    // Neither drawing nor showing what was drawn reaches the window's freed pixels.
+    EXPECT_FALSE(held.IsValid());
+    held.FillRect({0, 0, 10, 10}, wl::Brush{wl::Rgb(10, 200, 10)});
+    held.ShowChanges();
+    wl::ShowHeldDrawing();
+}
+
 }  // namespace

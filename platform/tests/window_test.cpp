@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -399,3 +400,39 @@ TEST(SystemClock, FollowsAChangeOfTheTimeZoneAtItsNextReading) {
 }
 
 }  // namespace
+
+// Counts the presses and double clicks it hears; `answers` says whether it answers the latter.
+class ClickWin : public wl::Window {
+public:
+    explicit ClickWin(bool answers) : wl::Window(nullptr), answers_(answers) {}
+    const wl::ResponseTableBase* Responses() const override {
+        static const wl::ResponseTable<ClickWin> plain(nullptr, {wl::OnMessage(wl::Msg::LButtonDown, &ClickWin::Press)});
+        static const wl::ResponseTable<ClickWin> both(nullptr, {
+            wl::OnMessage(wl::Msg::LButtonDown, &ClickWin::Press),
+            wl::OnMessage(wl::Msg::LButtonDblClk, &ClickWin::Double),
+        });
+        return answers_ ? &both : &plain;
+    }
+    void Press(const wl::Message&) { heard += "p"; }
+    void Double(const wl::Message&) { heard += "d"; }
+    std::string heard;
+
+private:
+    bool answers_;
+};
+
+TEST_F(WindowTest, TheSecondPressOfADoubleClickIsADoubleClickOnlyForAWindowThatAnswersIt) {
+    for (const bool answers : {false, true}) {
+        ClickWin win(answers);
+        ASSERT_TRUE(win.Create());
+        const QPointF at(5, 5);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                        QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent e(type, at, win.Widget()->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(win.Widget(), &e);
+        }
+        EXPECT_EQ(win.heard, answers ? "pd" : "pp");
+    }
+}

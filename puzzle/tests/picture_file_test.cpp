@@ -47,6 +47,9 @@ TEST(PuzzlePicture, PicturesWithAColourTableAreTakenWithTheirColours) {
         {"8-bit, 16 colours used", {.width = 30, .height = 30, .bits = 8, .colours = 16}, 30, 30},
         {"RLE8", {.width = 50, .height = 40, .bits = 8, .compression = bmpcorpus::kRle8}, 50, 40},
         {"RLE4", {.width = 51, .height = 40, .bits = 4, .compression = bmpcorpus::kRle4}, 51, 40},
+        {"RLE8 700 x 500: the top-left 440 x 440", {.width = 700, .height = 500, .bits = 8, .compression = bmpcorpus::kRle8}, 440, 440},
+        {"RLE4 top-down 451 x 600", {.width = 451, .height = 600, .bits = 4, .compression = bmpcorpus::kRle4, .topDown = true}, 440, 440},
+        {"RLE8, 16 colours", {.width = 30, .height = 20, .bits = 8, .compression = bmpcorpus::kRle8, .colours = 16}, 30, 20},
         {"top-down", {.width = 60, .height = 30, .bits = 8, .topDown = true}, 60, 30},
         {"old header", {.width = 20, .height = 10, .bits = 8, .coreHeader = true}, 20, 10},
     };
@@ -176,6 +179,68 @@ TEST(PuzzlePicture, PixelsARunLengthPictureLeavesOutAreColourZero) {
                     ASSERT_EQ(image.pixelIndex(x, y), y == shape.height - 1 && x < 2 ? 1 : 0)
                         << "compression " << compression << ", pixel " << x << "," << y;
         }
+    }
+}
+
+// A picture larger than the corner, given as hand-made codes: jumps into the corner from rows
+// above it, stored and repeated runs that cross the corner's right edge, codes after the
+// corner's last row. Each row lists the corner's pixels the codes set; all others are colour 0.
+TEST(PuzzlePicture, RunLengthCodesAreDrawnWhereTheCornerLiesInTheStream) {
+    struct Row {
+        int y;
+        int x;
+        std::vector<int> colours;  // from x on
+    };
+    const auto repeat = [](int colour, int n) { return std::vector<int>(static_cast<std::size_t>(n), colour); };
+    std::vector<int> crossing = repeat(4, 255);
+    const std::vector<int> fives = repeat(5, 440 - 255);
+    crossing.insert(crossing.end(), fives.begin(), fives.end());
+    const struct {
+        const char* name;
+        Shape shape;
+        Bytes codes;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"RLE8 bottom-up 600 x 500: the corner is the last 440 rows",
+         {.width = 600, .height = 500, .bits = 8, .compression = bmpcorpus::kRle8},
+         {9, 1, 0, 0,         // a row below the corner
+          0, 2, 5, 59,        // jump 5 right and up into the corner's bottom row
+          0, 3, 7, 8, 9, 0,   // three stored pixels and their padding
+          200, 3, 0, 0,       // a run to the row's end
+          255, 4, 255, 5,     // runs across the corner's right edge
+          0, 4, 1, 2, 3, 4,   // stored pixels past it
+          0, 0, 0, 2, 0, 255,  // up to the top row, in two jumps
+          0, 2, 0, 182,
+          2, 6, 0, 1},
+         {{439, 5, {7, 8, 9}}, {439, 8, repeat(3, 200)}, {438, 0, crossing}, {0, 0, {6, 6}}}},
+        {"RLE4 top-down 600 x 500: the corner is the first 440 rows",
+         {.width = 600, .height = 500, .bits = 4, .compression = bmpcorpus::kRle4, .topDown = true},
+         {0, 3, 0x12, 0x30,   // three stored pixels in two bytes
+          5, 0x45, 0, 0,      // alternating pixels
+          0, 2, 0, 255,       // down to the corner's last row
+          0, 2, 0, 183,
+          3, 0x66, 0, 0,      // its end: the codes after it lie below the corner
+          9, 0x77, 0, 1},
+         {{0, 0, {1, 2, 3, 4, 5, 4, 5, 4}}, {439, 0, {6, 6, 6}}}},
+    };
+    for (const auto& c : cases) {
+        Bytes file = bmpcorpus::Make(c.shape);
+        const std::size_t data = file[10] | file[11] << 8;
+        file.resize(data);
+        file.insert(file.end(), c.codes.begin(), c.codes.end());
+        bmpcorpus::Set32(file, bmpcorpus::kImageSizeField, static_cast<std::uint32_t>(c.codes.size()));
+        const puzzle::PuzzlePicture picture = puzzle::DecodePuzzlePicture(ToQt(file));
+        ASSERT_EQ(picture.verdict, BmpVerdict::Picture) << c.name;
+        ASSERT_EQ(picture.image.size(), QSize(440, 440)) << c.name;
+        std::vector<int> want(440 * 440, 0);
+        for (const Row& row : c.rows)
+            for (std::size_t i = 0; i < row.colours.size(); ++i) want[row.y * 440 + row.x + static_cast<int>(i)] = row.colours[i];
+        int wrong = 0;
+        for (int y = 0; y < 440; ++y)
+            for (int x = 0; x < 440; ++x)
+                if (picture.image.pixelIndex(x, y) != want[y * 440 + x] && ++wrong <= 3)
+                    ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is " << picture.image.pixelIndex(x, y)
+                                  << ", not " << want[y * 440 + x];
     }
 }
 

@@ -133,6 +133,12 @@ TEST(DateHelpers, MonthNamesAndLengths) {
     EXPECT_EQ(DaysInMonth(2, 1900), 28);
 }
 
+TEST(DateHelpers, LongDateNamesTheWeekdayAndTheMonth) {
+    EXPECT_EQ(LongDate(27, 1, 2027), "Wednesday 27 January 2027");
+    EXPECT_EQ(LongDate(1, 3, 1998), "Sunday 1 March 1998");
+    EXPECT_EQ(LongDate(29, 2, 2000), "Tuesday 29 February 2000");
+}
+
 TEST(DateHelpers, FirstWeekdayCountsFromSunday) {
     EXPECT_EQ(FirstWeekdaySundayZero(1, 1998), 4);  // Thursday
     EXPECT_EQ(FirstWeekdaySundayZero(3, 1998), 0);  // Sunday

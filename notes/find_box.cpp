@@ -1,0 +1,190 @@
+#include "notes/find_box.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shared/base_main.h"
+#include "shared/program_values.h"
+#include "shared/velmora_frames.h"
+#include "notes/notes_file.h"
+#include "platform/dc.h"
+#include "platform/frame.h"
+#include "platform/services.h"
+#include "platform/toplevel.h"
+#include "support/cp1252.h"
+#include "support/date.h"
+
+namespace {
+
+constexpr wl::Rect kWordLine{8, 8, 312, 32};
+constexpr wl::Point kStatusAt{8, 38};
+constexpr int kListTop = 58;
+constexpr int kRowHeight = 17;
+constexpr int kRows = (TFindWindow::kSize.cy - kListTop - 4) / kRowHeight;
+constexpr wl::Color kText = wl::Rgb(0, 0, 0);
+constexpr wl::Color kChosenText = wl::Rgb(255, 255, 255);
+constexpr wl::Color kChosenGround = wl::Rgb(0, 0, 128);
+constexpr wl::Color kGround = wl::Rgb(255, 255, 255);
+constexpr int kGap = 4;  // between the box and the notes book
+
+const char* FlagText(std::int32_t flag) {
+    switch (flag) {
+        case note::kRed: return "Red";
+        case note::kBlue: return "Blue";
+        case note::kGreen: return "Green";
+        case note::kPurple: return "Purple";
+        default: return "No flag";
+    }
+}
+
+}  // namespace
+
+std::string FoundLine(const note::SearchHit& hit) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%d %s %d  %s  ", hit.day, MonthName(hit.month), hit.year, FlagText(hit.flag));
+    return head + Cp1252ToUtf8(hit.line);
+}
+
+TFindWindow::TFindWindow(wl::Window* parent)
+    : wl::Window(parent),
+      word_(new wl::Edit(this, kFindEditId, "", kWordLine.left, kWordLine.top, kWordLine.right - kWordLine.left,
+                         kWordLine.bottom - kWordLine.top, static_cast<int>(note::kMaxTextLength), false)) {
+    // Notes hold only what Windows-1252 can: nothing else could be found.
+    word_->SetCharFilter(IsCp1252Representable, U'?');
+    SetBackground(kGround);
+}
+
+TFindWindow::~TFindWindow() = default;
+
+const wl::ResponseTableBase* TFindWindow::Responses() const {
+    static const wl::ResponseTable<TFindWindow> table(nullptr, {
+        wl::OnCommand(CM_FIND_ENTER, &TFindWindow::CmEnter),
+        wl::OnCommand(CM_FIND_UP, &TFindWindow::CmUp),
+        wl::OnCommand(CM_FIND_DOWN, &TFindWindow::CmDown),
+        wl::OnCommand(CM_FIND_CLOSE, &TFindWindow::CmClose),
+        wl::OnMessage(wl::Msg::LButtonDown, &TFindWindow::EvLButtonDown),
+        wl::OnMessage(wl::Msg::LButtonDblClk, &TFindWindow::EvLButtonDblClk),
+    });
+    return &table;
+}
+
+void TFindWindow::SetupWindow() {
+    wl::Window::SetupWindow();
+    UseKeys(*this, kFindKeys);
+    font_ = std::make_unique<wl::Font>(wl::Font::GuiFont(9));
+    status_ = "Type a word and press Return.";
+    word_->SetFocus();
+}
+
+std::vector<std::string> TFindWindow::ShownLines() const {
+    std::vector<std::string> lines;
+    for (int i = top_; i < static_cast<int>(hits_.size()) && i < top_ + kRows; ++i) lines.push_back(FoundLine(hits_[i]));
+    return lines;
+}
+
+void TFindWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
+    const wl::Font* previous = font_ ? dc.SelectFont(font_.get()) : nullptr;
+    dc.SetBkMode(wl::BkMode::Transparent);
+    dc.FillRect({0, kStatusAt.y, kSize.cx, kSize.cy}, wl::Brush{kGround});
+    dc.SetTextColor(kText);
+    dc.TextOut(kStatusAt.x, kStatusAt.y, status_);
+    const std::vector<std::string> lines = ShownLines();
+    for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
+        const int y = kListTop + row * kRowHeight;
+        const bool chosen = top_ + row == chosen_;
+        if (chosen) dc.FillRect({0, y, kSize.cx, y + kRowHeight}, wl::Brush{kChosenGround});
+        dc.SetTextColor(chosen ? kChosenText : kText);
+        dc.TextOut(kWordLine.left, y + 1, lines[row]);
+    }
+    if (previous) dc.SelectFont(previous);
+}
+
+void TFindWindow::Search() {
+    const std::string word = Utf8ToCp1252(word_->GetText());
+    const note::SearchResult result = note::SearchNotes(word);
+    searched_ = word;
+    searchedOnce_ = true;
+    hits_ = result.hits;
+    top_ = 0;
+    chosen_ = hits_.empty() ? -1 : 0;
+    if (!result.ok) {
+        status_ = "The notes cannot be read: " + result.reason + ".";
+    } else if (word.empty()) {
+        status_ = "Type a word and press Return.";
+    } else if (hits_.empty()) {
+        status_ = "No note holds \"" + word_->GetText() + "\".";
+    } else {
+        status_ = std::to_string(hits_.size()) + (hits_.size() == 1 ? " day" : " days") + ", newest first:";
+    }
+    Invalidate(false);
+}
+
+void TFindWindow::CmEnter() {
+    if (!searchedOnce_ || Utf8ToCp1252(word_->GetText()) != searched_) {
+        Search();
+        return;
+    }
+    GoToChosen();
+}
+
+void TFindWindow::Choose(int row) {
+    if (hits_.empty()) return;
+    chosen_ = std::clamp(row, 0, static_cast<int>(hits_.size()) - 1);
+    if (chosen_ < top_) top_ = chosen_;
+    if (chosen_ >= top_ + kRows) top_ = chosen_ - kRows + 1;
+    Invalidate(false);
+}
+
+int TFindWindow::RowAt(wl::Point p) const {
+    if (p.y < kListTop) return -1;
+    const int row = top_ + (p.y - kListTop) / kRowHeight;
+    return row < static_cast<int>(hits_.size()) && row < top_ + kRows ? row : -1;
+}
+
+void TFindWindow::EvLButtonDown(const wl::Message& m) {
+    if (const int row = RowAt(m.point); row >= 0) Choose(row);
+}
+
+void TFindWindow::EvLButtonDblClk(const wl::Message& m) {
+    const int row = RowAt(m.point);
+    if (row < 0) return;
+    Choose(row);
+    GoToChosen();
+}
+
+void TFindWindow::GoToChosen() {
+    if (chosen_ < 0 || chosen_ >= static_cast<int>(hits_.size())) return;
+    const note::SearchHit& hit = hits_[chosen_];
+    ProgramValues& program = Program();
+    program.handOff.year = hit.year;
+    program.handOff.month = hit.month;
+    program.handOff.day = hit.day;
+    if (auto* desktop = wl::WindowOf<TBaseMain>(program.desktop)) desktop->ShowNotesForDate();
+}
+
+void TFindWindow::CmClose() {
+    if (wl::FrameWindow* frame = wl::FrameOf(*this)) frame->CloseWindow();
+}
+
+void OpenFindBox(wl::Window& notesWindow) {
+    wl::FrameWindow* notesFrame = wl::FrameOf(notesWindow);
+    if (!notesFrame) return;
+    for (wl::Window* child : notesFrame->Children())
+        if (auto* open = dynamic_cast<wl::FrameWindow*>(child); open && open->Title() == kFindCaption) {
+            open->Show(true);
+            if (auto* find = dynamic_cast<TFindWindow*>(open->Client())) find->WordLine().SetFocus();
+            return;
+        }
+    auto* find = new TFindWindow(nullptr);
+    auto* frame = new wl::FrameWindow(notesFrame, kFindCaption, find);
+    frame->ModifyStyle(wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME, wl::WS_VISIBLE);
+    // Beside the notes book on its right, or on its left where the screen ends.
+    const wl::Rect notes = notesFrame->GetWindowRect();
+    const wl::Rect screen = wl::ScreenWorkArea(wl::TopLevel{});
+    const int width = TFindWindow::kSize.cx + 8, height = TFindWindow::kSize.cy + 30;
+    int x = notes.right + kGap;
+    if (screen.right > screen.left && x + width > screen.right) x = std::max(screen.left, notes.left - kGap - width);
+    frame->SetInitialPlacement(x, notes.top, width, height);
+    frame->SetIconResource(2);
+    frame->Create();
+}
