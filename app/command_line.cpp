@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,12 +155,26 @@ DataDirResult EnterDataDirectory(const std::optional<std::string>& given, bool c
     if (!path.has_filename() && path != path.root_path()) path = path.parent_path();  // no trailing slash
     directory = path.string();
     if (create && !MakeDirectories(path)) return Failed(directory, errno);
+    // Looked at through the descriptor it is entered by, so that what is checked is what is used.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failed(directory, errno);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return Failed(directory, errno);
-    if (!S_ISDIR(st.st_mode)) return Failed(directory, ENOTDIR);
-    if (::access(path.c_str(), create ? R_OK | W_OK | X_OK : R_OK | X_OK) != 0) return Failed(directory, errno);
-    if (::chdir(path.c_str()) != 0) return Failed(directory, errno);
-    return {true, directory, {}};
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int statError = errno;
+    auto entered = [&]() -> DataDirResult {
+        if (!statted) return Failed(directory, statError);
+        // Another user could put links there that lead the program's writes into the user's own
+        // files, or read the notes: such a folder is not trusted. A group-writable one is, as
+        // with a user's private group.
+        if (st.st_uid != ::geteuid()) return {false, directory, "it belongs to another user"};
+        if ((st.st_mode & S_IWOTH) != 0) return {false, directory, "it can be changed by every user"};
+        if (::access(path.c_str(), create ? R_OK | W_OK | X_OK : R_OK | X_OK) != 0) return Failed(directory, errno);
+        if (::fchdir(fd) != 0) return Failed(directory, errno);
+        return {true, directory, {}};
+    };
+    DataDirResult result = entered();
+    ::close(fd);
+    return result;
 }
 
 std::string DataDirFailureText(const DataDirResult& result) {

@@ -47,7 +47,8 @@ struct [[nodiscard]] DataDirResult {
 
 // Makes `given` (or the default) the current directory, creating it and any missing parent
 // with mode 0700. Fails when there is no home to start from, or when the directory cannot be
-// made, is not a directory, or cannot be read and written; the current directory then stays.
+// made, is not a directory, belongs to another user, can be written by every user, or cannot be
+// read and written; the current directory then stays.
 // An export only reads, so it makes no directory: `create` false.
 DataDirResult EnterDataDirectory(const std::optional<std::string>& given, bool create = true);
 

@@ -14,7 +14,8 @@
 
 namespace notefile {
 
-fileio::Opened OpenNotes(const char* path, int flags) { return fileio::OpenRegular(path, flags); }
+// A file it creates is for the user alone, as every file of the data directory.
+fileio::Opened OpenNotes(const char* path, int flags) { return fileio::OpenRegular(path, flags, 0600); }
 
 DateEntry EntryOf(const NoteRecord& record) {
     return {RecordYear(record), RecordMonth(record), RecordDay(record), RecordFlag(record)};
@@ -154,9 +155,16 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
     SetRecordInt(record, note::kDay, s.day);
     SetRecordInt(record, note::kFlag, flag);
 
+    // What the record covers now (nothing, or a partial record, for an append) goes back if the
+    // write fails part-way, so that the file keeps a whole number of the records it had.
+    const std::int64_t at = index * static_cast<std::int64_t>(kRecordSize);
+    NoteRecord old{};
+    std::size_t held = 0;
+    if (!fileio::ReadAt(file.Get(), at, old.data(), kRecordSize, held)) {
+        return {false, fileio::Failure("cannot read", note::kFileName, errno)};
+    }
     fileio::Step(note::kFileName, "write");
-    bool written = fileio::WriteAt(file.Get(), index * static_cast<std::int64_t>(kRecordSize), record.data(),
-                                   kRecordSize) &&
+    bool written = fileio::WriteOrPutBack(file.Get(), at, record, {old.data(), held}, opened.size) &&
                    fileio::SyncToDisk(file.Get(), note::kFileName);
     int error = errno;
     if (!file.Close() && written) {

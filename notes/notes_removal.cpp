@@ -264,7 +264,7 @@ std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
     // than the removal itself: held open across the delete, its blocks go only with the last
     // close, made on a thread of its own.
     const int previous = ::open(place.backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (std::remove(place.backup.c_str()) != 0 && errno != ENOENT) {
+    if (::unlink(place.backup.c_str()) != 0 && errno != ENOENT) {
         const int error = errno;
         if (previous >= 0) ::close(previous);
         return fileio::Failure("cannot delete", note::kBackupFileName, error);
@@ -278,7 +278,7 @@ std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
         if (!noHardLinks) return fileio::Failure("cannot keep the old file as", note::kBackupFileName, error);
         const std::string copyFailure = CopyFileContents(place.file, place.backup, permissions);
         if (!copyFailure.empty()) {
-            std::remove(place.backup.c_str());
+            ::unlink(place.backup.c_str());
             return copyFailure;
         }
     }
@@ -329,7 +329,7 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
     // Any later failure leaves the Notes file and the table as they were, and the work file goes.
     auto abandon = [&work, &place](std::string reason) {
         work.Reset();
-        std::remove(place.work.c_str());
+        ::unlink(place.work.c_str());
         return NotesIoResult{false, std::move(reason)};
     };
 

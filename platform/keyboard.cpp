@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/window.h"
 
 namespace wl {
 namespace {
@@ -22,6 +21,9 @@ bool IsModifierOnly(int key) {
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
 }
 
+// Told of the focused widget as a window's focus marks turn on.
+void (*cuesShown)(QWidget* focus) = nullptr;
+
 // Turns a window's focus marks on at its first key.
 class CueWatcher final : public QObject {
 protected:
@@ -33,12 +35,7 @@ protected:
         top->setProperty(kCuesProperty, true);
         if (QWidget* focus = top->focusWidget()) {
             focus->update();
-            // A window that draws its own focus mark hears that it must now show it.
-            if (Window* owner = Window::FromWidget(focus); owner && owner->Widget() == focus) {
-                Message m;
-                m.kind = Msg::SetFocus;
-                owner->Dispatch(m);
-            }
+            if (cuesShown) cuesShown(focus);
         }
         return false;
     }
@@ -74,6 +71,8 @@ QWidget* EntryOf(QWidget* stop, const std::vector<QWidget*>& chain, const QWidge
 }
 
 }  // namespace
+
+void OnCuesShown(void (*hook)(QWidget* focus)) { cuesShown = hook; }
 
 bool KeyboardCuesShown(const QWidget* widget) {
     WatchCues();

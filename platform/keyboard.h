@@ -28,6 +28,9 @@ enum KeyModifier : unsigned { MK_SHIFT_HELD = 1, MK_CONTROL_HELD = 2 };
 
 // Whether a key has been pressed in the top-level window that holds the widget.
 bool KeyboardCuesShown(const QWidget* widget);
+// Runs `hook` for the widget that has the focus as a top-level window's focus marks turn on (one
+// hook for the program: the window layer's, which tells a window that draws its own mark).
+void OnCuesShown(void (*hook)(QWidget* focus));
 
 // Tab and Shift+Tab in a frame: a bar is one stop, entered at the button last focused in it;
 // each other widget that takes the focus by Tab is a stop of its own. False when nothing in the

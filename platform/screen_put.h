@@ -1,9 +1,7 @@
 #pragma once
 // Puts a few pixels straight onto a window on the screen, for changes too small to be worth a
 // round of the toolkit's own flushing (which, through shared memory, costs an answer from the
-// display for every flush). The puts go to the display on a connection of their own, written
-// without libxcb's look at the socket before each write; where that connection cannot be had,
-// on the toolkit's.
+// display for every flush).
 
 #include <cstdint>
 
@@ -20,9 +18,5 @@ bool PutOnScreen(QWindow* window, const QImage& image, const QRect& part, QPoint
 // The same for a caller that knows the window's native window, `nativeId`, and tells when it
 // changes: an animation's step then asks the toolkit nothing.
 bool PutOnScreen(QWindow* window, std::uintptr_t nativeId, const QImage& image, const QRect& part, QPoint at);
-// Returns once the display has handled every put so far. The puts go on a connection of their
-// own, so that a question asked on the toolkit's connection may be answered before they land:
-// for whoever reads the pixels back.
-void FinishScreenPuts();
 
 }  // namespace wl

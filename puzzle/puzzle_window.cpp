@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "puzzle/board_file.h"
 #include "puzzle/puzzle_commands.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ const wl::ResponseTableBase* TPuzzleWin::Responses() const {
         wl::OnCommand(CM_PUZZLE_INFO, &TPuzzleWin::CmInfo),
         wl::OnCommand(CM_PUZZLE_EXIT, &TPuzzleWin::CmShutDown),
         wl::OnMessage(wl::Msg::User, &TPuzzleWin::EvFirstPaintLoad, kFirstPaintLoadMessage),
+        wl::OnKey(&TPuzzleWin::EvKey),
+        wl::OnMessage(wl::Msg::SetFocus, &TPuzzleWin::EvFocus),
+        wl::OnMessage(wl::Msg::KillFocus, &TPuzzleWin::EvFocus),
     });
     return &table;
 }
@@ -96,6 +100,10 @@ void TPuzzleWin::SetupWindow() {
     values.board.randomMovesOn = 0;
     values.board.inPlay = 0;
     savedClip_ = wl::GetClipCursor();
+    keyCursor_ = {};
+    keyCursorMode_ = values.board.puzzleMode;
+    SetTabFocus(true);
+    wl::DescribeToReaders(*this);
     TooltipStep(tooltipFlag_);
 }
 
@@ -111,8 +119,11 @@ void TPuzzleWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
         return;
     }
     if (!backBuffer_) return;
-    wl::MemoryDC back(*backBuffer_);
-    dc.BitBlt(0, 0, puzzle::kPictureArea, puzzle::kPictureArea, back, 0, 0);
+    {
+        wl::MemoryDC back(*backBuffer_);
+        dc.BitBlt(0, 0, puzzle::kPictureArea, puzzle::kPictureArea, back, 0, 0);
+    }
+    if (ShowsFocusMark()) DrawKeyMarks(dc);
 }
 
 void TPuzzleWin::DrawPicture() {
@@ -122,8 +133,16 @@ void TPuzzleWin::DrawPicture() {
 }
 
 void TPuzzleWin::Perform(const puzzle::DrawList& steps) {
-    wl::ClientDC window(*this);
-    Perform(steps, window);
+    {
+        wl::ClientDC window(*this);
+        Perform(steps, window);
+    }
+    const puzzle::PuzzleBoard& board = PuzzleValues().board;
+    keyCursor_ = puzzle::KeptOnBoard(board, keyCursor_, keyCursorMode_);
+    keyCursorMode_ = board.puzzleMode;
+    wl::ContentChanged(*this);
+    // The board was drawn over the marks of the keys: they are drawn again.
+    if (ShowsFocusMark()) Invalidate(false);
 }
 
 void TPuzzleWin::Perform(const puzzle::DrawList& steps, wl::DC& window) {
@@ -231,6 +250,68 @@ void TPuzzleWin::EndDrag() {
     wl::SetCursor(normalCursor_);
     ReleaseCapture();
     dragDC_.reset();
+}
+
+// ---- The keyboard -------------------------------------------------------------------------
+
+void TPuzzleWin::EvKey(int key, unsigned) {
+    // The mouse's drag goes first.
+    if (dragDC_) return;
+    puzzle::PuzzleBoard& board = PuzzleValues().board;
+    switch (key) {
+        case wl::VK_LEFT: keyCursor_ = puzzle::MoveBy(board, keyCursor_, -1, 0); break;
+        case wl::VK_RIGHT: keyCursor_ = puzzle::MoveBy(board, keyCursor_, 1, 0); break;
+        case wl::VK_UP: keyCursor_ = puzzle::MoveBy(board, keyCursor_, 0, -1); break;
+        case wl::VK_DOWN: keyCursor_ = puzzle::MoveBy(board, keyCursor_, 0, 1); break;
+        case wl::VK_SPACE:
+        case wl::VK_RETURN: {
+            puzzle::DrawList steps;
+            if (puzzle::TakeOrExchange(board, keyCursor_, steps)) Perform(steps);
+            break;
+        }
+        case wl::VK_ESCAPE: keyCursor_.taken = puzzle::kNoCell; break;
+        default: return;
+    }
+    Invalidate(false);
+    wl::ContentCursorMoved(*this);
+}
+
+void TPuzzleWin::EvFocus(const wl::Message&) {
+    Invalidate(false);
+    wl::ContentCursorMoved(*this);
+}
+
+wl::Rect TPuzzleWin::CellRect(std::int32_t cell) const {
+    const puzzle::PuzzleBoard& board = PuzzleValues().board;
+    const puzzle::PieceSize piece = puzzle::PieceSizeOf(board);
+    return wl::Rect::FromXYWH(board.cellLeft[cell], board.cellTop[cell], piece.width, piece.height);
+}
+
+// The cursor's dotted rectangle just inside its cell; a held piece has two more inside it.
+void TPuzzleWin::DrawKeyMarks(wl::DC& dc) {
+    const puzzle::PuzzleBoard& board = PuzzleValues().board;
+    const wl::Rect cursor = CellRect(puzzle::CellUnder(board, keyCursor_));
+    dc.DrawFocusRect({cursor.left + 1, cursor.top + 1, cursor.right - 1, cursor.bottom - 1});
+    if (keyCursor_.taken == puzzle::kNoCell) return;
+    const wl::Rect held = CellRect(keyCursor_.taken);
+    for (int inset : {4, 6}) dc.DrawFocusRect({held.left + inset, held.top + inset, held.right - inset, held.bottom - inset});
+}
+
+std::vector<wl::AccessiblePart> TPuzzleWin::DescribeContent() const {
+    const puzzle::PuzzleBoard& board = PuzzleValues().board;
+    const int n = puzzle::ModeFor(board.puzzleMode).n;
+    wl::AccessiblePart table{wl::AccessiblePart::Kind::Table, "Puzzle pieces",
+                             wl::Rect::FromXYWH(0, 0, board.pictureWidth, board.pictureHeight), n, {}};
+    const std::int32_t cursor = puzzle::CellUnder(board, keyCursor_);
+    // Row by row, as a table is read.
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            const std::int32_t cell = column * n + row;
+            std::string name = puzzle::CellName(board, cell);
+            if (cell == keyCursor_.taken) name += ", taken";
+            table.cells.push_back({std::move(name), CellRect(cell), cell == cursor});
+        }
+    return {table};
 }
 
 // ---- Save and get back --------------------------------------------------------------------

@@ -16,11 +16,13 @@
 #include "platform/dc.h"
 #include "platform/dib.h"
 #include "platform/gdi.h"
+#include "platform/accessible_content.h"
 #include "platform/window.h"
 #include "puzzle/board.h"
 #include "puzzle/board_file.h"
 #include "puzzle/draw_steps.h"
 #include "puzzle/drag.h"
+#include "puzzle/piece_cursor.h"
 #include "puzzle/puzzle_pictures.h"
 #include "puzzle/puzzle_values.h"
 
@@ -33,7 +35,7 @@ public:
     wl::WindowHandle opener = 0;
 };
 
-class TPuzzleWin : public TBasePuzzle {
+class TPuzzleWin : public TBasePuzzle, public wl::DescribesContent {
 public:
     explicit TPuzzleWin(wl::Window* parent);
     ~TPuzzleWin() override;
@@ -46,6 +48,8 @@ public:
 
     // Every cell of the board on the window and in the back buffer; the board is then in play.
     void DrawBoard();
+    // The board as a table of cells named by their places and whether their pieces are home.
+    std::vector<wl::AccessiblePart> DescribeContent() const override;
 
     static constexpr int kDragCursorId = 11002;
 
@@ -54,6 +58,9 @@ public:
     const wl::Bitmap* BackBuffer() const { return backBuffer_.get(); }
     const PuzzlePictures& Pictures() const { return pictures_; }
     bool Dragging() const { return dragDC_ != nullptr; }
+    const puzzle::PieceCursor& KeyCursor() const { return keyCursor_; }
+    // The rectangle of a cell in window coordinates.
+    wl::Rect CellRect(std::int32_t cell) const;
 
 private:
     // Board commands.
@@ -78,6 +85,10 @@ private:
     // The rest.
     void CmInfo();
     void CmShutDown();
+    // The keyboard.
+    void EvKey(int key, unsigned modifiers);
+    void EvFocus(const wl::Message&);
+    void DrawKeyMarks(wl::DC& dc);
 
     void Shuffle(std::int32_t mode);
     void ShowFinishedPicture();
@@ -99,4 +110,6 @@ private:
     std::unique_ptr<wl::ClientDC> dragDC_;
     wl::Rect savedClip_{};
     unsigned char tooltipFlag_ = 0;
+    puzzle::PieceCursor keyCursor_;
+    std::int32_t keyCursorMode_ = puzzle::kEasy;  // the mode the cursor was last kept on
 };

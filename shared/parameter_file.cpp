@@ -41,12 +41,9 @@ bool ReadWhole(int fd, Record& into, std::size_t& got) {
 // puts back the `held` bytes the file held before, so that a failure never leaves it worse.
 bool WriteWholeAndClose(fileio::Fd fd, const Record& record, const Record& before, std::size_t held) {
     fileio::Step(kFileName, "write");
-    if (!fileio::WriteAt(fd.Get(), 0, record.data(), kRecordSize)) {
+    // A whole record read means the file is at least a record long; a short one is cut back.
+    if (!fileio::WriteOrPutBack(fd.Get(), 0, record, {before.data(), held}, static_cast<std::int64_t>(held))) {
         Failure() = SystemReason("cannot write", errno);
-        if (fileio::WriteAt(fd.Get(), 0, before.data(), held) && held < kRecordSize) {
-            // Best effort: the write's failure is what is reported.
-            if (::ftruncate(fd.Get(), static_cast<off_t>(held)) != 0) {}
-        }
         return false;
     }
     if (!fileio::SyncToDisk(fd.Get(), kFileName) || !fd.Close()) {
@@ -132,9 +129,11 @@ ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& chan
             if (ok) Failure() = "velds0.set was missing";
             return ReadStatus::Created;
         }
-        fileio::Step(kFileName, "create");
-        fileio::Opened made = fileio::OpenRegular(kFileName, O_RDWR | O_CREAT | O_EXCL);
-        if (!made) return Fail(ReadStatus::CannotOpen, made.Reason(kFileName));
+        // An empty file would be of no use to anyone: none is made, but the answer is the same
+        // as if one had been (the caller's box, its copy used), as long as one could be.
+        if (const int error = fileio::CreationError("."); error != 0) {
+            return Fail(ReadStatus::CannotOpen, fileio::Failure("cannot create", kFileName, error));
+        }
         return Fail(ReadStatus::Created, "velds0.set was missing");
     }
 

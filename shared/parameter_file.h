@@ -55,7 +55,7 @@ enum class ReadStatus {
     CannotOpen,   // the file could not be opened (nor created, where the call creates)
     ShortRead,    // the file opened but holds less than a whole record
     WriteFailed,  // the whole record was read, but writing it back failed
-    Created,      // the file could not be opened for update and was created empty instead
+    Created,      // the file was missing: made whole where the call writes, not made where it only reads
 };
 
 // Why the last call of this file that did not succeed failed, in the system's words where the
@@ -76,16 +76,16 @@ ReadStatus ReadRecord(Record& copy);
 // the whole read succeeded. With no `change` it only reads, as ReadRecord does.
 ReadStatus ReadModifyWrite(Record& copy, const std::function<void(Record&)>& change);
 
-// Update with the creating fallback: a missing file is made (an empty one when nothing is
-// written, else one holding the whole record). A whole record read replaces the copy. `change`
-// is then applied to the copy and the copy is written back; after a failed read that happens
-// only when `writeEvenIfShort`, and then the bytes a short file holds are kept and only the
-// missing rest of the record comes from the copy. An empty `change` never writes (a pure read
-// that creates a missing file). The result names
-// the first thing that went wrong: CannotOpen when neither mode opened, Created or ShortRead
-// when the read failed, WriteFailed when the read succeeded but the write did not. Callers
-// show their "creating parameter file" box when !WholeRecordRead(result); `written`, when
-// given, tells whether a full record reached the file.
+// Update with the creating fallback: a missing file is made holding the whole record when
+// something is written; when nothing is, none is made (an empty one would serve nobody), but the
+// answer is Created all the same, as long as a file could be made there. A whole record read
+// replaces the copy. `change` is then applied to the copy and the copy is written back; after a
+// failed read that happens only when `writeEvenIfShort`, and then the bytes a short file holds
+// are kept and only the missing rest of the record comes from the copy. An empty `change` never
+// writes. The result names the first thing that went wrong: CannotOpen when neither mode opened,
+// Created or ShortRead when the read failed, WriteFailed when the read succeeded but the write
+// did not. Callers show their "creating parameter file" box when !WholeRecordRead(result);
+// `written`, when given, tells whether a full record reached the file.
 ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& change, bool writeEvenIfShort,
                           bool* written = nullptr);
 

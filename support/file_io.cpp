@@ -123,6 +123,17 @@ bool WriteAt(int fd, std::int64_t offset, const void* data, std::size_t size) {
     return true;
 }
 
+bool WriteOrPutBack(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes,
+                    std::span<const std::uint8_t> before, std::int64_t length) {
+    if (WriteAt(fd, offset, bytes.data(), bytes.size())) return true;
+    const int error = errno;
+    (void)WriteAt(fd, offset, before.data(), before.size());
+    if (offset + static_cast<std::int64_t>(bytes.size()) > length) (void)::ftruncate(fd, static_cast<off_t>(length));
+    (void)SyncToDisk(fd);
+    errno = error;
+    return false;
+}
+
 bool SyncToDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 bool SyncToDisk(int fd, std::string_view name) {
@@ -135,6 +146,17 @@ void SyncDirectory(const std::string& directory) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+int CreationError(const char* directory) {
+    // A file with no name, gone with its close; file systems without them are given the benefit
+    // of the doubt.
+    const int fd = ::open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -171,9 +193,9 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
 
     Step(tempName, "create");
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temp.c_str(), flags, 0666);
+    int fd = ::open(temp.c_str(), flags, 0600);
     // A temporary file left by a write that was cut short is of no use to anyone.
-    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0666);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0600);
     if (fd < 0) return failed("cannot create", errno);
     Fd file(fd);
     auto abandon = [&](std::string_view what) {

@@ -69,11 +69,20 @@ bool ReadAt(int fd, std::int64_t offset, void* into, std::size_t size, std::size
 bool ReadWhole(int fd, std::size_t limit, std::vector<std::uint8_t>& out);
 // Writes all `size` bytes at `offset` with one write call (more only if the system takes part).
 bool WriteAt(int fd, std::int64_t offset, const void* data, std::size_t size);
+// Writes `bytes` at `offset` of a file that was `length` bytes long and held `before` there. When
+// the write fails (a full disk can take part of it), the old bytes are put back, the file is cut
+// to its old length and synced, so that a failure never leaves a part of the new bytes; errno is
+// then that of the failed write.
+bool WriteOrPutBack(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes,
+                    std::span<const std::uint8_t> before, std::int64_t length);
 // Flushes the file's data to the disk; a file that cannot be synced (EINVAL) counts as flushed.
 bool SyncToDisk(int fd);
 // The same as a step of its own ("velds0.tnf: sync").
 bool SyncToDisk(int fd, std::string_view name);
 void SyncDirectory(const std::string& directory);
+
+// Why no file could be made in `directory` (an errno), or 0; nothing is left there to find.
+int CreationError(const char* directory);
 
 // Where writing "through" `path` lands: `path` itself, or, when it is a symbolic link (also one
 // that points to nothing yet), the file at the end of its links, so that it can be replaced in
@@ -84,8 +93,9 @@ std::string DirectoryOf(const std::string& path);
 
 // Makes `path` a file holding exactly `bytes`: written to a temporary file beside its final
 // target, synced, and renamed over it, so that a crash or a full disk leaves the old file (or
-// none) or the whole new one. A file that is replaced keeps its permissions. Returns an empty
-// string, or why it failed in the system's words; `name` begins that reason.
+// none) or the whole new one. A new file is for the user alone (0600); a file that is replaced
+// keeps its permissions. Returns an empty string, or why it failed in the system's words; `name`
+// begins that reason.
 std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string_view name);
 
 // The seam at every step that changes a file ("velds0.set: write", "velds0.tnf.new: rename"...):

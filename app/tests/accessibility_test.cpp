@@ -195,6 +195,40 @@ TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocus
     EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), focused);
 }
 
+TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyAreHome) {
+    Command(CM_PUZZLE);
+    QWidget* top = TopLevelTitled(kPuzzleCaption);
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    SettleEvents();
+    QAccessibleInterface* pieces = NamedAs(Accessible(top), QAccessible::Table, "Puzzle pieces");
+    ASSERT_NE(pieces, nullptr);
+    QAccessibleTableInterface* table = pieces->tableInterface();
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->columnCount(), 4);
+    EXPECT_EQ(table->cellAt(1, 2)->text(QAccessible::Name).toStdString(), "row 2, column 3, in place");
+    EXPECT_TRUE(table->cellAt(0, 0)->state().focused);
+
+    for (int command : {122, 189}) {  // EASY, then HARD
+        auto* puzzle = wl::Window::FromWidget(QApplication::focusWidget());
+        dynamic_cast<wl::FrameWindow*>(puzzle->Parent())->RouteCommand(command);
+        SettleEvents();
+    }
+    EXPECT_EQ(table->rowCount(), 8);
+    int home = 0;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const std::string name = table->cellAt(r, c)->text(QAccessible::Name).toStdString();
+            const std::string place = "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ", ";
+            EXPECT_EQ(name.rfind(place, 0), 0u) << name;
+            home += name == place + "in place";
+        }
+    EXPECT_LT(home, 64) << "a shuffled board has pieces away from home";
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &down);
+    EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), table->cellAt(1, 0));
+}
+
 TEST_F(Accessibility, TheClockTellsItsTimeAndDateAsText) {
     Command(CM_CLOCK);
     QAccessibleInterface* clock = Named(Accessible(TopLevelTitled(kClockCaption)), "9:05:07 Tue Dec 01 1998");

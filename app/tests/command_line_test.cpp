@@ -131,6 +131,59 @@ TEST(DataDirectory, ThatCannotBeUsedIsNamedWithTheReasonAndNothingIsMade) {
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
 }
 
+// Folders another user could change are refused before anything in them is touched: links
+// planted there would lead the program's writes into the user's own files.
+TEST(DataDirectory, ThatAnotherUserCouldChangeIsRefused) {
+    TempDirectory temp;
+    const bool root = ::geteuid() == 0;
+    const std::string victim = temp.Path() + "/victim";
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool otherOwner;
+        const char* reason;  // nullptr: used
+    } cases[] = {
+        {"private", 0700, false, nullptr},
+        {"the group may write", 0770, false, nullptr},
+        {"every user may write", 0777, false, "it can be changed by every user"},
+        {"shared, sticky", 01777, false, "it can be changed by every user"},
+        {"another user's", 0755, true, "it belongs to another user"},
+    };
+    FakeServices fake;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::current_path(temp.Path());
+        std::string dir = temp.Path() + "/" + c.name;
+        fs::create_directory(dir);
+        fs::create_symlink(victim + "-settings", dir + "/velds0.set");
+        fs::create_symlink(victim + "-notes", dir + "/velds0.tnf");
+        ASSERT_EQ(::chmod(dir.c_str(), c.mode), 0);
+        if (c.otherOwner) {
+            // Without the right to give a folder away, one of the system's own stands in for it.
+            if (root) ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+            else dir = "/";
+        }
+        fake.boxes.clear();
+        for (const bool create : {true, false}) {
+            const cli::DataDirResult result = cli::EnterDataDirectory(dir, create);
+            if (!c.reason) {
+                EXPECT_TRUE(result.ok) << result.reason;
+                continue;
+            }
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(fs::current_path(), fs::path(temp.Path()));
+            EXPECT_EQ(cli::DataDirFailureText(result), "The data directory " + dir + " cannot be used: " + c.reason + ".");
+        }
+        EXPECT_FALSE(fs::exists(victim + "-settings"));
+        EXPECT_FALSE(fs::exists(victim + "-notes"));
+    }
+    fs::current_path(temp.Path());
+    // The program says it in its box and on standard error, and stops with status 1.
+    EXPECT_EQ(cli::ShowDataDirFailure(cli::EnterDataDirectory(temp.Path() + "/every user may write")), 1);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_NE(fake.boxes[0].text.find("can be changed by every user"), std::string::npos);
+}
+
 // ---- The program itself -------------------------------------------------------------------
 
 struct Finished {

@@ -19,6 +19,7 @@
 #include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
 #include "calendar/calendar_window.h"
+#include "puzzle/puzzle_window.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -331,6 +332,43 @@ TEST_F(CalendarKeys, EnterOpensTheMonthThenHandsTheDayToTheNotesBookAndEscapeClo
     EXPECT_EQ(Program().notesState, kOpen);
     EXPECT_EQ(std::make_tuple(Program().handOff.day, Program().handOff.month, Program().handOff.year),
               std::make_tuple(17, 4, 1998));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Keys, SpaceTakesAPuzzlePieceAndSpaceOnAnotherExchangesThemEscapeLetsGo) {
+    Command(CM_PUZZLE);
+    QWidget* top = TopLevelTitled(kPuzzleCaption);
+    Activate(top);
+    auto* puzzleWindow = dynamic_cast<TPuzzleWin*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    ASSERT_NE(puzzleWindow, nullptr) << "the board has the focus when the puzzle opens";
+    const puzzle::PuzzleBoard& board = puzzleWindow->Board();
+    // Not in play while the finished picture shows: Space takes nothing.
+    KeyToFocus(Qt::Key_Space);
+    EXPECT_EQ(puzzleWindow->KeyCursor().taken, puzzle::kNoCell);
+
+    dynamic_cast<wl::FrameWindow*>(puzzleWindow->Parent())->RouteCommand(122);  // EASY
+    const puzzle::CellArray columns = board.columnSource, rows = board.rowSource;
+    KeyToFocus(Qt::Key_Space);
+    EXPECT_EQ(puzzleWindow->KeyCursor().taken, 0);
+    KeyToFocus(Qt::Key_Escape);
+    EXPECT_EQ(puzzleWindow->KeyCursor().taken, puzzle::kNoCell);
+    KeyToFocus(Qt::Key_Space);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Down);
+    KeyToFocus(Qt::Key_Space);  // onto cell 1 * 4 + 1
+    EXPECT_EQ(puzzleWindow->KeyCursor().taken, puzzle::kNoCell);
+    EXPECT_EQ(std::make_pair(board.columnSource[5], board.rowSource[5]), std::make_pair(columns[0], rows[0]));
+    EXPECT_EQ(std::make_pair(board.columnSource[0], board.rowSource[0]), std::make_pair(columns[5], rows[5]));
+
+    // The window shows the exchanged board: the cell's pixels are its new piece's.
+    const QImage shown = puzzleWindow->Widget()->grab().toImage();
+    const QImage& back = puzzleWindow->BackBuffer()->Image();
+    const wl::Rect cell = puzzleWindow->CellRect(0);
+    EXPECT_EQ(shown.copy(cell.left + 2, cell.top + 2, cell.Width() - 4, cell.Height() - 4),
+              back.copy(cell.left + 2, cell.top + 2, cell.Width() - 4, cell.Height() - 4).convertToFormat(shown.format()));
 }
 
 }  // namespace

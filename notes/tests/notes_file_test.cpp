@@ -414,24 +414,38 @@ Snapshot Take() {
 }
 
 TEST_F(NotesFile, FailedSaveChangesNothing) {
+    // Seven notes of other days; the disk fills 246 bytes into the next record.
+    static const Bytes kSeven = FileOf(std::vector<NoteRecord>(7, MakeRecord(kB, "other")));
     const struct {
         const char* name;
         void (*prepare)();
+        rlim_t diskFullAt;  // 0: never
     } cases[] = {
-        {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }},
+        {"notes file cannot be opened", [] { std::filesystem::create_directory(note::kFileName); }, 0},
+        {"disk full part-way through an append", [] { WriteBytes(note::kFileName, kSeven); }, 4096},
+        {"disk full part-way through an append over a partial record",
+         [] { WriteBytes(note::kFileName, FileOf(std::vector<NoteRecord>(7, MakeRecord(kB, "other")), 100)); }, 4096},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(note::kFileName);
         Notes() = NotesState{};
         c.prepare();
+        LoadDateTable();
         ShowDate(kA.year, kA.month, kA.day, note::kNoFlagChosen);
         const Snapshot before = Take();
+        const std::optional<Bytes> bytes =
+            std::filesystem::is_regular_file(note::kFileName) ? std::optional(ReadBytes(note::kFileName)) : std::nullopt;
 
+        std::optional<testdir::FileSizeLimit> full;
+        if (c.diskFullAt != 0) full.emplace(c.diskFullAt);
         const NotesIoResult result = SaveDayNote("lost", paramCopy_);
-        EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_FALSE(result.reason.empty()) << c.name;
-        EXPECT_EQ(Take(), before) << c.name;
-        EXPECT_EQ(NotesChangedOnDisk(), 0) << c.name;
+        full.reset();
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(Take(), before);
+        if (bytes) EXPECT_EQ(ReadBytes(note::kFileName), *bytes);
+        EXPECT_EQ(NotesChangedOnDisk(), 0);
     }
 }
 
@@ -707,6 +721,63 @@ TEST_F(NotesFile, ANotesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
         EXPECT_FALSE(Exists(note::kWorkFileName)) << c.name;
         EXPECT_FALSE(Exists(note::kBackupFileName)) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotesFile, ARemovalNeverDeletesADirectoryNamedLikeItsWorkFiles) {
+    for (const char* name : {note::kBackupFileName, note::kWorkFileName}) {
+        SCOPED_TRACE(name);
+        const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB)});
+        WriteBytes(note::kFileName, old);
+        std::filesystem::create_directory(name);
+        Notes() = NotesState{};
+        LoadDateTable();
+        ShowDate(kA.year, kA.month, kA.day);
+        const std::vector<DateEntry> table = TableInUse();
+
+        EXPECT_FALSE(DeleteDayNote(paramCopy_).ok);
+        EXPECT_TRUE(std::filesystem::is_directory(name));
+        EXPECT_EQ(ReadBytes(note::kFileName), old);
+        EXPECT_EQ(TableInUse(), table);
+        std::filesystem::remove(name);
+    }
+}
+
+TEST_F(NotesFile, FilesItMakesAreForTheUserAlone) {
+    const mode_t umaskBefore = ::umask(022);
+    const struct {
+        const char* name;
+        const char* file;
+        void (*make)(param::Record&);
+    } cases[] = {
+        {"the samples", note::kFileName, [](param::Record&) { ASSERT_TRUE(CreateSampleNotes(10, 3, 1998)); }},
+        {"the first note saved", note::kFileName,
+         [](param::Record& copy) {
+             ShowDate(kA.year, kA.month, kA.day, kA.flag);
+             ASSERT_TRUE(SaveDayNote("mine", copy).ok);
+         }},
+        {"the settings at the start", param::kFileName, [](param::Record& copy) { ASSERT_TRUE(param::CreateAtStartup(copy)); }},
+        {"the settings by a write", param::kFileName,
+         [](param::Record& copy) {
+             bool written = false;
+             (void)param::UpdateOrCreate(copy, [](param::Record& r) { param::SetInt(r, param::kHomeX, 3); }, true, &written);
+             ASSERT_TRUE(written);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(note::kFileName);
+        std::filesystem::remove(param::kFileName);
+        Notes() = NotesState{};
+        c.make(paramCopy_);
+        struct stat st {};
+        ASSERT_EQ(::stat(c.file, &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    ::umask(umaskBefore);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 
 #include "platform/dc.h"
 #include "platform/frame.h"
-#include "platform/screen_put.h"
 #include "tests/fake_services.h"
 #include "x11_test_helpers.h"
 
@@ -27,11 +26,8 @@ namespace {
 
 using x11test::Connection;
 
-// The small puts' own connection, then the toolkit's: every drawing so far is on the server.
-void Sync() {
-    wl::FinishScreenPuts();
-    free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
-}
+// Every drawing so far is on the server.
+void Sync() { free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
 
 void Settle() {
     for (int i = 0; i < 5; ++i) {

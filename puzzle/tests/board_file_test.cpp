@@ -79,14 +79,13 @@ TEST(PuzzleGetBack, RestoresTheSavedBoard) {
     EXPECT_EQ(ReadBytes(param::kFileName), Bytes(record)) << "get back writes nothing";
 }
 
-TEST(PuzzleGetBack, DeletedFileIsCreatedEmptyAndTheCopyIsUsed) {
+TEST(PuzzleGetBack, DeletedFileIsNotMadeEmptyAndTheCopyIsUsed) {
     testdir::ScopedWorkDir dir;
     PuzzleBoard board = ShuffledBoard(5);
     param::Record copy{};  // the window's copy as last read: no board saved
     DrawList steps;
     EXPECT_EQ(puzzle::GetBoardBack(board, copy, steps), puzzle::GetBackOutcome::NewFile);
-    ASSERT_TRUE(testdir::Exists(param::kFileName));
-    EXPECT_EQ(std::filesystem::file_size(param::kFileName), 0u);
+    EXPECT_FALSE(testdir::Exists(param::kFileName));
     EXPECT_EQ(board.puzzleMode, puzzle::kEasy);
     EXPECT_EQ(board.inPlay, 1);
 }

@@ -247,8 +247,8 @@ TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyF
     EXPECT_EQ(services.boxes[0].text, "creating parameter file");
     EXPECT_EQ(services.boxes[0].caption, "New parameter file will be created");
     EXPECT_EQ(services.boxes[0].flags, wl::MB_OK | wl::MB_ICONINFORMATION);
-    ASSERT_TRUE(FileExists(param::kFileName));
-    EXPECT_EQ(std::filesystem::file_size(param::kFileName), 0u);
+    // No empty file is left that nothing could read.
+    EXPECT_FALSE(FileExists(param::kFileName));
     // The board comes from the window's copy of the record, as last read.
     EXPECT_EQ(Board().columnSource, saved.columnSource);
     EXPECT_EQ(Board().inPlay, 1);

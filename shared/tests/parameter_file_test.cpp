@@ -293,6 +293,8 @@ TEST_F(ParameterFile, UpdateOrCreateFallsBackToCreatingTheFile) {
         EXPECT_EQ(written, c.written) << c.name;
         EXPECT_EQ(copy, c.copyAfter) << c.name;
         EXPECT_EQ(ReadBytes(param::kFileName), c.fileAfter) << c.name;
+        // A get back makes no empty file that nothing could read.
+        EXPECT_EQ(std::filesystem::exists(param::kFileName), c.length || c.written) << c.name;
     }
 
     // With a whole record on disk both read it; only set-home writes.
