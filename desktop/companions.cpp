@@ -98,5 +98,8 @@ void OpenCompanion(wl::Window& desktop, Companion c) {
     frame->SetInitialPlacement(at.x, at.y, row.size.cx, row.size.cy);
     frame->ModifyStyle(row.removedStyle, wl::WS_VISIBLE);
     frame->SetIconResource(2);
+    // The clock stays on top where the window manager keeps windows above others; the desktop's
+    // tick raises it where none does.
+    if (row.openMarker == &ProgramValues::clockOpen) frame->SetTopmost(true);
     frame->Create();
 }

@@ -1,6 +1,7 @@
 #include "platform/frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include "platform/accessibility.h"
 #include "platform/keyboard.h"
 #include "platform/resources.h"
+#include "platform/stays_on_top.h"
 #include "platform/surface_widget.h"
 #include "platform/toplevel.h"
 #include "platform/widget_changes.h"
@@ -86,6 +88,9 @@ protected:
         if (frame_ && e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) &&
             !(frame_->Style() & WS_MAXIMIZEBOX))
             QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); });
+        if (frame_ && e->type() == QEvent::WindowStateChange &&
+            bool(static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) != isMinimized())
+            frame_->OnMinimisedChanged(isMinimized());
         SurfaceWidget::changeEvent(e);
     }
 
@@ -155,12 +160,19 @@ QWidget* FrameWindow::ParentWidget() const {
 }
 
 QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
-    Qt::WindowFlags flags = parentWidget ? Qt::Dialog : Qt::Window;
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // An owned frame is not made transient for its owner: a window manager may minimise a whole
+    // transient family when one of it is minimised (openbox does). It joins its owner's window
+    // group instead, and the layer keeps it above its owner (OnActivationChanged).
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (style_ & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint;
     if (style_ & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     if (style_ & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
-    auto* w = new FrameWidget(this, parentWidget, flags);
+    if (topmost_) {
+        flags |= Qt::WindowStaysOnTopHint;
+        KeepBoxesAboveTopmostFrames();
+    }
+    auto* w = new FrameWidget(this, nullptr, flags);
+    if (parentWidget) JoinWindowGroup(*w, *parentWidget);
     SetAccessibleRole(w, AccessibleRole::Window);
     w->setWindowTitle(QString::fromStdString(Title()));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -316,6 +328,27 @@ void FrameWindow::KeepBoxesAbove(bool activating) {
     for (QWidget* w : boxes) w->raise();
 }
 
+bool FrameWindow::HasShownOwned() const {
+    for (FrameWindow* f : FramesBottomToTop())
+        if (f->OwnerFrame() == this && f->IsVisible()) return true;
+    return false;
+}
+
+void FrameWindow::OnMinimisedChanged(bool minimised) {
+    // What a frame owns is hidden while it is minimised, and comes back with it.
+    if (minimised) {
+        for (FrameWindow* f : FramesBottomToTop())
+            if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) {
+                minimisedWith_.push_back(f->Handle());
+                f->Widget()->showMinimized();
+            }
+        return;
+    }
+    for (WindowHandle h : std::exchange(minimisedWith_, {}))
+        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromHandle(h)); f && f->IsVisible())
+            f->Widget()->setWindowState(f->Widget()->windowState() & ~Qt::WindowMinimized);
+}
+
 FrameWindow* FrameWindow::OwnerFrame() const {
     for (Window* w = Parent(); w; w = w->Parent())
         if (auto* f = dynamic_cast<FrameWindow*>(w)) return f;
@@ -400,6 +433,11 @@ void FrameWindow::ClientDeleted(Window& client) {
 }
 
 void FrameWindow::OnActivationChanged(bool active) {
+    // The window manager raises a frame it activates: the frames it owns go back above it.
+    if (active && HasShownOwned()) {
+        RaiseWithOwned();
+        KeepBoxesAbove(false);
+    }
     if (!client_) return;
     Message m;
     m.kind = Msg::Activate;

@@ -66,6 +66,10 @@ public:
     // Outer placement before creation, or a move afterwards.
     void SetInitialPlacement(int x, int y, int outerWidth, int outerHeight);
     void SetIconResource(int id);
+    // Asks the window manager to keep the frame above other windows (before creation). While
+    // such a frame is shown, boxes and dialogs are kept above it the same way.
+    void SetTopmost(bool topmost) { topmost_ = topmost; }
+    bool IsTopmost() const { return topmost_; }
     int IconResource() const { return iconId_; }
 
     Rect GetWindowRect() const override;
@@ -113,6 +117,8 @@ private:
     void ClientDeleted(Window& client) override;
     void OnCloseEvent(QCloseEvent* e);
     void OnActivationChanged(bool active);
+    void OnMinimisedChanged(bool minimised);
+    bool HasShownOwned() const;
     void OnExposed();
     void ApplyGeometry();
     void ShowWidget();
@@ -128,10 +134,12 @@ private:
     unsigned style_ = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
     Rect outer_{};
     int iconId_ = 0;
+    bool topmost_ = false;
     std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
     bool mapping_ = false;  // shown, and not yet mapped by the window system
     std::uint64_t raisedAt_ = 0;  // the program's stacking requests as this frame was last raised
     std::function<void()> mainDestroyed_;  // set for the main window
+    std::vector<WindowHandle> minimisedWith_;  // owned frames minimised because this frame was
 };
 
 // The frame that holds `window` as its client, if any.

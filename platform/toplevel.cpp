@@ -451,6 +451,50 @@ void MakeTransientFor(QWidget& widget, std::uint32_t foreign) {
     if (QWindow* w = widget.windowHandle()) w->setTransientParent(owner);
 }
 
+void JoinWindowGroup(QWidget& widget, QWidget& leader) {
+    xcb_connection_t* c = X11Connection();
+    if (!c) return;
+    const xcb_window_t id = static_cast<xcb_window_t>(widget.winId());
+    const xcb_window_t group = static_cast<xcb_window_t>(leader.window()->winId());
+    // WM_HINTS: flags, input, initial state, icon pixmap, icon window, icon x and y, icon mask,
+    // window group; only the group is changed.
+    constexpr std::uint32_t kWindowGroupHint = 1u << 6;
+    std::uint32_t hints[9] = {};
+    PropertyReply now = TakeProperty(c, AskProperty(c, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9));
+    if (Present(now) && now->format == 32)
+        std::memcpy(hints, xcb_get_property_value(now.get()),
+                    std::min<size_t>(sizeof hints, static_cast<size_t>(xcb_get_property_value_length(now.get()))));
+    hints[0] |= kWindowGroupHint;
+    hints[8] = group;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    xcb_flush(c);
+}
+
+void AskToStayAbove(QWidget& widget) {
+    xcb_connection_t* c = X11Connection();
+    if (!c || !widget.windowHandle()) return;
+    auto intern = [c](const char* name) {
+        XcbReply<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr),
+            &free);
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    static const xcb_atom_t state = intern("_NET_WM_STATE"), above = intern("_NET_WM_STATE_ABOVE");
+    // The message a client sends the root window about a mapped window: add, the state, none,
+    // from a normal application.
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = static_cast<xcb_window_t>(widget.winId());
+    m.type = state;
+    m.data.data32[0] = 1;
+    m.data.data32[1] = above;
+    m.data.data32[3] = 1;
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
+}
+
 namespace {
 
 const QScreen* ScreenHolding(const TopLevel& t) {

@@ -105,6 +105,12 @@ Rect ScreenWorkArea(const TopLevel& w);
 // Makes one of our top-level widgets, not yet shown, transient for another program's window:
 // the window manager keeps it above that window, as a box that window owns.
 void MakeTransientFor(QWidget& widget, std::uint32_t foreign);
+// Puts a top-level widget, not yet shown, in the window group that `leader`'s window leads
+// (X11): a window manager or a panel treats the group as one program's windows.
+void JoinWindowGroup(QWidget& widget, QWidget& leader);
+// Asks the window manager to keep a shown top-level widget above the windows that do not ask
+// it (X11: _NET_WM_STATE_ABOVE); nothing where there is none.
+void AskToStayAbove(QWidget& widget);
 // flags as SWP_*; toTop puts the window on top of the z-order.
 void SetTopLevelPos(const TopLevel& w, bool toTop, int x, int y, int width, int height, unsigned flags);
 
