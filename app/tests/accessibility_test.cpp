@@ -22,7 +22,11 @@
 #include "platform/control_bar.h"
 #include "platform/frame.h"
 #include "shared/program_values.h"
+#include "platform/surface_widget.h"
 #include "tests/fake_services.h"
+#include "world/world_commands.h"
+#include "world/world_overlays.h"
+#include "world/world_window.h"
 
 namespace {
 
@@ -227,6 +231,46 @@ TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyA
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &down);
     EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), table->cellAt(1, 0));
+}
+
+TEST_F(Accessibility, TheWorldViewTellsItsHomeTimeAndPromptAsTextAndItsCitiesAsAList) {
+    Command(CM_WORLD);
+    QWidget* top = TopLevelTitled(kWorldCaption);
+    auto* world = dynamic_cast<TWorldWin*>(wl::Window::FromWidget(top->findChild<wl::SurfaceWidget*>()));
+    ASSERT_NE(world, nullptr);
+    QAccessibleInterface* view = Accessible(world->Widget());
+    auto texts = [&] {
+        std::vector<std::string> found;
+        for (int i = 0; i < view->childCount(); ++i)
+            if (view->child(i)->role() == QAccessible::StaticText)
+                found.push_back(view->child(i)->text(QAccessible::Name).toStdString());
+        return found;
+    };
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0], "Home time: 9:05");
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SET_HOME);
+    SettleEvents();
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts().back(), "Click on the screen where HOME is for the current Time");
+    world->Dispatch([] {
+        wl::Message up;
+        up.kind = wl::Msg::LButtonUp;
+        up.point = {200, 100};
+        return up;
+    }());
+    EXPECT_EQ(texts().size(), 1u) << "the prompt goes with the click";
+
+    EXPECT_EQ(NamedAs(view, QAccessible::List, "Cities"), nullptr);
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SHOW_CITIES);
+    SettleEvents();
+    QAccessibleInterface* cities = NamedAs(view, QAccessible::List, "Cities");
+    ASSERT_NE(cities, nullptr);
+    ASSERT_EQ(cities->childCount(), static_cast<int>(std::size(kCityLabels)));
+    EXPECT_EQ(cities->child(0)->text(QAccessible::Name).toStdString(), kCityLabels[0].name);
+    EXPECT_EQ(cities->child(0)->role(), QAccessible::ListItem);
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_HIDE_CITIES);
+    SettleEvents();
+    EXPECT_EQ(NamedAs(view, QAccessible::List, "Cities"), nullptr);
 }
 
 TEST_F(Accessibility, TheClockTellsItsTimeAndDateAsText) {

@@ -20,6 +20,10 @@
 #include "app/velmora_app.h"
 #include "calendar/calendar_window.h"
 #include "puzzle/puzzle_window.h"
+#include "platform/cursor.h"
+#include "platform/cursor_clip.h"
+#include "shared/parameter_file.h"
+#include "world/world_window.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -369,6 +373,54 @@ TEST_F(Keys, SpaceTakesAPuzzlePieceAndSpaceOnAnotherExchangesThemEscapeLetsGo) {
     const wl::Rect cell = puzzleWindow->CellRect(0);
     EXPECT_EQ(shown.copy(cell.left + 2, cell.top + 2, cell.Width() - 4, cell.Height() - 4),
               back.copy(cell.left + 2, cell.top + 2, cell.Width() - 4, cell.Height() - 4).convertToFormat(shown.format()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Keys, WhileHomeIsAwaitedTheArrowsMoveThePointerEnterSetsHomeAndEscapeGivesUp) {
+    Command(CM_WORLD);
+    QWidget* top = TopLevelTitled(kWorldCaption);
+    Activate(top);
+    auto* world = dynamic_cast<TWorldWin*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    ASSERT_NE(world, nullptr) << "the view has the focus when it opens";
+    const wl::Rect freeClip = wl::GetClipCursor();
+    // From the bar: its last button sets home.
+    KeyToFocus(Qt::Key_Tab);
+    KeyToFocus(Qt::Key_Left);
+    ASSERT_EQ(FocusedCommand(), CM_SET_HOME);
+    KeyToFocus(Qt::Key_Space);
+    ASSERT_TRUE(world->HomeClickPending());
+    EXPECT_EQ(wl::Window::FromWidget(QApplication::focusWidget()), world) << "the keys go to the view";
+
+    const wl::Point origin = world->ClientToScreen({0, 0});
+    wl::SetCursorPos(origin.x + 100, origin.y + 150);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Up);
+    KeyToFocus(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(wl::GetCursorPos(), (wl::Point{origin.x + 102, origin.y + 159}));
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_FALSE(world->HomeClickPending());
+    // As a click at window (102, 159) would: 25 for the strip and 10 to the marker's centre.
+    EXPECT_EQ(world->Home(), (wl::Point{67, 149}));
+    param::Record record{};
+    ASSERT_TRUE(param::WholeRecordRead(param::ReadRecord(record)));
+    EXPECT_EQ(std::make_pair(param::GetInt(record, param::kHomeX), param::GetInt(record, param::kHomeY)),
+              std::make_pair(67, 149));
+    EXPECT_EQ(wl::GetClipCursor(), freeClip);
+
+    // Escape gives up: the pointer is free again and home stays.
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SET_HOME);
+    SettleEvents();
+    ASSERT_TRUE(world->HomeClickPending());
+    EXPECT_NE(wl::GetClipCursor(), freeClip);
+    KeyToFocus(Qt::Key_Left, Qt::ShiftModifier);
+    KeyToFocus(Qt::Key_Escape);
+    EXPECT_FALSE(world->HomeClickPending());
+    EXPECT_EQ(wl::GetClipCursor(), freeClip);
+    EXPECT_EQ(world->Home(), (wl::Point{67, 149}));
 }
 
 }  // namespace
