@@ -11,6 +11,8 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 
+class QWidget;
+
 class TBaseEditWindow : public wl::Window {
 public:
     using wl::Window::Window;
@@ -66,6 +68,8 @@ private:
     void EvTimer(int timerId);
 
     void ChooseFlag(int colour);
+    // What the info box shows, for screen readers.
+    void TellInfoBox();
     void ReleaseObjects();
 
     TNOTESEdit* editor_;
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<wl::Font> font_;
     std::unique_ptr<wl::Font> refusedFont_;
     bool showsRefused_ = false;
+    QWidget* infoLabel_ = nullptr;  // goes with the window's widget
     param::Record record_{};
     unsigned char tooltipFlag_ = 0;
 };
