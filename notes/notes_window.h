@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 
+class QWidget;
 class TNOTESEdit;
 
 // The caption of the notes book's error boxes. It is not the window's own: windows are found by
@@ -71,6 +72,8 @@ private:
     void EvTimer(int timerId);
 
     void ChooseFlag(int colour);
+    // What the info box shows, for screen readers.
+    void TellInfoBox();
     void ReleaseObjects();
 
     TNOTESEdit* editor_;
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<wl::Font> font_;
     std::unique_ptr<wl::Font> refusedFont_;
     bool showsRefused_ = false;
+    QWidget* infoLabel_ = nullptr;  // goes with the window's widget
     param::Record record_{};
     unsigned char tooltipFlag_ = 0;
 };

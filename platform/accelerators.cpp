@@ -113,6 +113,22 @@ void SetProgramAccelerators(const FrameWindow& frame, std::span<const Accelerato
     t.program = Parse(keys);
 }
 
+std::string KeyForCommand(const QWidget* widget, int command) {
+    const FrameWindow* frame = FrameOf(const_cast<QWidget*>(widget));
+    if (!frame || command == 0) return {};
+    const Tables& t = TheTables();
+    auto named = [](int combined) {
+        return QKeySequence(QKeyCombination::fromCombined(combined)).toString(QKeySequence::NativeText).toStdString();
+    };
+    if (auto it = t.frames.find(frame->Handle()); it != t.frames.end())
+        for (const Key& k : it->second)
+            if (k.command == command) return named(k.combined);
+    if (frame->Handle() == t.programFrame)
+        for (const Key& k : t.program)
+            if (k.command == command) return named(k.combined);
+    return {};
+}
+
 const FrameWindow* KeyFrame() { return pressedIn; }
 
 }  // namespace wl

@@ -1,14 +1,19 @@
 #include "platform/accessibility.h"
 
+#include <string>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+
+#include "platform/accelerators.h"
 
 namespace wl {
 namespace {
@@ -37,6 +42,14 @@ public:
         const bool button = role_ == AccessibleRole::PushButton || role_ == AccessibleRole::RadioButton;
         if (!button || !widget()->isEnabled()) return QAccessibleWidget::actionNames();
         return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    // The key that does what the press does, where the window has one.
+    QStringList keyBindingsForAction(const QString& name) const override {
+        const QVariant command = widget()->property("wlCommand");
+        if (name != pressAction() || !command.isValid()) return QAccessibleWidget::keyBindingsForAction(name);
+        const std::string key = KeyForCommand(widget(), command.toInt());
+        return key.empty() ? QStringList() : QStringList(QString::fromStdString(key));
     }
 
     void doAction(const QString& name) override {
@@ -96,6 +109,22 @@ void AccessibleNameChanged(QWidget* widget) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+QWidget* NewAccessibleLabel(QWidget* parent, int x, int y, int width, int height) {
+    // A label without text draws nothing: the window's own pixels show through it.
+    auto* label = new QLabel(parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setGeometry(x, y, width, height);
+    label->show();
+    return label;
+}
+
+void SetAccessibleText(QWidget* label, const std::string& text) {
+    const QString name = QString::fromStdString(text);
+    if (!label || label->accessibleName() == name) return;
+    label->setAccessibleName(name);  // which tells listeners
 }
 
 }  // namespace wl

@@ -3,6 +3,8 @@
 // own widgets, which draw themselves and so say nothing of what they are. A top-level window is
 // named by its title without help.
 
+#include <string>
+
 class QWidget;
 
 namespace wl {
@@ -24,5 +26,11 @@ void SetAccessibleRole(QWidget* widget, AccessibleRole role);
 
 // Tells assistive technologies that the widget's name changed, when any are listening.
 void AccessibleNameChanged(QWidget* widget);
+
+// A label for assistive technologies alone over a part of `parent` (x, y, width, height) that
+// shows text as a picture: it draws nothing, takes no input and goes with its parent.
+QWidget* NewAccessibleLabel(QWidget* parent, int x, int y, int width, int height);
+// What the label's part shows, told to assistive technologies when it changed.
+void SetAccessibleText(QWidget* label, const std::string& text);
 
 }  // namespace wl

@@ -2,7 +2,9 @@
 // every window by its title, every bar button by its hint with its role and press action, the
 // greeting box's picture buttons by their captions, and the clock's time and date as text.
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <QAbstractButton>
@@ -19,6 +21,7 @@
 #include "intro/intro_box.h"
 #include "intro/intro_flight.h"
 #include "intro/intro_state.h"
+#include "notes/notes_commands.h"
 #include "platform/control_bar.h"
 #include "platform/frame.h"
 #include "shared/program_values.h"
@@ -197,6 +200,52 @@ TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocus
     EXPECT_TRUE(focused->state().focused);
     EXPECT_FALSE(march->cellAt(1, 3)->state().focused);
     EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), focused);
+}
+
+TEST_F(Accessibility, TheNotesBookTellsItsDayItsFlagItsNoteAndTheKeysOfItsButtons) {
+    Command(CM_NOTES);
+    QWidget* top = TopLevelTitled(kNotesCaption);
+    ASSERT_NE(top, nullptr);
+    QAccessibleInterface* notes = Accessible(top);
+    auto role = [&](QAccessible::Role r) {
+        std::vector<std::string> names;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+            if (!i) return;
+            if (i->role() == r) names.push_back(i->text(QAccessible::Name).toStdString());
+            for (int c = 0; c < i->childCount(); ++c) walk(i->child(c));
+        };
+        walk(notes);
+        return names;
+    };
+    // Today, 1 December 1998, has a red sample note; the 2nd a blue one.
+    EXPECT_EQ(role(QAccessible::EditableText), std::vector<std::string>{"Note for Tuesday 1 December 1998"});
+    EXPECT_EQ(role(QAccessible::StaticText), std::vector<std::string>{"Notes For: Tuesday 1 December 1998, red flag"});
+    QAccessibleInterface* editor = Named(notes, "Note for Tuesday 1 December 1998");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->state().focusable);
+    auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(top));
+    ASSERT_NE(frame, nullptr);
+    frame->RouteCommand(CM_FORWARD_DAY);
+    frame->RouteCommand(CM_FLAG_GREEN);
+    SettleEvents();
+    EXPECT_EQ(role(QAccessible::EditableText), std::vector<std::string>{"Note for Wednesday 2 December 1998"});
+    EXPECT_EQ(role(QAccessible::StaticText), std::vector<std::string>{"Notes For: Wednesday 2 December 1998, green flag"});
+    // Each button with a key tells it beside its press action.
+    const struct {
+        const char* hint;
+        const char* key;
+    } keys[] = {
+        {"Save this days note and flag.", "Ctrl+S"}, {"Shut Down this window.", "Ctrl+W"},
+        {"Set flag for the day to Blue.", "Ctrl+2"}, {"Move back a day.", "Ctrl+PgUp"},
+        {"Move forward a Month.", "Ctrl+Shift+PgDown"}, {"Remove this note and flag.", "Ctrl+Del"},
+        {"Cut selected text.", ""},
+    };
+    for (const auto& k : keys) {
+        QAccessibleInterface* b = Named(notes, k.hint);
+        ASSERT_NE(b, nullptr) << k.hint;
+        const QStringList bound = b->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(bound.join(" ").toStdString(), k.key) << k.hint;
+    }
 }
 
 TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyAreHome) {

@@ -122,6 +122,64 @@ TEST_F(Keys, CtrlSSavesTheNoteAsTheSaveButtonDoes) {
     EXPECT_EQ(Notes().flagColour, 4);
 }
 
+TEST_F(Keys, InTheNotesBookCtrlAndADigitSetsAFlagAndCtrlDeleteRemovesThroughTheQuestion) {
+    Command(CM_NOTES);
+    Activate(TopLevelTitled(kNotesCaption));
+    NotesBook().Editor().SetFocus();
+    auto storedFlag = [] { return static_cast<int>(ReadFileBytes("velds0.tnf")[note::kFlag]); };
+    const struct {
+        Qt::Key key;
+        int flag;
+    } flags[] = {{Qt::Key_2, note::kBlue}, {Qt::Key_3, note::kGreen}, {Qt::Key_4, note::kPurple}, {Qt::Key_1, note::kRed}};
+    for (const auto& f : flags) {
+        Key(NotesEditor(), f.key, Qt::ControlModifier);
+        EXPECT_EQ(Notes().flagColour, f.flag) << f.key;
+        Key(NotesEditor(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(storedFlag(), f.flag) << f.key;  // 10 March is the first record
+    }
+    EXPECT_EQ(NotesBook().Editor().GetText().find('2'), std::string::npos) << "nothing typed";
+    // Ctrl+Delete asks as the bar's button does; No keeps the note, Yes removes it.
+    const size_t notes = ReadFileBytes("velds0.tnf").size();
+    services.boxAnswers = {wl::IDNO, wl::IDYES};
+    Key(NotesEditor(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), notes);
+    Key(NotesEditor(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), notes - 550);
+    ASSERT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.boxes[0].text, "Remove the note and flag for Tuesday 10 March 1998?");
+    EXPECT_EQ(services.boxes[0].caption, kNotesCaption);
+    EXPECT_EQ(NotesBook().Editor().GetText(), "");
+}
+
+TEST_F(Keys, CtrlTabAndCtrlShiftTabLeaveTheNotesEditorWhereTabTypesATab) {
+    Command(CM_NOTES);
+    Activate(TopLevelTitled(kNotesCaption));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool leaves;
+    } keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, true},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::Key_Tab, Qt::NoModifier, false},
+    };
+    for (const auto& k : keys) {
+        NotesBook().Editor().SetFocus();
+        SettleEvents();
+        ASSERT_EQ(QApplication::focusWidget(), NotesEditor());
+        const std::string before = NotesBook().Editor().GetText();
+        // With the text the window system gives these keys.
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QStringLiteral("\t"));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, QStringLiteral("\t"));
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        SettleEvents();
+        EXPECT_EQ(QApplication::focusWidget() != NotesEditor(), k.leaves) << k.key << " " << k.modifiers;
+        EXPECT_EQ(NotesBook().Editor().GetText() != before, !k.leaves) << k.key << " " << k.modifiers;
+    }
+    EXPECT_EQ(NotesBook().Editor().GetText().substr(0, 1), "\t");
+}
+
 TEST_F(Keys, CtrlWClosesEachCompanionAndLeavesTheDesktop) {
     const std::pair<int, const char*> companions[] = {
         {CM_CALENDAR, kCalendarCaption}, {CM_NOTES, kNotesCaption}, {CM_WORLD, kWorldCaption},
