@@ -191,6 +191,11 @@ Edit::Edit(Window* parent, int id, const std::string& text, int x, int y, int w,
 
 QWidget* Edit::CreateWidget(QWidget* parentWidget) {
     auto* w = new EditWidget(Handle(), parentWidget);
+    if (!multiLine_) {
+        // One line: no scroll bars to take the line's room.
+        w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     w->setPlainText(FromU32(WithLineFeeds(ToU32(initialText_))));
     shownText_ = DocumentText(*w->document());
     return w;
