@@ -194,8 +194,12 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
     Step(tempName, "create");
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(temp.c_str(), flags, 0600);
-    // A temporary file left by a write that was cut short is of no use to anyone.
-    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0600);
+    // A temporary file left by a write that was cut short is of no use to anyone; anything else
+    // by that name (a directory) stays, and is named in the reason.
+    if (fd < 0 && errno == EEXIST) {
+        if (::unlink(temp.c_str()) != 0) return Failure("cannot create", tempName, errno);
+        fd = ::open(temp.c_str(), flags, 0600);
+    }
     if (fd < 0) return failed("cannot create", errno);
     Fd file(fd);
     auto abandon = [&](std::string_view what) {

@@ -25,6 +25,7 @@
 #include "platform/dc.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_work_dir.h"
 #include "world/world_window.h"
 
 namespace {
@@ -652,6 +653,45 @@ TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {
     SettleEvents();
     EXPECT_EQ(ReadFileBytes("velds0.set"), set);
     EXPECT_EQ(ReadFileBytes("velds0.tnf"), tnf);
+}
+
+TEST(DesktopFiles, AFirstStartThatCannotMakeAFileSaysWhichAndWhyAndGoesOn) {
+    const struct {
+        const char* name;
+        void (*block)();
+        std::vector<std::string> says;
+    } cases[] = {
+        {"nothing in the way", [] {}, {}},
+        {"velds0.set.new is a directory", [] { std::filesystem::create_directory("velds0.set.new"); },
+         {"The settings file cannot be made: cannot create velds0.set.new: Is a directory."}},
+        {"velds0.tnf.new is a directory", [] { std::filesystem::create_directory("velds0.tnf.new"); },
+         {"The notes file cannot be made: cannot create velds0.tnf.new: Is a directory."}},
+        {"the disk is full", nullptr,
+         {"The settings file cannot be made: cannot write velds0.set: File too large.",
+          "The notes file cannot be made: cannot write velds0.tnf: File too large."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;
+        FakeServices services;
+        {
+            std::optional<testdir::FileSizeLimit> full;
+            if (c.block) c.block();
+            else full.emplace(100);
+            VelmoraApp app;
+            ASSERT_TRUE(app.Start());
+            full.reset();
+            SettleEvents();
+            std::vector<std::string> said;
+            for (const auto& box : services.boxes) {
+                EXPECT_EQ(box.flags, wl::MB_OK | wl::MB_ICONERROR);
+                EXPECT_NE(box.owner, nullptr);  // over the desktop, not alone on the screen
+                said.push_back(box.text.substr(0, box.text.find(" The desktop goes on without it.")));
+            }
+            EXPECT_EQ(said, c.says);
+        }
+        SettleEvents();
+    }
 }
 
 TEST(StartNotice, IsShownOnceOverTheDesktopWhenItIsUp) {
