@@ -128,7 +128,9 @@ bool WriteOrPutBack(int fd, std::int64_t offset, std::span<const std::uint8_t> b
     if (WriteAt(fd, offset, bytes.data(), bytes.size())) return true;
     const int error = errno;
     (void)WriteAt(fd, offset, before.data(), before.size());
-    if (offset + static_cast<std::int64_t>(bytes.size()) > length) (void)::ftruncate(fd, static_cast<off_t>(length));
+    // The cut is best effort too (a cast to void does not quiet the fortified declaration).
+    if (offset + static_cast<std::int64_t>(bytes.size()) > length && ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
+    }
     (void)SyncToDisk(fd);
     errno = error;
     return false;
