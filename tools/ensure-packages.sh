@@ -15,14 +15,15 @@ set -euo pipefail
 # window layer choose how the outline faces are hinted; zlib1g-dev lets it unpack the bitmap face files;
 # libpng-dev lets it read its own pictures without the toolkit's search through the image plug-ins.
 # The install test checks the installed files and the package with desktop-file-utils,
-# appstream, man-db and lintian, and reads the window class with xprop (x11-utils); dpkg-dev
-# and file let cpack find the package's dependencies.
+# appstream, man-db and lintian, and reads the window class with xprop (x11-utils). The package
+# is made from the program's build, so dpkg-dev and file, with which cpack finds the package's
+# dependencies, come with the build.
 # The start-up benchmark runs the program under openbox and watches its first paint through the
 # X damage extension.
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev zlib1g-dev libpng-dev libgtest-dev libical-dev
-       fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi)
+       fonts-liberation2 fonts-dejavu-core xfonts-base xfonts-75dpi dpkg-dev file)
 test_extra=(xvfb xauth xdotool openbox metacity dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland x11-xserver-utils
-            x11-utils desktop-file-utils appstream man-db groff-base lintian dpkg-dev file imagemagick)
+            x11-utils desktop-file-utils appstream man-db groff-base lintian imagemagick)
 # xrestop reads the X server's resources for our client in the soak.
 bench_extra=(xvfb xauth libbenchmark-dev openbox xdotool x11-utils libxcb-damage0-dev xrestop)
 # libFuzzer comes with clang's runtime libraries; the symbolizer names the lines of a finding.

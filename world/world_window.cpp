@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "shared/parameter_box.h"
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
 #include "shared/window_placement.h"
@@ -38,9 +39,6 @@ constexpr const char* kInfoText =
     "Set HOME to where you live and the screen will show approximate times throughout the world.  The plane and "
     "boat buttons are for amusement.  The cities button gives approximate locations of some of the worlds "
     "cities.  The Time Grid shows approximate time zones based on GMT.";
-
-constexpr const char* kNewFileText = "creating parameter file";
-constexpr const char* kNewFileCaption = "New parameter file will be created";
 
 constexpr const char* kTimerErrorText = " timer error. ";
 constexpr const char* kTimerErrorCaption = " Possible problem running the program";
@@ -495,7 +493,7 @@ void TWorldWin::EvLButtonUp(wl::Point p) {
             param::SetInt(r, param::kHomeY, home.y);
         },
         /*writeEvenIfShort=*/true);
-    if (!param::WholeRecordRead(status)) Info(this, kNewFileText, kNewFileCaption);
+    if (!param::WholeRecordRead(status)) ShowNewParameterFileBox(this);
     RedrawWorld();
     wl::ContentChanged(*this);
 }

@@ -8,6 +8,7 @@ captions and the clock by its time and date; buttons are pressed through their a
 
     screen_reader_test.py PROGRAM
 """
+import ctypes
 import os
 import re
 import subprocess
@@ -47,7 +48,9 @@ def outer(program):
         os.mkdir(run, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=run, XDG_DATA_HOME=os.path.join(top, "data"))
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        return subprocess.call(["xvfb-run", "-a", "-n", "176", "-s", "-screen 0 1024x768x24",
+        # The server does not reset when its last client leaves: the accessibility bus's brief
+        # look at the display would otherwise leave it resetting just as the program connects.
+        return subprocess.call(["xvfb-run", "-a", "-n", "176", "-s", "-screen 0 1024x768x24 -noreset",
                                 "dbus-run-session", "--", sys.executable, __file__, "--inner", program, top],
                                env=env, timeout=120)
 
@@ -76,9 +79,31 @@ def wait_for(what, find, seconds=10):
         time.sleep(0.1)
 
 
+def unreachable_display():
+    """Why the X server named by DISPLAY cannot be reached, or None when it can."""
+    name = os.environ.get("DISPLAY", "")
+    try:
+        xcb = ctypes.CDLL("libxcb.so.1")
+    except OSError as e:
+        return "libxcb cannot be loaded (%s)" % e
+    xcb.xcb_connect.restype = ctypes.c_void_p
+    xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+    xcb.xcb_connection_has_error.argtypes = [ctypes.c_void_p]
+    xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+    connection = xcb.xcb_connect(name.encode(), None)
+    error = xcb.xcb_connection_has_error(connection)
+    xcb.xcb_disconnect(connection)
+    return None if error == 0 else "the X server at DISPLAY=%r cannot be reached (xcb error %d)" % (name, error)
+
+
 def inner(program, top):
     import pyatspi
 
+    reason = unreachable_display()
+    if reason:
+        print("FAILED: the test cannot start:", reason)
+        print("0 passed, 1 failed")
+        return 1
     os.makedirs(os.path.join(top, "data"), exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     desk = subprocess.Popen([program], cwd=os.path.join(top, "data"), env=env)
@@ -93,6 +118,8 @@ def inner(program, top):
             print("FAILED:", what)
 
     def app():
+        if desk.poll() is not None:
+            raise AssertionError("the program ended with status %d before it was read" % desk.returncode)
         for a in pyatspi.Registry.getDesktop(0):
             if a is not None and a.name == "Velmora Software Desktop":
                 return a
@@ -148,14 +175,15 @@ def inner(program, top):
 
         press(named(desktop, "push button", "Close Down Velmora Software Desktop"))
         check(desk.wait(timeout=10) == 0, "the program closes down when its button is pressed")
-    except Exception as e:  # what could not be reached at all
+    except Exception as e:  # the check that could not go on counts as one more failed check
+        checks += 1
         failures.append(str(e))
         print("FAILED:", e)
     finally:
         if desk.poll() is None:
             desk.kill()
             desk.wait()
-    print("%d passed, %d failed" % (checks - len([f for f in failures]), len(failures)))
+    print("%d passed, %d failed" % (checks - len(failures), len(failures)))
     return 1 if failures else 0
 
 
