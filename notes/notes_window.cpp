@@ -94,7 +94,7 @@ void Show(DayMonthYear d) {
 
 }  // namespace
 
-TEditWindow::TEditWindow(wl::Window* parent) : TBaseEditWindow(parent), editor_(new TNOTESEdit(this)) {}
+TEditWindow::TEditWindow(wl::Window* parent) : TBaseEditWindow(parent), editor_(new TNOTESEdit(this, *this)) {}
 
 TEditWindow::~TEditWindow() = default;
 

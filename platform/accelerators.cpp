@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "platform/accessibility.h"
 #include "platform/frame.h"
 
 namespace wl {
@@ -91,6 +92,8 @@ void WatchKeys() {
     static KeyWatcher* watcher = [] {
         auto* w = new KeyWatcher;
         qApp->installEventFilter(w);
+        // Readers are told a bar button's key.
+        SetCommandKeys(KeyForCommand);
         return w;
     }();
     (void)watcher;

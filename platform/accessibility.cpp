@@ -13,10 +13,12 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/accelerators.h"
 
 namespace wl {
 namespace {
+
+// Set once the program has keys for commands.
+std::string (*commandKeys)(const QWidget* widget, int command) = nullptr;
 
 const char* const kRoleProperty = "wlAccessibleRole";
 
@@ -48,7 +50,7 @@ public:
     QStringList keyBindingsForAction(const QString& name) const override {
         const QVariant command = widget()->property("wlCommand");
         if (name != pressAction() || !command.isValid()) return QAccessibleWidget::keyBindingsForAction(name);
-        const std::string key = KeyForCommand(widget(), command.toInt());
+        const std::string key = commandKeys ? commandKeys(widget(), command.toInt()) : std::string();
         return key.empty() ? QStringList() : QStringList(QString::fromStdString(key));
     }
 
@@ -95,6 +97,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+void SetCommandKeys(std::string (*keyFor)(const QWidget* widget, int command)) { commandKeys = keyFor; }
 
 void SetAccessibleRole(QWidget* widget, AccessibleRole role) {
     static const bool installed = [] {

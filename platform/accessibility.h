@@ -24,6 +24,10 @@ enum class AccessibleRole {
 // accessible name asks).
 void SetAccessibleRole(QWidget* widget, AccessibleRole role);
 
+// Where a button's key comes from: the key that runs `command` in the window `widget` lies in,
+// as a user reads it, or nothing (one source for the program: the layer's keys install theirs).
+void SetCommandKeys(std::string (*keyFor)(const QWidget* widget, int command));
+
 // Tells assistive technologies that the widget's name changed, when any are listening.
 void AccessibleNameChanged(QWidget* widget);
 

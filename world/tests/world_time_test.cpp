@@ -135,7 +135,7 @@ TEST(WorldLayout, LabelsAtTheMapsLeftEdgeAreDrawnOnlyClearOfIt) {
         {15, 0, 25, true}, {15, 3, 24, true}, {15, 5, 23, true}, {15, 8, 22, false},
     };
     for (const auto& c : cases) {
-        const HourLabel& label = ComputeWorldLayout(c.homeX, {10, c.minute, 1, 1, 1998}).labels[0];
+        const HourLabel label = ComputeWorldLayout(c.homeX, {10, c.minute, 1, 1, 1998}).labels[0];
         EXPECT_EQ(label.x, c.x) << c.homeX << " at 10:" << c.minute;
         EXPECT_EQ(label.drawn, c.drawn) << c.homeX << " at 10:" << c.minute;
     }
