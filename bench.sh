@@ -7,9 +7,17 @@
 #   ./bench.sh soak [MINUTES]   instead runs the soak (bench/soak.cpp): every window open and
 # every timer 100 times faster, for MINUTES (default 14.4, a day of the suite's life), on a
 # private X server, twice at once: as built, and under the sanitizers with a small quarantine.
+#   ./bench.sh pair BUILD_BEFORE [ROUNDS]   instead runs this tree's build and BUILD_BEFORE (the
+# build directory of another tree) at the same time, with the plane and the boat moving, against
+# the moving floor, the order swapped every round (bench/moving_pair.sh; default 6 rounds).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/tools/ensure-packages.sh" bench
+if [[ ${1:-} == pair ]]; then
+  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$top/build" --target velmora-desktop ticking_floor
+  exec "$top/bench/moving_pair.sh" "${2:?usage: bench.sh pair BUILD_BEFORE [ROUNDS]}" "$top/build" "${3:-6}"
+fi
 if [[ ${1:-} == soak ]]; then
   minutes=${2:-14.4}
   cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

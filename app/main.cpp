@@ -65,13 +65,16 @@ int main(int argc, char** argv) {
     VelmoraApp app;
     // A user who starts it from a menu sees no standard error.
     if (waylandOnly) app.SetStartNotice(kWaylandOnly, kWaylandOnlyCaption);
+    wl::InstanceLock lock(kInstanceLockPrefix);
+    // A copy whose window shows is answered before the data directory is looked at: a refused
+    // start makes nothing.
+    if (running.Result() && !SingleInstanceGuard(lock, &running)) return 0;
     // Every file lives in the data directory, whatever directory the program was started in.
     if (const cli::DataDirResult data = cli::EnterDataDirectory(options.dataDir); !data.ok) {
         const int rc = cli::ShowDataDirFailure(data);
         wl::SetServices(nullptr);
         return rc;
     }
-    wl::InstanceLock lock(kInstanceLockPrefix);
     if (!SingleInstanceGuard(lock, &running)) return 0;
     const int rc = app.Run();
     wl::SetServices(nullptr);

@@ -13,10 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "shared/parameter_file.h"
-#include "shared/program_values.h"
-#include "shared/velmora_frames.h"
 #include "puzzle/puzzle_commands.h"
-#include "puzzle/puzzle_window.h"
+#include "puzzle/tests/puzzle_driver.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -27,37 +25,18 @@ public:
     OpenPuzzle() {
         param::Record record;
         param::CreateAtStartup(record);
-        puzzle_ = new TPuzzleWin(nullptr);
-        frame_ = std::make_unique<VelmoraFrame>(nullptr, kPuzzleCaption, puzzle_);
-        auto* bar = new VelmoraControlBarV(frame_.get(), wl::ControlBar::Direction::Vertical, NewGadgetFont());
-        InsertBarItems(*bar, kPuzzleBar);
-        frame_->Insert(*bar, wl::DecoratedFrame::Location::Left);
-        frame_->ModifyStyle(wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME, wl::WS_VISIBLE);
-        frame_->SetInitialPlacement(75, 45, 507, 461);
-        frame_->Create();
-        SettleEvents();
-        puzzle_->UpdateWindow();
-        SettleEvents();
+        open_ = puzzletest::OpenFramed();
     }
     ~OpenPuzzle() {
-        frame_.reset();
+        open_.frame.reset();
         SettleEvents();
     }
-    TPuzzleWin& Puzzle() { return *puzzle_; }
-    void Command(int id) {
-        frame_->RouteCommand(id);
-        SettleEvents();
-    }
-    void Mouse(wl::Msg kind, int x, int y) {
-        wl::Message m;
-        m.kind = kind;
-        m.point = {x, y};
-        puzzle_->Dispatch(m);
-    }
+    TPuzzleWin& Puzzle() { return *open_.puzzle; }
+    void Command(int id) { puzzletest::Command(open_, id); }
+    void Mouse(wl::Msg kind, int x, int y) { puzzletest::Mouse(*open_.puzzle, kind, x, y); }
 
 private:
-    TPuzzleWin* puzzle_;
-    std::unique_ptr<VelmoraFrame> frame_;
+    puzzletest::FramedPuzzle open_;
 };
 
 void BM_PuzzleDrawBoard(benchmark::State& state) {

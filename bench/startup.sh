@@ -36,10 +36,13 @@ sleep 1
 mkdir "$work/data"
 echo "== start-up: fork to a viewable window, and to its first paint (openbox on Xvfb)"
 for clients in 0 20; do
-  "$timer" --rounds "$rounds" --clients "$clients" --cwd "$work/data" -- "$floor" -- "$desktop" --data-dir "$work/data"
+  "$timer" --rounds "$rounds" --clients "$clients" --cwd "$work/data" -- "$floor" -- "$desktop" --data-dir "$work/data" ||
+    echo "start-up with $clients other windows: not measured, startup_timer ended with status $?"
 done
 
 # ---- CPU and memory of the running program, everything open ----------------------------------
+# Every figure is printed at the end, or a line saying why it could not be measured; a step that
+# fails leaves the figures after it unmeasured instead of ending the script.
 seconds=${CPU_SECONDS:-60}
 # Run time of every thread of a process, in nanoseconds.
 cputime() {
@@ -47,65 +50,114 @@ cputime() {
   for f in /proc/"$1"/task/*/schedstat; do read -r t _ <"$f" 2>/dev/null && s=$((s + t)); done
   echo "$s"
 }
-# Percent of one core the process used over $seconds.
+alive() { kill -0 "$1" 2>/dev/null; }
+# Percent of one core the process used over $seconds; fails when it did not live through them.
 cpu_percent() {
   local a b
+  alive "$1" || return 1
   a=$(cputime "$1"); sleep "$seconds"; b=$(cputime "$1")
+  alive "$1" || return 1
   awk -v d=$((b - a)) -v s="$seconds" 'BEGIN { printf "%.3f", d / (s * 1e9) * 100 }'
 }
-rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
-window_of() { xdotool search --sync --limit 1 --name "^$1\$" 2>/dev/null | head -1; }
-client_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status 2>/dev/null | grep . ; }
+# The id of the window titled $1, waiting up to 30 s for it. A search that finds nothing yet, or
+# fails while windows come and go, is tried again.
+window_of() {
+  local id _
+  for _ in $(seq 300); do
+    id=$(xdotool search --limit 1 --name "^$1\$" 2>/dev/null | head -1) || true
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+client_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { if (x != "") print x, y }'; }
 # A click at client position (x, y) of the window titled $1.
 click() {
   local id xy
-  id=$(window_of "$1")
+  id=$(window_of "$1") || return 1
   read -r -a xy <<<"$(client_origin "$id")"
+  (( ${#xy[@]} == 2 )) || return 1
   xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
   xdotool mousemove $((xy[0] + $2)) $((xy[1] + $3)) click 1 mousemove 0 0
 }
+# Figures by name; what could not be measured, by name, with the reason.
+declare -A figure=() missing=()
+unmeasured() {  # reason name...
+  local reason=$1 name
+  shift
+  for name; do [[ -n ${figure[$name]:-} || -n ${missing[$name]:-} ]] || missing[$name]=$reason; done
+}
+measure() {  # name command...: the command's output is the figure
+  local name=$1 out
+  shift
+  if out=$("$@") && [[ -n $out ]]; then figure[$name]=$out; else missing[$name]="it could not be read"; fi
+}
 
+# The bare Qt window: its memory and idle CPU.
 "$floor" >/dev/null 2>&1 &
 floor_pid=$!
 pids+=("$floor_pid")
-window_of Floor >/dev/null
-sleep 2
-floor_rss=$(rss_kb "$floor_pid")
-floor_cpu=$(cpu_percent "$floor_pid")
-kill "$floor_pid"
+if window_of Floor >/dev/null; then
+  sleep 2
+  measure floor_rss rss_kb "$floor_pid"
+  measure floor_cpu cpu_percent "$floor_pid"
+fi
+unmeasured "the bare window did not show in 30 s, or ended" floor_rss floor_cpu
+kill "$floor_pid" 2>/dev/null || true
 
 # What moving a cell every 20 ms costs a bare Qt window: the floor of the moving figure.
 "$ticking_floor" >/dev/null 2>&1 &
 ticking_pid=$!
 pids+=("$ticking_pid")
-window_of "Ticking floor" >/dev/null
-sleep 2
-ticking_cpu=$(cpu_percent "$ticking_pid")
-kill "$ticking_pid"
+if window_of "Ticking floor" >/dev/null; then
+  sleep 2
+  measure ticking_cpu cpu_percent "$ticking_pid"
+fi
+unmeasured "the ticking window did not show in 30 s, or ended" ticking_cpu
+kill "$ticking_pid" 2>/dev/null || true
 
 (cd "$work/data" && exec "$desktop" --data-dir "$work/data") >/dev/null 2>&1 &
 desktop_pid=$!
 pids+=("$desktop_pid")
-window_of "VELMORA SOFTWARE - Desktop" >/dev/null
-sleep 1
 # Where the desktop's tile button (58) and the world view's plane (251) and boat (25) start
 # buttons lie in their bars.
-click "VELMORA SOFTWARE - Desktop" 368 17
-window_of "World Time View" >/dev/null
-sleep 3
-all_rss=$(rss_kb "$desktop_pid")
-still_cpu=$(cpu_percent "$desktop_pid")
-click "World Time View" 58 15
-click "World Time View" 281 15
-sleep 1
-moving_cpu=$(cpu_percent "$desktop_pid")
-moving_rss=$(rss_kb "$desktop_pid")
-kill "$desktop_pid"
+if ! window_of "VELMORA SOFTWARE - Desktop" >/dev/null; then
+  unmeasured "the desktop did not show in 30 s" all_rss still_cpu moving_cpu moving_rss
+elif ! { sleep 1; click "VELMORA SOFTWARE - Desktop" 368 17 && window_of "World Time View" >/dev/null; }; then
+  unmeasured "the tile button opened no world view in 30 s" all_rss still_cpu moving_cpu moving_rss
+else
+  sleep 3
+  measure all_rss rss_kb "$desktop_pid"
+  measure still_cpu cpu_percent "$desktop_pid"
+  if click "World Time View" 58 15 && click "World Time View" 281 15; then
+    sleep 1
+    measure moving_cpu cpu_percent "$desktop_pid"
+    measure moving_rss rss_kb "$desktop_pid"
+  fi
+  unmeasured "the world view's plane and boat buttons could not be clicked, or the desktop ended" \
+    all_rss still_cpu moving_cpu moving_rss
+fi
+kill "$desktop_pid" 2>/dev/null || true
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "no ratio, the floor is 0" }'; }
+# One line a figure: the figure, or why it is missing.
+report() {  # label name unit [floor-name floor-label]
+  local label=$1 name=$2 unit=$3 floor=${4:-} against=${5:-}
+  if [[ -z ${figure[$name]:-} ]]; then
+    printf '%-38s not measured: %s\n' "$label" "${missing[$name]:-it was not reached}"
+  elif [[ -n $floor && -n ${figure[$floor]:-} ]]; then
+    printf '%-38s %s %s (%s %s)\n' "$label" "${figure[$name]}" "$unit" "$(ratio "${figure[$name]}" "${figure[$floor]}")" "$against"
+  else
+    printf '%-38s %s %s\n' "$label" "${figure[$name]}" "$unit"
+  fi
+}
 echo "== CPU over ${seconds} s and memory, every window open (openbox on Xvfb)"
-printf 'floor (bare Qt window)        CPU %s %% of a core   RSS %s kB\n' "$floor_cpu" "$floor_rss"
-printf 'desktop, nothing moving       CPU %s %% of a core   RSS %s kB (%.2fx the floor)\n' "$still_cpu" "$all_rss" \
-  "$(awk -v a="$all_rss" -v b="$floor_rss" 'BEGIN { print a / b }')"
-printf 'floor moving a cell every 20 ms CPU %s %% of a core\n' "$ticking_cpu"
-printf 'desktop, plane and boat moving CPU %s %% of a core   RSS %s kB (%.2fx the moving floor)\n' "$moving_cpu" \
-  "$moving_rss" "$(awk -v a="$moving_cpu" -v b="$ticking_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')"
+report "floor (bare Qt window), CPU" floor_cpu "% of a core"
+report "floor (bare Qt window), RSS" floor_rss kB
+report "desktop, nothing moving, CPU" still_cpu "% of a core"
+report "desktop, every window open, RSS" all_rss kB floor_rss "the floor"
+report "floor moving a cell every 20 ms, CPU" ticking_cpu "% of a core"
+report "desktop, plane and boat moving, CPU" moving_cpu "% of a core" ticking_cpu "the moving floor"
+report "desktop, plane and boat moving, RSS" moving_rss kB
+(( ${#missing[@]} == 0 ))

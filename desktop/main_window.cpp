@@ -30,6 +30,7 @@ constexpr wl::Size kShrunkSize{560, 60};
 constexpr wl::Size kNormalSize{640, 480};
 // Posted to the desktop by its first paint.
 constexpr int kPrepareCompanionText = 1;
+constexpr int kTellFilesNotMade = 2;
 
 // The panel's three lines, each 18 pixels below the one before.
 struct PanelLine {
@@ -96,6 +97,7 @@ const wl::ResponseTableBase* TMainWin::Responses() const {
         wl::OnCommand(CM_HELP, &TMainWin::CmHelp),
         wl::OnTimer(&TMainWin::EvTimer),
         wl::OnMessage(wl::Msg::User, &TMainWin::EvPrepareCompanionText, kPrepareCompanionText),
+        wl::OnMessage(wl::Msg::User, &TMainWin::EvTellFilesNotMade, kTellFilesNotMade),
     });
     return &table;
 }
@@ -109,7 +111,10 @@ void TMainWin::SetupWindow() {
     // Its paint draws the whole window from the picture, and nothing draws on it elsewhere.
     SetPaintedAgainWhenNeeded();
     StartDrawingPicture();
-    param::CreateAtStartup(record_);
+    notMade_.clear();
+    if (!param::CreateAtStartup(record_) && !param::LastFailure().empty()) {
+        notMade_.push_back("The settings file cannot be made: " + param::LastFailure() + ".");
+    }
     p.introShowing = 0;
     p.tileFlag = 0;
     KeepTickAfterFullSecond();
@@ -119,7 +124,16 @@ void TMainWin::SetupWindow() {
     p.handOff.marker = 0;
     int day, month, year;
     CurrentDate(day, month, year);
-    CreateSampleNotes(day, month, year);
+    if (std::string failure; !CreateSampleNotes(day, month, year, &failure) && !failure.empty()) {
+        notMade_.push_back("The notes file cannot be made: " + failure + ".");
+    }
+    // Said once the loop runs, over the desktop; it goes on as when a file cannot be read.
+    if (!notMade_.empty()) {
+        wl::Message m;
+        m.kind = wl::Msg::User;
+        m.id = kTellFilesNotMade;
+        wl::PostMessage(Handle(), m);
+    }
     // The desktop's own frame holds it: no need to ask the display for a window of that title.
     QWidget* frame = Widget() ? Widget()->window() : nullptr;
     const bool own = frame && frame->windowTitle() == QLatin1String(kDesktopCaption);
@@ -183,6 +197,12 @@ void TMainWin::EvPrepareCompanionText(const wl::Message&) {
     for (char c = ' '; c <= '~'; ++c) text += c;
     wl::PrepareText(fonts, text);
     TWorldWin::PrepareOutOfSight();
+}
+
+void TMainWin::EvTellFilesNotMade(const wl::Message&) {
+    for (const std::string& text : std::exchange(notMade_, {})) {
+        wl::Sys().MessageBox(this, text + " The desktop goes on without it.", kDesktopCaption, wl::MB_OK | wl::MB_ICONERROR);
+    }
 }
 
 bool TMainWin::CanClose() {

@@ -4,7 +4,9 @@
 // main frame to its bar, and ticks the clock and the world view from its timers.
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "shared/base_main.h"
 #include "shared/parameter_file.h"
@@ -51,12 +53,14 @@ private:
     void KeepShrunkFrameHeight();
     void KeepTickAfterFullSecond();
     void EvPrepareCompanionText(const wl::Message&);
+    void EvTellFilesNotMade(const wl::Message&);
 
     param::Record record_{};
     std::unique_ptr<wl::Bitmap> picture_;  // drawn while the frame is mapped, until first used
     bool showsPicture_ = false;
     unsigned char tooltipFlag_ = 1;
     bool painted_ = false;
+    std::vector<std::string> notMade_;  // why a file the start makes could not be made
     bool tickRealigned_ = false;  // the clock's timer runs a shorter first period to the second
     std::thread pictureDrawing_;
 };

@@ -37,6 +37,18 @@ const char* FlagText(std::int32_t flag) {
     }
 }
 
+// The text cut, with an ellipsis, to what fits in `width` pixels.
+std::string Fitted(const wl::DC& dc, std::string text, int width) {
+    if (dc.GetTextExtent(text).cx <= width) return text;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    while (!text.empty() && dc.GetTextExtent(text + ellipsis).cx > width) {
+        // One character off the end: its continuation bytes, then its first byte.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+    }
+    return text + ellipsis;
+}
+
 }  // namespace
 
 std::string FoundLine(const note::SearchHit& hit) {
@@ -94,7 +106,7 @@ void TFindWindow::Paint(wl::DC& dc, bool, const wl::Rect&) {
         const bool chosen = top_ + row == chosen_;
         if (chosen) dc.FillRect({0, y, kSize.cx, y + kRowHeight}, wl::Brush{kChosenGround});
         dc.SetTextColor(chosen ? kChosenText : kText);
-        dc.TextOut(kWordLine.left, y + 1, lines[row]);
+        dc.TextOut(kWordLine.left, y + 1, Fitted(dc, lines[row], kSize.cx - 2 * kWordLine.left));
     }
     if (previous) dc.SelectFont(previous);
 }

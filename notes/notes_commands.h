@@ -31,6 +31,12 @@ inline constexpr wl::Accelerator kNotesKeys[] = {
         {"Ctrl+Shift+PgUp", CM_BACK_MONTH},
         {"Ctrl+Shift+PgDown", CM_FORWARD_MONTH},
         {"Ctrl+W", CM_NOTES_CLOSE},
+        // The flags in the bar's order, and the bar's removal with its question.
+        {"Ctrl+1", CM_FLAG_RED},
+        {"Ctrl+2", CM_FLAG_BLUE},
+        {"Ctrl+3", CM_FLAG_GREEN},
+        {"Ctrl+4", CM_FLAG_PURPLE},
+        {"Ctrl+Del", CM_REMOVE_NOTE},
 };
 
 // The notes window's own message (wl::Msg::User): a day handed over by the calendar is waiting.

@@ -3,18 +3,17 @@
 #include "shared/program_values.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_file.h"
-#include "notes/notes_window.h"
 #include "platform/services.h"
 #include "support/cp1252.h"
 
-TNOTESEdit::TNOTESEdit(TEditWindow* parent)
-    : wl::Edit(parent, kNotesEditId, "", 10, 10, 280, 200, kTextLimit, true), window_(parent) {
+TNOTESEdit::TNOTESEdit(wl::Window* parent, NotesEditHost& host)
+    : wl::Edit(parent, kNotesEditId, "", 10, 10, 280, 200, kTextLimit, true), host_(host) {
     // The note is stored as single-byte Windows-1252 text: the editor takes only what that
     // character set can hold, as a single-byte edit control would.
     SetCharFilter(
         [this](char32_t c) {
             if (IsCp1252Representable(c)) return true;
-            window_->SayRefused();
+            host_.SayRefused();
             return false;
         },
         U'?');
@@ -42,7 +41,7 @@ bool TNOTESEdit::Save() {
     const NotesIoResult result = SaveDayNote(bytes, record_);
     if (!result.ok) {
         // Nothing was stored: say so and leave the typed text and the chosen flag as they are.
-        wl::Sys().MessageBox(window_, "This day's note could not be saved: " + result.reason + ".",
+        wl::Sys().MessageBox(Parent(), "This day's note could not be saved: " + result.reason + ".",
                              kNotesErrorCaption, wl::MB_OK | wl::MB_ICONERROR);
         return false;
     }
@@ -50,10 +49,10 @@ bool TNOTESEdit::Save() {
         // The editor holds what was stored: it stays as it is, caret and scrolling included.
         shownBytes_ = bytes;
         MarkUnmodified();
-        window_->ShowStoredDay(false);
+        host_.ShowStoredDay(false);
     } else {
-        window_->ShowStoredDay();
+        host_.ShowStoredDay(true);
     }
-    window_->TellCalendar();
+    host_.TellCalendar();
     return true;
 }

@@ -7,11 +7,29 @@
 #include "shared/parameter_file.h"
 #include "platform/edit.h"
 
-class TEditWindow;
+// The caption of the notes book's error boxes. It is not the window's own: windows are found by
+// their exact captions, and a box must never be taken for the window.
+inline constexpr const char* kNotesErrorCaption = "Notes File Error";
+
+// What the editor tells the notes window it sits in.
+class NotesEditHost {
+public:
+    // A character the note cannot hold was refused.
+    virtual void SayRefused() = 0;
+    // After a save: the stored note and flag shown, into the editor too unless `intoEditor` is
+    // false (the editor holds the stored text already).
+    virtual void ShowStoredDay(bool intoEditor) = 0;
+    // After a save: an open calendar shows the new flags.
+    virtual void TellCalendar() = 0;
+
+protected:
+    ~NotesEditHost() = default;
+};
 
 class TNOTESEdit : public wl::Edit {
 public:
-    explicit TNOTESEdit(TEditWindow* parent);
+    // `parent` is the window the editor sits in and `host` that window's answers to it.
+    TNOTESEdit(wl::Window* parent, NotesEditHost& host);
     const wl::ResponseTableBase* Responses() const override;
 
     // The most characters the editor takes, a line break counting two: the edit control's
@@ -34,7 +52,7 @@ private:
     void CmCopy() { Copy(); }
     void CmPaste() { Paste(); }
 
-    TEditWindow* window_;
+    NotesEditHost& host_;
     param::Record record_{};
     std::string shownBytes_;
 };

@@ -288,11 +288,15 @@ static_assert(kSampleText.size() == 152);
 
 }  // namespace
 
-bool CreateSampleNotes(int day, int month, int year) {
+bool CreateSampleNotes(int day, int month, int year, std::string* failure) {
     // Anything by that name, even an empty file, is left alone; only a missing one (or a link
     // that points to nothing yet) is made.
     struct stat st {};
-    if (::stat(note::kFileName, &st) == 0 || errno != ENOENT) return false;
+    if (::stat(note::kFileName, &st) == 0) return false;
+    if (errno != ENOENT) {
+        if (failure) *failure = fileio::Failure("cannot open", note::kFileName, errno);
+        return false;
+    }
 
     std::vector<std::uint8_t> file;
     file.reserve(note::kSampleNoteCount * kRecordSize);
@@ -322,5 +326,7 @@ bool CreateSampleNotes(int day, int month, int year) {
         add();
     }
     // Renamed into place whole: a crash or a full disk leaves no file, never a part of the samples.
-    return fileio::WriteNewFile(note::kFileName, file, note::kFileName).empty();
+    std::string written = fileio::WriteNewFile(note::kFileName, file, note::kFileName);
+    if (failure) *failure = written;
+    return written.empty();
 }

@@ -179,8 +179,9 @@ private:
 // First start: when velds0.tnf does not exist, creates it with the 21 sample notes starting
 // on the given day (today, from the caller), written to velds0.tnf.new beside it, synced and
 // renamed into place, so it holds all of them or does not exist. An existing file, even an
-// empty one, is left alone. Returns true when the samples were written.
-bool CreateSampleNotes(int day, int month, int year);
+// empty one, is left alone. Returns true when the samples were written; when they were due but
+// could not be, `failure` (if given) says why in the system's words.
+bool CreateSampleNotes(int day, int month, int year, std::string* failure = nullptr);
 
 // For tests: called before each step of the file switch in DeleteDayNote with the step's
 // name ("remove velds.tmp", "keep velds.tmp", "rename velds.wrk"); returning false makes that

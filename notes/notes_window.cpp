@@ -11,6 +11,7 @@
 #include "notes/notes_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
+#include "platform/accessibility.h"
 #include "platform/dc.h"
 #include "platform/services.h"
 #include "support/date.h"
@@ -92,7 +93,7 @@ void Show(DayMonthYear d) {
 
 }  // namespace
 
-TEditWindow::TEditWindow(wl::Window* parent) : TBaseEditWindow(parent), editor_(new TNOTESEdit(this)) {}
+TEditWindow::TEditWindow(wl::Window* parent) : TBaseEditWindow(parent), editor_(new TNOTESEdit(this, *this)) {}
 
 TEditWindow::~TEditWindow() = default;
 
@@ -136,6 +137,9 @@ void TEditWindow::SetupWindow() {
     Notes().defaultFlagSet = 0;
     for (int i = 0; i < 4; ++i) flags_[i] = std::make_unique<wl::Bitmap>(wl::Bitmap::FromResource(kFirstFlagBitmap + i));
     showsRefused_ = false;
+    // Left of the flag, so that the flag drawn at once is never under it.
+    infoLabel_ = wl::NewAccessibleLabel(Widget(), kInfoBox.left + 1, kInfoBox.top + 1, kFlagAt.x - kInfoBox.left - 2,
+                                        kInfoBox.Height() - 2);
     ShowStoredDay();
     TooltipStep(tooltipFlag_);
 }
@@ -164,7 +168,22 @@ void TEditWindow::ShowStoredDay(bool intoEditor) {
         if (intoEditor) editor_->ShowNote("");
     }
     editor_->SetAccessibleName("Note for " + LongDate(n.day, n.month, n.year));
+    TellInfoBox();
     Invalidate(false);
+}
+
+void TEditWindow::TellInfoBox() {
+    static constexpr const char* kFlagNames[] = {"red", "blue", "green", "purple"};
+    const NotesState& n = Notes();
+    std::string text;
+    if (showsRefused_) {
+        for (const char* line : kRefusedLines) text += std::string(text.empty() ? "" : " ") + line;
+    } else {
+        text = std::string(kNotesFor) + " " + LongDate(n.day, n.month, n.year);
+        if (n.flagColour >= 1 && n.flagColour <= 4) text += std::string(", ") + kFlagNames[n.flagColour - 1] + " flag";
+        if (n.defaultFlagSet == 1) text += std::string(", ") + kDefaultFlag;
+    }
+    wl::SetAccessibleText(infoLabel_, text);
 }
 
 bool TEditWindow::SettleUnsaved() {
@@ -189,6 +208,7 @@ void TEditWindow::SayRefused() {
     if (!IsCreated()) return;
     showsRefused_ = true;
     SetTimer(kRefusedTimer, kRefusedMs);
+    TellInfoBox();
     Invalidate(false);
 }
 
@@ -196,6 +216,7 @@ void TEditWindow::EvTimer(int timerId) {
     if (timerId != kRefusedTimer) return;
     KillTimer(kRefusedTimer);
     showsRefused_ = false;
+    TellInfoBox();
     Invalidate(false);
 }
 
@@ -240,6 +261,7 @@ void TEditWindow::ChooseFlag(int colour) {
     // Only the next save stores the colour; a paint before it puts back the stored one.
     Notes().flagColour = colour;
     DrawFlag();
+    TellInfoBox();
 }
 
 void TEditWindow::CmBackDay() { GoToDay(PreviousDayOf(Shown())); }
@@ -248,6 +270,13 @@ void TEditWindow::CmBackMonth() { GoToDay(PreviousMonth(Shown())); }
 void TEditWindow::CmForwardMonth() { GoToDay(NextMonth(Shown())); }
 
 void TEditWindow::CmRemove() {
+    // A note removed is gone for good, and Ctrl+Delete lies where editors delete a word: a day
+    // that has one asks first.
+    const NotesState& n = Notes();
+    if (n.found == 1) {
+        const std::string question = "Remove the note and flag for " + LongDate(n.day, n.month, n.year) + "?";
+        if (wl::Sys().MessageBox(this, question, kNotesCaption, wl::MB_YESNO | wl::MB_ICONQUESTION) != wl::IDYES) return;
+    }
     const NotesIoResult result = DeleteDayNote(record_);
     if (!result.ok) {
         // The files were left as they were, so the note stays where the user sees it.
@@ -285,6 +314,7 @@ void TEditWindow::EvTakeHandOff(const wl::Message&) {
 }
 
 void TEditWindow::ReleaseObjects() {
+    infoLabel_ = nullptr;
     for (auto& f : flags_) f.reset();
     font_.reset();
     refusedFont_.reset();

@@ -7,14 +7,11 @@
 
 #include "shared/parameter_file.h"
 #include "notes/day_paging.h"
+#include "notes/notes_edit.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
-class TNOTESEdit;
-
-// The caption of the notes book's error boxes. It is not the window's own: windows are found by
-// their exact captions, and a box must never be taken for the window.
-inline constexpr const char* kNotesErrorCaption = "Notes File Error";
+class QWidget;
 
 class TBaseEditWindow : public wl::Window {
 public:
@@ -22,7 +19,7 @@ public:
     const char* GetClassName() const override { return "Velmora_A"; }
 };
 
-class TEditWindow : public TBaseEditWindow {
+class TEditWindow : public TBaseEditWindow, public NotesEditHost {
 public:
     explicit TEditWindow(wl::Window* parent);
     ~TEditWindow() override;
@@ -43,11 +40,11 @@ public:
     bool SettleUnsaved();
     // Puts the shown day's stored note and flag into the editor and the info box; the editor is
     // left alone when it holds the stored text already (after a save of all it held).
-    void ShowStoredDay(bool intoEditor = true);
+    void ShowStoredDay(bool intoEditor = true) override;
     // A character the note cannot hold was refused: the info box says so for a while.
-    void SayRefused();
+    void SayRefused() override;
     // After a save or a removal: an open calendar shows the new flags.
-    void TellCalendar();
+    void TellCalendar() override;
     // Copies the flag of the shown colour to its place in the info box (nothing for others).
     void DrawFlag();
     void DrawFlagOn(wl::DC& dc);
@@ -71,6 +68,8 @@ private:
     void EvTimer(int timerId);
 
     void ChooseFlag(int colour);
+    // What the info box shows, for screen readers.
+    void TellInfoBox();
     void ReleaseObjects();
 
     TNOTESEdit* editor_;
@@ -78,6 +77,7 @@ private:
     std::unique_ptr<wl::Font> font_;
     std::unique_ptr<wl::Font> refusedFont_;
     bool showsRefused_ = false;
+    QWidget* infoLabel_ = nullptr;  // goes with the window's widget
     param::Record record_{};
     unsigned char tooltipFlag_ = 0;
 };

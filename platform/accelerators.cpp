@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "platform/accessibility.h"
 #include "platform/frame.h"
 
 namespace wl {
@@ -91,6 +92,8 @@ void WatchKeys() {
     static KeyWatcher* watcher = [] {
         auto* w = new KeyWatcher;
         qApp->installEventFilter(w);
+        // Readers are told a bar button's key.
+        SetCommandKeys(KeyForCommand);
         return w;
     }();
     (void)watcher;
@@ -111,6 +114,22 @@ void SetProgramAccelerators(const FrameWindow& frame, std::span<const Accelerato
     Tables& t = TheTables();
     t.programFrame = frame.Handle();
     t.program = Parse(keys);
+}
+
+std::string KeyForCommand(const QWidget* widget, int command) {
+    const FrameWindow* frame = FrameOf(const_cast<QWidget*>(widget));
+    if (!frame || command == 0) return {};
+    const Tables& t = TheTables();
+    auto named = [](int combined) {
+        return QKeySequence(QKeyCombination::fromCombined(combined)).toString(QKeySequence::NativeText).toStdString();
+    };
+    if (auto it = t.frames.find(frame->Handle()); it != t.frames.end())
+        for (const Key& k : it->second)
+            if (k.command == command) return named(k.combined);
+    if (frame->Handle() == t.programFrame)
+        for (const Key& k : t.program)
+            if (k.command == command) return named(k.combined);
+    return {};
 }
 
 const FrameWindow* KeyFrame() { return pressedIn; }

@@ -6,6 +6,9 @@
 // run their command in the frame they were given for; a frame's own key comes first.
 
 #include <span>
+#include <string>
+
+class QWidget;
 
 namespace wl {
 
@@ -23,6 +26,10 @@ struct Accelerator {
 void SetAccelerators(const FrameWindow& frame, std::span<const Accelerator> keys);
 // Keys of the whole program whose commands run in `frame`, in place of any given before.
 void SetProgramAccelerators(const FrameWindow& frame, std::span<const Accelerator> keys);
+
+// The key that runs `command` in the frame `widget` lies in, as a user reads it ("Ctrl+PgUp"),
+// or an empty text when none does: what a screen reader says with a button.
+std::string KeyForCommand(const QWidget* widget, int command);
 // While a key's command runs, the frame the key was pressed in; else none.
 const FrameWindow* KeyFrame();
 

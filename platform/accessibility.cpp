@@ -1,17 +1,24 @@
 #include "platform/accessibility.h"
 
+#include <string>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
+
 namespace wl {
 namespace {
+
+// Set once the program has keys for commands.
+std::string (*commandKeys)(const QWidget* widget, int command) = nullptr;
 
 const char* const kRoleProperty = "wlAccessibleRole";
 
@@ -37,6 +44,14 @@ public:
         const bool button = role_ == AccessibleRole::PushButton || role_ == AccessibleRole::RadioButton;
         if (!button || !widget()->isEnabled()) return QAccessibleWidget::actionNames();
         return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    // The key that does what the press does, where the window has one.
+    QStringList keyBindingsForAction(const QString& name) const override {
+        const QVariant command = widget()->property("wlCommand");
+        if (name != pressAction() || !command.isValid()) return QAccessibleWidget::keyBindingsForAction(name);
+        const std::string key = commandKeys ? commandKeys(widget(), command.toInt()) : std::string();
+        return key.empty() ? QStringList() : QStringList(QString::fromStdString(key));
     }
 
     void doAction(const QString& name) override {
@@ -83,6 +98,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 
+void SetCommandKeys(std::string (*keyFor)(const QWidget* widget, int command)) { commandKeys = keyFor; }
+
 void SetAccessibleRole(QWidget* widget, AccessibleRole role) {
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
@@ -96,6 +113,22 @@ void AccessibleNameChanged(QWidget* widget) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+QWidget* NewAccessibleLabel(QWidget* parent, int x, int y, int width, int height) {
+    // A label without text draws nothing: the window's own pixels show through it.
+    auto* label = new QLabel(parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setGeometry(x, y, width, height);
+    label->show();
+    return label;
+}
+
+void SetAccessibleText(QWidget* label, const std::string& text) {
+    const QString name = QString::fromStdString(text);
+    if (!label || label->accessibleName() == name) return;
+    label->setAccessibleName(name);  // which tells listeners
 }
 
 }  // namespace wl

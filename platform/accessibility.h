@@ -3,6 +3,8 @@
 // own widgets, which draw themselves and so say nothing of what they are. A top-level window is
 // named by its title without help.
 
+#include <string>
+
 class QWidget;
 
 namespace wl {
@@ -22,7 +24,17 @@ enum class AccessibleRole {
 // accessible name asks).
 void SetAccessibleRole(QWidget* widget, AccessibleRole role);
 
+// Where a button's key comes from: the key that runs `command` in the window `widget` lies in,
+// as a user reads it, or nothing (one source for the program: the layer's keys install theirs).
+void SetCommandKeys(std::string (*keyFor)(const QWidget* widget, int command));
+
 // Tells assistive technologies that the widget's name changed, when any are listening.
 void AccessibleNameChanged(QWidget* widget);
+
+// A label for assistive technologies alone over a part of `parent` (x, y, width, height) that
+// shows text as a picture: it draws nothing, takes no input and goes with its parent.
+QWidget* NewAccessibleLabel(QWidget* parent, int x, int y, int width, int height);
+// What the label's part shows, told to assistive technologies when it changed.
+void SetAccessibleText(QWidget* label, const std::string& text);
 
 }  // namespace wl

@@ -105,6 +105,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         Edit* edit = Owner();
         if (!edit) return;
+        // Tab types a tab; with Ctrl the focus moves on (with Shift too, back), as in the
+        // toolkit's own text editors, so that the keyboard can always leave the control.
+        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+        if (tab && (e->modifiers() & Qt::ControlModifier)) {
+            e->accept();
+            // Past the text control's own refusal, which keeps Tab for typing.
+            QAbstractScrollArea::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+            return;
+        }
         const std::optional<std::u32string> typed = TypedText(*e);
         if (!typed) return QPlainTextEdit::keyPressEvent(e);
         e->accept();
@@ -182,6 +191,11 @@ Edit::Edit(Window* parent, int id, const std::string& text, int x, int y, int w,
 
 QWidget* Edit::CreateWidget(QWidget* parentWidget) {
     auto* w = new EditWidget(Handle(), parentWidget);
+    if (!multiLine_) {
+        // One line: no scroll bars to take the line's room.
+        w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     w->setPlainText(FromU32(WithLineFeeds(ToU32(initialText_))));
     shownText_ = DocumentText(*w->document());
     return w;

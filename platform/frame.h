@@ -70,7 +70,7 @@ public:
     // Asks the window manager to keep the frame above other windows (before creation). While
     // such a frame is shown, boxes and dialogs are kept above it the same way.
     void SetTopmost(bool topmost) { topmost_ = topmost; }
-    bool IsTopmost() const { return topmost_; }
+    bool IsTopmost() const override { return topmost_; }
     int IconResource() const { return iconId_; }
 
     Rect GetWindowRect() const override;

@@ -29,6 +29,7 @@ int OpenLockFile(const std::string& path) {
 InstanceLock::InstanceLock(std::string name) : name_("." + std::move(name) + ".lock") {}
 
 InstanceLock::~InstanceLock() {
+    if (fileFd_ >= 0) ::close(fileFd_);
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -36,17 +37,29 @@ std::string InstanceLock::PathFor(const std::string& dataDirectory) const { retu
 
 InstanceLock::Result InstanceLock::TryLock(const std::string& dataDirectory) {
     if (fd_ >= 0) return Result::Taken;
-    int fd = OpenLockFile(PathFor(dataDirectory));
-    // A directory that cannot hold the file (read-only, or the name taken by something else)
-    // is locked itself; flock works on a directory as on a file.
-    if (fd < 0) fd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The directory itself holds the lock, so that deleting the lock file lets no second copy in;
+    // a copy that is refused touches nothing there.
+    const int fd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Result::Unavailable;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         return error == EWOULDBLOCK ? Result::HeldByAnother : Result::Unavailable;
     }
+    // The lock file is the name others see. It is locked as well, for a copy of an older build
+    // that looks only at the file; a directory that cannot hold it is locked all the same.
+    int file = OpenLockFile(PathFor(dataDirectory));
+    if (file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(file);
+        file = -1;
+        if (held) {
+            ::close(fd);
+            return Result::HeldByAnother;
+        }
+    }
     fd_ = fd;
+    fileFd_ = file;
     return Result::Taken;
 }
 

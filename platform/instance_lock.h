@@ -1,8 +1,9 @@
 #pragma once
-// A lock that one process at a time can hold on a data directory: an flock on a lock file in
-// the directory itself, so that every process working on the directory's files sees it, on any
-// display, from any session and whatever its runtime directory. A process that dies lets go of
-// it with its open files; nothing is ever stale.
+// A lock that one process at a time can hold on a data directory: an flock on the directory
+// itself, held on a descriptor kept open while the object lives, so that every process working
+// on the directory's files sees it, on any display, from any session and whatever its runtime
+// directory. The lock file beside it is only a name others can see: deleting it changes
+// nothing. A process that dies lets go of it with its open files; nothing is ever stale.
 
 #include <string>
 
@@ -22,15 +23,16 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock of `dataDirectory` (default: the current directory) without waiting. When
-    // no lock file can be made or opened there, the directory itself is locked instead.
+    // Takes the lock of `dataDirectory` (default: the current directory) without waiting, and
+    // makes the lock file when it can.
     Result TryLock(const std::string& dataDirectory = ".");
     // The lock file of a data directory.
     std::string PathFor(const std::string& dataDirectory) const;
 
 private:
     std::string name_;
-    int fd_ = -1;
+    int fd_ = -1;      // the directory
+    int fileFd_ = -1;  // the lock file
 };
 
 }  // namespace wl

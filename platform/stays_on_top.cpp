@@ -7,21 +7,20 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/frame.h"
 #include "platform/toplevel.h"
 
 namespace wl {
 namespace {
 
 bool IsBox(const QWidget& w) {
-    if (!w.isWindow() || dynamic_cast<FrameWindow*>(Window::FromWidget(&w))) return false;
+    if (!w.isWindow() || dynamic_cast<const OwnTopLevel*>(Window::FromWidget(&w))) return false;
     const Qt::WindowType type = w.windowType();
     return type != Qt::ToolTip && type != Qt::Popup && type != Qt::Desktop && type != Qt::SplashScreen;
 }
 
 bool TopmostFrameShown() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(w)); f && f->IsTopmost() && w->isVisible())
+        if (auto* f = dynamic_cast<const OwnTopLevel*>(Window::FromWidget(w)); f && f->IsTopmost() && w->isVisible())
             return true;
     return false;
 }
@@ -49,7 +48,7 @@ protected:
             auto* w = static_cast<QWidget*>(receiver);
             if (IsBox(*w) && TopmostFrameShown()) Lift(*w);
             // A frame that stays on top shown over boxes already open: they go above it too.
-            if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(w)); f && f->IsTopmost() && w->isWindow())
+            if (auto* f = dynamic_cast<const OwnTopLevel*>(Window::FromWidget(w)); f && f->IsTopmost() && w->isWindow())
                 for (QWidget* other : QApplication::topLevelWidgets())
                     if (other->isVisible() && IsBox(*other)) Lift(*other);
         }

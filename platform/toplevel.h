@@ -37,6 +37,8 @@ public:
     virtual void SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags) = 0;
     // See RaiseChangesNothing below.
     virtual bool RaiseChangesNothing() const = 0;
+    // Whether it asks the window manager to keep it above every window that does not.
+    virtual bool IsTopmost() const = 0;
 
 protected:
     ~OwnTopLevel() = default;

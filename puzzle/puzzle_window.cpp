@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "shared/parameter_box.h"
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
 #include "platform/cursor_clip.h"
@@ -23,8 +24,6 @@ constexpr const char* kInfoText =
     "back together.  You can save as many times as you like, The get button brings back what you last saved.";
 constexpr const char* kSavedCaption = "Saved";
 constexpr const char* kSavedText = "Puzzle Saved.";
-constexpr const char* kNewFileCaption = "New parameter file will be created";
-constexpr const char* kNewFileText = "creating parameter file";
 constexpr const char* kFileErrorCaption = "Error";
 
 // The box of a file error, with the code the user quotes: pz102 the Parameter file could not be
@@ -336,7 +335,7 @@ void TPuzzleWin::CmSave() {
 void TPuzzleWin::CmGetBack() {
     puzzle::DrawList steps;
     if (puzzle::GetBoardBack(PuzzleValues().board, paramRecord_, steps) == puzzle::GetBackOutcome::NewFile)
-        wl::Sys().MessageBox(this, kNewFileText, kNewFileCaption, wl::MB_OK | wl::MB_ICONINFORMATION);
+        ShowNewParameterFileBox(this);
     Perform(steps);
 }
 

@@ -164,6 +164,7 @@ bool CreateAtStartup(Record& copy) {
         // first start cut short, and it is made whole.
         if (!S_ISREG(st.st_mode) || st.st_size != 0) return false;
     } else if (errno != ENOENT) {
+        Failure() = SystemReason("cannot open", errno);
         return false;
     }
     const Record fresh = NewRecord();

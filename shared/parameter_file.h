@@ -91,7 +91,8 @@ ReadStatus UpdateOrCreate(Record& copy, const std::function<void(Record&)>& chan
 
 // Start-up creation. An existing file is left alone (not even rewritten), unless it holds no
 // byte at all; a missing or empty one is made with NewRecord(), which also becomes the copy.
-// Returns true when a new record was written in full.
+// Returns true when a new record was written in full; when one was due but could not be,
+// LastFailure() says why.
 bool CreateAtStartup(Record& copy);
 
 // The calendar's side of the notes-changed flag: reads the whole record into the copy and,

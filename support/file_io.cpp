@@ -128,7 +128,9 @@ bool WriteOrPutBack(int fd, std::int64_t offset, std::span<const std::uint8_t> b
     if (WriteAt(fd, offset, bytes.data(), bytes.size())) return true;
     const int error = errno;
     (void)WriteAt(fd, offset, before.data(), before.size());
-    if (offset + static_cast<std::int64_t>(bytes.size()) > length) (void)::ftruncate(fd, static_cast<off_t>(length));
+    // The cut is best effort too (a cast to void does not quiet the fortified declaration).
+    if (offset + static_cast<std::int64_t>(bytes.size()) > length && ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
+    }
     (void)SyncToDisk(fd);
     errno = error;
     return false;
@@ -194,8 +196,12 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
     Step(tempName, "create");
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(temp.c_str(), flags, 0600);
-    // A temporary file left by a write that was cut short is of no use to anyone.
-    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0600);
+    // A temporary file left by a write that was cut short is of no use to anyone; anything else
+    // by that name (a directory) stays, and is named in the reason.
+    if (fd < 0 && errno == EEXIST) {
+        if (::unlink(temp.c_str()) != 0) return Failure("cannot create", tempName, errno);
+        fd = ::open(temp.c_str(), flags, 0600);
+    }
     if (fd < 0) return failed("cannot create", errno);
     Fd file(fd);
     auto abandon = [&](std::string_view what) {

@@ -19,11 +19,12 @@ prefix=$root/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/velmora-desktop share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man1/velmora-desktop.1.gz share/doc/velmora-desktop/copyright \
-         share/licenses/velmora-desktop/LICENSE; do
+         share/man/man1/velmora-desktop.1.gz share/doc/velmora-desktop/copyright; do
   [[ -f $prefix/$f ]] || fail "not installed: $f"
 done
-grep -q "GNU GENERAL PUBLIC LICENSE" "$prefix/share/licenses/velmora-desktop/LICENSE" || fail "LICENSE is not the GPL"
+# The licences live in Debian's copyright file alone.
+grep -q "^License: GPL-3+" "$prefix/share/doc/velmora-desktop/copyright" || fail "the copyright file names no GPL-3+"
+[[ ! -e $prefix/share/licenses ]] || fail "a licence installed outside the copyright file: $(ls -R "$prefix/share/licenses")"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
   [[ -f $icon ]] || fail "no ${size} px icon"
@@ -54,7 +55,7 @@ if command -v xvfb-run >/dev/null && command -v xprop >/dev/null; then
   wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
   export HOME=$work/home XDG_DATA_HOME= XDG_RUNTIME_DIR=$work/run
   mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
-  got=$(cd "$work" && PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  got=$(cd "$work" && PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -noreset" sh -c '
     velmora-desktop & p=$!
     for i in $(seq 50); do
       c=$(xprop -name "VELMORA SOFTWARE - Desktop" WM_CLASS 2>/dev/null) && break; sleep 0.2
@@ -73,7 +74,19 @@ if [[ $package == --package ]]; then
   dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "the package's dependencies lack the Qt libraries"
   # Loaded by name when the export first writes a calendar, so not found in the binary.
   dpkg-deb -f "$deb" Depends | grep -q "libical3" || fail "the package's dependencies lack the iCalendar library"
-  out=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian: $out"
-  grep -q "^E:" <<<"$out" && fail "lintian: $out"
+  # Debian's hardening: position-independent, relocations read-only and bound at start, the
+  # stack protector and fortified calls in use, and no compiler notes left.
+  dpkg-deb -x "$deb" "$work/unpacked"
+  program=$work/unpacked/usr/bin/velmora-desktop
+  elf=$(readelf -hlSdW --dyn-syms "$program")
+  grep -q "Type: *DYN" <<<"$elf" || fail "the program is not position-independent"
+  grep -q "GNU_RELRO" <<<"$elf" || fail "the program has no read-only relocations"
+  grep -q "FLAGS.*BIND_NOW" <<<"$elf" || fail "the program's symbols are not bound at start"
+  grep -q "__stack_chk_fail" <<<"$elf" || fail "the program has no stack protector"
+  grep -q "__[a-z]*_chk@" <<<"$elf" || fail "the program calls no fortified functions"
+  grep -q "\.comment" <<<"$elf" && fail "the program keeps a .comment section"
+  # Every tag, down to the pedantic ones: the package should give lintian nothing to say.
+  out=$(lintian -I --pedantic "$deb" 2>&1) || fail "lintian: $out"
+  grep -q "^[EWIPXO]:" <<<"$out" && fail "lintian: $out"
 fi
 echo "check-install: every installed file passes its validator"

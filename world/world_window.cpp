@@ -1,12 +1,16 @@
 #include "world/world_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
+#include "shared/parameter_box.h"
 #include "shared/program_values.h"
 #include "shared/tooltip_step.h"
 #include "shared/window_placement.h"
+#include "platform/cursor.h"
 #include "platform/cursor_clip.h"
+#include "platform/keyboard.h"
 #include "platform/dc.h"
 #include "platform/services.h"
 #include "support/date.h"
@@ -35,9 +39,6 @@ constexpr const char* kInfoText =
     "Set HOME to where you live and the screen will show approximate times throughout the world.  The plane and "
     "boat buttons are for amusement.  The cities button gives approximate locations of some of the worlds "
     "cities.  The Time Grid shows approximate time zones based on GMT.";
-
-constexpr const char* kNewFileText = "creating parameter file";
-constexpr const char* kNewFileCaption = "New parameter file will be created";
 
 constexpr const char* kTimerErrorText = " timer error. ";
 constexpr const char* kTimerErrorCaption = " Possible problem running the program";
@@ -91,6 +92,9 @@ const wl::ResponseTableBase* TWorldWin::Responses() const {
         wl::OnCommand(CM_HIDE_GRID, &TWorldWin::CmHideGrid),
         wl::OnCommand(CM_WORLD_INFO, &TWorldWin::CmInfo),
         wl::OnCommand(CM_SET_HOME, &TWorldWin::CmSetHome),
+        wl::OnKey(&TWorldWin::EvKey),
+        wl::OnMessage(wl::Msg::SetFocus, &TWorldWin::EvFocus),
+        wl::OnMessage(wl::Msg::KillFocus, &TWorldWin::EvFocus),
     });
     return &table;
 }
@@ -112,6 +116,8 @@ void TWorldWin::SetupWindow() {
     boat_ = BoatState{};
     if (!random_) random_ = MakePlaneRandom(static_cast<unsigned>(wl::Sys().CalendarTime()));
     home_ = {kHomeStartX, kHomeStartY};
+    SetTabFocus(true);
+    wl::DescribeToReaders(*this);
     TooltipStep(tooltipFlag_);
     StartPlaneTimer();
 }
@@ -204,8 +210,11 @@ void TWorldWin::RedrawWorld() {
     // Covers the sprites just drawn until their next step.
     if (!IsCreated()) return;
     wl::ClientDC window(*this);
-    wl::MemoryDC back(*backBuffer_);
-    window.BitBlt(0, 0, kWorldSurfaceSize.cx, kWorldSurfaceSize.cy, back, 0, 0);
+    {
+        wl::MemoryDC back(*backBuffer_);
+        window.BitBlt(0, 0, kWorldSurfaceSize.cx, kWorldSurfaceSize.cy, back, 0, 0);
+    }
+    ShowViewMark(window, true);
 }
 
 void TWorldWin::ComposeView() {
@@ -253,6 +262,10 @@ void TWorldWin::ComposeView() {
     back.SetTextColor(kCyan);
     back.SelectFont(&homeTimeFont);
     back.TextOut(kHomeTimeAt.x, kHomeTimeAt.y, layout.homeTime);
+    if (layout.homeTime != homeTime_) {
+        homeTime_ = layout.homeTime;
+        if (IsCreated()) wl::ContentChanged(*this);
+    }
     back.SelectFont(&disclaimerFont);
     back.TextOut(kDisclaimerAt.x, kDisclaimerAt.y, kDisclaimer);
     back.SelectFont(nullptr);
@@ -290,6 +303,7 @@ void TWorldWin::Paint(wl::DC& dc, bool, const wl::Rect&) {
         wl::MemoryDC back(*backBuffer_);
         dc.BitBlt(0, 0, kWorldSurfaceSize.cx, kWorldSurfaceSize.cy, back, 0, 0);
     }
+    ShowViewMark(dc, true);
     if (plane_.running == kAnimationRunning) StepPlane();
     if (citiesShown_ == kCitiesShown) DrawCityLabels();
 }
@@ -423,11 +437,13 @@ void TWorldWin::CmStopBoat() { StopBoat(boat_); }
 void TWorldWin::CmShowCities() {
     citiesShown_ = kCitiesShown;
     DrawCityLabels();
+    wl::ContentChanged(*this);
 }
 
 void TWorldWin::CmHideCities() {
     citiesShown_ = 0;
     RedrawWorld();
+    wl::ContentChanged(*this);
 }
 
 void TWorldWin::CmShowGrid() {
@@ -457,6 +473,9 @@ void TWorldWin::CmSetHome() {
     wl::ClipCursor({r.left + kHomeClipSide, r.top, r.right - kHomeClipSide, r.bottom - kHomeClipBottom});
     clickPending_ = kOpen;
     SetCapture(wl::SystemCursor::Cross);
+    // The keys move the held pointer from here on, wherever the focus was.
+    SetFocus();
+    wl::ContentChanged(*this);
 }
 
 void TWorldWin::EvLButtonUp(wl::Point p) {
@@ -474,6 +493,78 @@ void TWorldWin::EvLButtonUp(wl::Point p) {
             param::SetInt(r, param::kHomeY, home.y);
         },
         /*writeEvenIfShort=*/true);
-    if (!param::WholeRecordRead(status)) Info(this, kNewFileText, kNewFileCaption);
+    if (!param::WholeRecordRead(status)) ShowNewParameterFileBox(this);
     RedrawWorld();
+    wl::ContentChanged(*this);
+}
+
+// ---- The keyboard ---------------------------------------------------------------------------
+
+void TWorldWin::EvKey(int key, unsigned modifiers) {
+    if (clickPending_ != kOpen) return;
+    const int step = (modifiers & wl::MK_SHIFT_HELD) ? 10 : 1;
+    wl::Point move{};
+    switch (key) {
+        case wl::VK_LEFT: move.x = -step; break;
+        case wl::VK_RIGHT: move.x = step; break;
+        case wl::VK_UP: move.y = -step; break;
+        case wl::VK_DOWN: move.y = step; break;
+        case wl::VK_RETURN: {
+            // Home is set where the pointer stands, as a click there would set it.
+            const wl::Point at = wl::GetCursorPos(), origin = ClientToScreen({0, 0});
+            EvLButtonUp({at.x - origin.x, at.y - origin.y});
+            return;
+        }
+        case wl::VK_ESCAPE: GiveUpHome(); return;
+        default: return;
+    }
+    // The pointer stays inside the area it is held to.
+    const wl::Rect held = wl::GetClipCursor();
+    const wl::Point at = wl::GetCursorPos();
+    wl::SetCursorPos(std::clamp(at.x + move.x, held.left, held.right - 1),
+                     std::clamp(at.y + move.y, held.top, held.bottom - 1));
+}
+
+// As closing the window would: the pointer freed, home as it was; the prompt goes.
+void TWorldWin::GiveUpHome() {
+    ReleaseCapture();
+    wl::ClipCursor(savedClip_);
+    clickPending_ = 0;
+    Invalidate(false);
+    wl::ContentChanged(*this);
+}
+
+void TWorldWin::EvFocus(const wl::Message&) {
+    if (!backBuffer_ || !IsCreated()) return;
+    wl::ClientDC window(*this);
+    ShowViewMark(window, false);
+}
+
+void TWorldWin::ShowViewMark(wl::DC& window, bool overCopy) {
+    // The mark's edges come back from the back buffer, unless the view was just copied whole.
+    if (!overCopy && backBuffer_) {
+        wl::MemoryDC back(*backBuffer_);
+        const wl::Rect& m = kViewMark;
+        window.BitBlt(m.left, m.top, m.Width(), 1, back, m.left, m.top);
+        window.BitBlt(m.left, m.bottom - 1, m.Width(), 1, back, m.left, m.bottom - 1);
+        window.BitBlt(m.left, m.top, 1, m.Height(), back, m.left, m.top);
+        window.BitBlt(m.right - 1, m.top, 1, m.Height(), back, m.right - 1, m.top);
+    }
+    if (ShowsFocusMark()) window.DrawFocusRect(kViewMark);
+}
+
+std::vector<wl::AccessiblePart> TWorldWin::DescribeContent() const {
+    using Kind = wl::AccessiblePart::Kind;
+    std::vector<wl::AccessiblePart> parts;
+    // The time a reader hears says what it is.
+    const std::size_t digits = homeTime_.find_first_not_of(' ');
+    const std::string homeTime = "Home time: " + (digits == std::string::npos ? std::string() : homeTime_.substr(digits));
+    parts.push_back({Kind::Text, homeTime, wl::Rect::FromXYWH(kHomeTimeAt.x, kHomeTimeAt.y, 240, 20), 1, {}});
+    if (clickPending_ == kOpen) parts.push_back({Kind::Text, kPrompt, wl::Rect::FromXYWH(kPromptAt.x, kPromptAt.y, 340, 18), 1, {}});
+    if (citiesShown_ == kCitiesShown) {
+        wl::AccessiblePart cities{Kind::List, "Cities", wl::Rect::FromXYWH(kMapLeft, 0, kMapWidth, kMapHeight), 1, {}};
+        for (const CityLabel& city : kCityLabels) cities.cells.push_back({city.name, city.box, false});
+        parts.push_back(std::move(cities));
+    }
+    return parts;
 }

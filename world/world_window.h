@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shared/parameter_file.h"
+#include "platform/accessible_content.h"
 #include "platform/gdi.h"
 #include "platform/multimedia_timer.h"
 #include "platform/window.h"
@@ -39,7 +40,7 @@ inline constexpr int kPlaneTickMs = 20;
 // The fonts the view draws with as it opens.
 std::vector<wl::FontRequest> WorldViewFonts();
 
-class TWorldWin : public TBaseWorld {
+class TWorldWin : public TBaseWorld, public wl::DescribesContent {
 public:
     // The plane's north-west turns draw from `random`; without one, from a generator seeded
     // with the clock at set-up.
@@ -63,6 +64,11 @@ public:
     void DrawCityLabels();
     // Draws the time grid into the back buffer and on the screen.
     void DrawTimeGrid();
+    // The home time and the prompt as text, and the cities, when shown, as a list.
+    std::vector<wl::AccessiblePart> DescribeContent() const override;
+    // The view's focus mark: a dotted rectangle just inside the map.
+    static constexpr wl::Rect kViewMark{kMapLeft + 1, 1, kMapLeft + kMapWidth - 1, kMapHeight - 1};
+    bool HomeClickPending() const { return clickPending_ != 0; }
 
     static constexpr wl::Size kBackBufferSize{640, 380};
     static constexpr wl::Size kScratchSize{50, 40};
@@ -91,6 +97,11 @@ private:
     void EvLButtonUp(wl::Point p);
     void EvTimer(int timerId);
     void EvPlaneTick(const wl::Message&);
+    void EvKey(int key, unsigned modifiers);
+    void EvFocus(const wl::Message&);
+    // Puts the focus mark on the window as the focus now asks, over what it shows.
+    void ShowViewMark(wl::DC& window, bool overCopy);
+    void GiveUpHome();
 
     void StartPlaneTimer();
     void StopPlaneTimer();
@@ -113,6 +124,7 @@ private:
     PlaneRandom random_;
     wl::MultimediaTimer planeTimer_;
     int clickPending_ = 0;  // 77 while the click that sets home is awaited
+    std::string homeTime_;   // the home time text last composed
     wl::Rect savedClip_{};
     int paintCount_ = 0;
     int citiesShown_ = 0;  // 99 shown

@@ -2,7 +2,9 @@
 // every window by its title, every bar button by its hint with its role and press action, the
 // greeting box's picture buttons by their captions, and the clock's time and date as text.
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <QAbstractButton>
@@ -19,10 +21,15 @@
 #include "intro/intro_box.h"
 #include "intro/intro_flight.h"
 #include "intro/intro_state.h"
+#include "notes/notes_commands.h"
 #include "platform/control_bar.h"
 #include "platform/frame.h"
 #include "shared/program_values.h"
+#include "platform/surface_widget.h"
 #include "tests/fake_services.h"
+#include "world/world_commands.h"
+#include "world/world_overlays.h"
+#include "world/world_window.h"
 
 namespace {
 
@@ -195,6 +202,52 @@ TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocus
     EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), focused);
 }
 
+TEST_F(Accessibility, TheNotesBookTellsItsDayItsFlagItsNoteAndTheKeysOfItsButtons) {
+    Command(CM_NOTES);
+    QWidget* top = TopLevelTitled(kNotesCaption);
+    ASSERT_NE(top, nullptr);
+    QAccessibleInterface* notes = Accessible(top);
+    auto role = [&](QAccessible::Role r) {
+        std::vector<std::string> names;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+            if (!i) return;
+            if (i->role() == r) names.push_back(i->text(QAccessible::Name).toStdString());
+            for (int c = 0; c < i->childCount(); ++c) walk(i->child(c));
+        };
+        walk(notes);
+        return names;
+    };
+    // Today, 1 December 1998, has a red sample note; the 2nd a blue one.
+    EXPECT_EQ(role(QAccessible::EditableText), std::vector<std::string>{"Note for Tuesday 1 December 1998"});
+    EXPECT_EQ(role(QAccessible::StaticText), std::vector<std::string>{"Notes For: Tuesday 1 December 1998, red flag"});
+    QAccessibleInterface* editor = Named(notes, "Note for Tuesday 1 December 1998");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->state().focusable);
+    auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(top));
+    ASSERT_NE(frame, nullptr);
+    frame->RouteCommand(CM_FORWARD_DAY);
+    frame->RouteCommand(CM_FLAG_GREEN);
+    SettleEvents();
+    EXPECT_EQ(role(QAccessible::EditableText), std::vector<std::string>{"Note for Wednesday 2 December 1998"});
+    EXPECT_EQ(role(QAccessible::StaticText), std::vector<std::string>{"Notes For: Wednesday 2 December 1998, green flag"});
+    // Each button with a key tells it beside its press action.
+    const struct {
+        const char* hint;
+        const char* key;
+    } keys[] = {
+        {"Save this days note and flag.", "Ctrl+S"}, {"Shut Down this window.", "Ctrl+W"},
+        {"Set flag for the day to Blue.", "Ctrl+2"}, {"Move back a day.", "Ctrl+PgUp"},
+        {"Move forward a Month.", "Ctrl+Shift+PgDown"}, {"Remove this note and flag.", "Ctrl+Del"},
+        {"Cut selected text.", ""},
+    };
+    for (const auto& k : keys) {
+        QAccessibleInterface* b = Named(notes, k.hint);
+        ASSERT_NE(b, nullptr) << k.hint;
+        const QStringList bound = b->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(bound.join(" ").toStdString(), k.key) << k.hint;
+    }
+}
+
 TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyAreHome) {
     Command(CM_PUZZLE);
     QWidget* top = TopLevelTitled(kPuzzleCaption);
@@ -227,6 +280,46 @@ TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyA
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &down);
     EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), table->cellAt(1, 0));
+}
+
+TEST_F(Accessibility, TheWorldViewTellsItsHomeTimeAndPromptAsTextAndItsCitiesAsAList) {
+    Command(CM_WORLD);
+    QWidget* top = TopLevelTitled(kWorldCaption);
+    auto* world = dynamic_cast<TWorldWin*>(wl::Window::FromWidget(top->findChild<wl::SurfaceWidget*>()));
+    ASSERT_NE(world, nullptr);
+    QAccessibleInterface* view = Accessible(world->Widget());
+    auto texts = [&] {
+        std::vector<std::string> found;
+        for (int i = 0; i < view->childCount(); ++i)
+            if (view->child(i)->role() == QAccessible::StaticText)
+                found.push_back(view->child(i)->text(QAccessible::Name).toStdString());
+        return found;
+    };
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0], "Home time: 9:05");
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SET_HOME);
+    SettleEvents();
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts().back(), "Click on the screen where HOME is for the current Time");
+    world->Dispatch([] {
+        wl::Message up;
+        up.kind = wl::Msg::LButtonUp;
+        up.point = {200, 100};
+        return up;
+    }());
+    EXPECT_EQ(texts().size(), 1u) << "the prompt goes with the click";
+
+    EXPECT_EQ(NamedAs(view, QAccessible::List, "Cities"), nullptr);
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SHOW_CITIES);
+    SettleEvents();
+    QAccessibleInterface* cities = NamedAs(view, QAccessible::List, "Cities");
+    ASSERT_NE(cities, nullptr);
+    ASSERT_EQ(cities->childCount(), static_cast<int>(std::size(kCityLabels)));
+    EXPECT_EQ(cities->child(0)->text(QAccessible::Name).toStdString(), kCityLabels[0].name);
+    EXPECT_EQ(cities->child(0)->role(), QAccessible::ListItem);
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_HIDE_CITIES);
+    SettleEvents();
+    EXPECT_EQ(NamedAs(view, QAccessible::List, "Cities"), nullptr);
 }
 
 TEST_F(Accessibility, TheClockTellsItsTimeAndDateAsText) {

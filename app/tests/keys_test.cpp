@@ -20,6 +20,10 @@
 #include "app/velmora_app.h"
 #include "calendar/calendar_window.h"
 #include "puzzle/puzzle_window.h"
+#include "platform/cursor.h"
+#include "platform/cursor_clip.h"
+#include "shared/parameter_file.h"
+#include "world/world_window.h"
 #include "desktop/desktop_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -116,6 +120,64 @@ TEST_F(Keys, CtrlSSavesTheNoteAsTheSaveButtonDoes) {
     EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), before + 550);
     EXPECT_EQ(NotesBook().Editor().GetText(), "Dentist at 9");  // no "s" typed
     EXPECT_EQ(Notes().flagColour, 4);
+}
+
+TEST_F(Keys, InTheNotesBookCtrlAndADigitSetsAFlagAndCtrlDeleteRemovesThroughTheQuestion) {
+    Command(CM_NOTES);
+    Activate(TopLevelTitled(kNotesCaption));
+    NotesBook().Editor().SetFocus();
+    auto storedFlag = [] { return static_cast<int>(ReadFileBytes("velds0.tnf")[note::kFlag]); };
+    const struct {
+        Qt::Key key;
+        int flag;
+    } flags[] = {{Qt::Key_2, note::kBlue}, {Qt::Key_3, note::kGreen}, {Qt::Key_4, note::kPurple}, {Qt::Key_1, note::kRed}};
+    for (const auto& f : flags) {
+        Key(NotesEditor(), f.key, Qt::ControlModifier);
+        EXPECT_EQ(Notes().flagColour, f.flag) << f.key;
+        Key(NotesEditor(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(storedFlag(), f.flag) << f.key;  // 10 March is the first record
+    }
+    EXPECT_EQ(NotesBook().Editor().GetText().find('2'), std::string::npos) << "nothing typed";
+    // Ctrl+Delete asks as the bar's button does; No keeps the note, Yes removes it.
+    const size_t notes = ReadFileBytes("velds0.tnf").size();
+    services.boxAnswers = {wl::IDNO, wl::IDYES};
+    Key(NotesEditor(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), notes);
+    Key(NotesEditor(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), notes - 550);
+    ASSERT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.boxes[0].text, "Remove the note and flag for Tuesday 10 March 1998?");
+    EXPECT_EQ(services.boxes[0].caption, kNotesCaption);
+    EXPECT_EQ(NotesBook().Editor().GetText(), "");
+}
+
+TEST_F(Keys, CtrlTabAndCtrlShiftTabLeaveTheNotesEditorWhereTabTypesATab) {
+    Command(CM_NOTES);
+    Activate(TopLevelTitled(kNotesCaption));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool leaves;
+    } keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, true},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::Key_Tab, Qt::NoModifier, false},
+    };
+    for (const auto& k : keys) {
+        NotesBook().Editor().SetFocus();
+        SettleEvents();
+        ASSERT_EQ(QApplication::focusWidget(), NotesEditor());
+        const std::string before = NotesBook().Editor().GetText();
+        // With the text the window system gives these keys.
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QStringLiteral("\t"));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, QStringLiteral("\t"));
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        SettleEvents();
+        EXPECT_EQ(QApplication::focusWidget() != NotesEditor(), k.leaves) << k.key << " " << k.modifiers;
+        EXPECT_EQ(NotesBook().Editor().GetText() != before, !k.leaves) << k.key << " " << k.modifiers;
+    }
+    EXPECT_EQ(NotesBook().Editor().GetText().substr(0, 1), "\t");
 }
 
 TEST_F(Keys, CtrlWClosesEachCompanionAndLeavesTheDesktop) {
@@ -369,6 +431,54 @@ TEST_F(Keys, SpaceTakesAPuzzlePieceAndSpaceOnAnotherExchangesThemEscapeLetsGo) {
     const wl::Rect cell = puzzleWindow->CellRect(0);
     EXPECT_EQ(shown.copy(cell.left + 2, cell.top + 2, cell.Width() - 4, cell.Height() - 4),
               back.copy(cell.left + 2, cell.top + 2, cell.Width() - 4, cell.Height() - 4).convertToFormat(shown.format()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Keys, WhileHomeIsAwaitedTheArrowsMoveThePointerEnterSetsHomeAndEscapeGivesUp) {
+    Command(CM_WORLD);
+    QWidget* top = TopLevelTitled(kWorldCaption);
+    Activate(top);
+    auto* world = dynamic_cast<TWorldWin*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    ASSERT_NE(world, nullptr) << "the view has the focus when it opens";
+    const wl::Rect freeClip = wl::GetClipCursor();
+    // From the bar: its last button sets home.
+    KeyToFocus(Qt::Key_Tab);
+    KeyToFocus(Qt::Key_Left);
+    ASSERT_EQ(FocusedCommand(), CM_SET_HOME);
+    KeyToFocus(Qt::Key_Space);
+    ASSERT_TRUE(world->HomeClickPending());
+    EXPECT_EQ(wl::Window::FromWidget(QApplication::focusWidget()), world) << "the keys go to the view";
+
+    const wl::Point origin = world->ClientToScreen({0, 0});
+    wl::SetCursorPos(origin.x + 100, origin.y + 150);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Up);
+    KeyToFocus(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(wl::GetCursorPos(), (wl::Point{origin.x + 102, origin.y + 159}));
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_FALSE(world->HomeClickPending());
+    // As a click at window (102, 159) would: 25 for the strip and 10 to the marker's centre.
+    EXPECT_EQ(world->Home(), (wl::Point{67, 149}));
+    param::Record record{};
+    ASSERT_TRUE(param::WholeRecordRead(param::ReadRecord(record)));
+    EXPECT_EQ(std::make_pair(param::GetInt(record, param::kHomeX), param::GetInt(record, param::kHomeY)),
+              std::make_pair(67, 149));
+    EXPECT_EQ(wl::GetClipCursor(), freeClip);
+
+    // Escape gives up: the pointer is free again and home stays.
+    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SET_HOME);
+    SettleEvents();
+    ASSERT_TRUE(world->HomeClickPending());
+    EXPECT_NE(wl::GetClipCursor(), freeClip);
+    KeyToFocus(Qt::Key_Left, Qt::ShiftModifier);
+    KeyToFocus(Qt::Key_Escape);
+    EXPECT_FALSE(world->HomeClickPending());
+    EXPECT_EQ(wl::GetClipCursor(), freeClip);
+    EXPECT_EQ(world->Home(), (wl::Point{67, 149}));
 }
 
 }  // namespace

@@ -57,8 +57,10 @@ struct Scratch {
     fs::path root;
 };
 
-// A copy of the desktop started in `dataDir` with some environment of its own.
-std::unique_ptr<QProcess> StartCopy(const fs::path& dataDir, const std::map<QString, QString>& env) {
+// A copy of the desktop started in `dataDir` (or given `givenDir` as its data directory) with
+// some environment of its own.
+std::unique_ptr<QProcess> StartCopy(const fs::path& dataDir, const std::map<QString, QString>& env,
+                                    const fs::path& givenDir = {}) {
     const char* desktop = std::getenv("VELMORA_DESKTOP_BIN");
     if (!desktop) return nullptr;
     auto copy = std::make_unique<QProcess>();
@@ -66,7 +68,8 @@ std::unique_ptr<QProcess> StartCopy(const fs::path& dataDir, const std::map<QStr
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : env) e.insert(name, value);
     copy->setProcessEnvironment(e);
-    copy->start(QString::fromLatin1(desktop), {"--data-dir", QString::fromStdString(dataDir.string())});
+    const fs::path& given = givenDir.empty() ? dataDir : givenDir;
+    copy->start(QString::fromLatin1(desktop), {"--data-dir", QString::fromStdString(given.string())});
     if (!copy->waitForStarted(5000)) return nullptr;
     return copy;
 }
@@ -129,6 +132,16 @@ TEST(SingleInstance, ASecondCopyFindsTheFirstByTitleAndTouchesNothing) {
         EXPECT_NE(services.boxes[0].foreignOwner, 0u);
         EXPECT_TRUE(fs::is_empty(second.Path()));
     }
+
+    // The program itself, started on a data directory that is not there yet, says so and makes
+    // no directory.
+    const fs::path missing = scratch.root / "not-made";
+    auto refused = StartCopy(scratch.root, {{"XDG_RUNTIME_DIR", Str(scratch.RuntimeDir("run-2"))}}, missing);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(WaitFor([] { return static_cast<bool>(wl::FindForeignTopLevel("Already Running")); }))
+        << "the second copy never said that the first runs";
+    EXPECT_FALSE(fs::exists(missing));
+    Stop(*refused);
 
     // The first copy made its two files (its frame is mapped before they are); the second made none.
     EXPECT_TRUE(Started(first));

@@ -2,11 +2,15 @@
 // detailed months of March and August, on the sample notes of 10 March 1998, drawn headless.
 //   calendar_pictures <folder>
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "calendar/calendar_window.h"
 #include "calendar/calendar_layout.h"
@@ -14,9 +18,36 @@
 #include "shared/program_values.h"
 #include "notes/notes_file.h"
 #include "platform/frame.h"
-#include "tests/fake_services.h"
+#include "platform/services.h"
 
 namespace {
+
+// The system's services with the clock stopped at noon on Tuesday 10 March 1998, the day the
+// sample notes are made for, so every run draws the same pictures.
+class StoppedClock final : public wl::Services {
+public:
+    StoppedClock() { wl::SetServices(this); }
+    ~StoppedClock() override { wl::SetServices(nullptr); }
+    wl::LocalTime Now() override { return {1998, 3, 10, 12, 0, 0, 0, 2}; }
+    std::int64_t CalendarTime() override { return 889531200; }
+    int MessageBox(wl::Window* owner, const std::string& text, const std::string& caption, unsigned flags) override {
+        return System().MessageBox(owner, text, caption, flags);
+    }
+    void Beep() override {}
+    void HelpFinder(wl::Window*, const std::string&) override {}
+    void HelpQuit(const std::string&) override {}
+    std::optional<std::string> OpenFileDialog(wl::Window*, const wl::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+
+private:
+    static wl::Services& System() { return wl::SystemClockServices(); }
+};
+
+void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 void Click(TCalenderWindow& cal, wl::Msg kind, wl::Point at) {
     wl::Message m;
@@ -44,11 +75,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
-    const std::string out = argv[1];
+    const std::string out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
-    FakeServices services;
-    TempDirectory dir;
+    StoppedClock clock;
+    // The two files are made afresh in a scratch folder, the current one while the tool runs.
+    QTemporaryDir dir;
+    if (!dir.isValid() || !QDir::setCurrent(dir.path())) return 1;
     param::Record record;
     if (!param::CreateAtStartup(record) || !CreateSampleNotes(10, 3, 1998)) return 1;
     Program().calendarOpen = kOpen;
@@ -56,7 +89,7 @@ int main(int argc, char** argv) {
     wl::DecoratedFrame frame(nullptr, kCalendarCaption, cal);
     frame.SetInitialPlacement(2, 58, 620, 416);
     if (!frame.Create()) return 1;
-    SettleEvents();
+    Settle();
     cal->UpdateWindow();
     bool ok = Save(cal->YearCanvas()->Image(), out + "/calendar-year.png");
     Click(*cal, wl::Msg::LButtonUp, InBox(3));

@@ -1,8 +1,11 @@
 // The desktop, headless: the main frame and its bar, the desktop picture, shrinking, cycling,
 // tiling, the clock and closing down.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,6 +28,7 @@
 #include "platform/dc.h"
 #include "platform/toplevel.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_work_dir.h"
 #include "world/world_window.h"
 
 namespace {
@@ -276,23 +280,66 @@ TEST_F(DesktopTest, CyclingRaisesOnlyOpenWindowsInStepOrder) {
     EXPECT_EQ(RaisedTitles(), (std::vector<std::string>(4, "Time")));
 }
 
-TEST_F(DesktopTest, ClockOpensOnceAtItsPlace) {
+TEST_F(DesktopTest, EachCompanionOpensOnceAtItsPlaceInItsFrameWithItsBar) {
+    // The bar's buttons, left to right or top to bottom; none for the clock, which has no bar.
+    // Opened again, a companion is brought up (the clock, always on top, is left as it is) and
+    // no second one is built.
+    const struct {
+        int command;
+        const char* caption;
+        wl::Rect rect;
+        bool sizingBorder;
+        std::int32_t ProgramValues::*marker;
+        wl::WindowHandle ProgramValues::*handle;
+        std::vector<int> buttons;
+        wl::ControlBar::Direction direction;
+        std::vector<std::string> raisedAgain;
+    } companions[] = {
+        {CM_CLOCK, "Time", wl::Rect::FromXYWH(495, 397, 140, 85), false, &ProgramValues::clockOpen,
+         &ProgramValues::clock, {}, wl::ControlBar::Direction::Horizontal, {}},
+        {CM_PUZZLE, "Puzzle", wl::Rect::FromXYWH(75, 45, 507, 461), false, &ProgramValues::puzzleOpen, nullptr,
+         {156, 121, 122, 189, 146, 123, 2, 157, 158, 162, 193, 124}, wl::ControlBar::Direction::Vertical, {"Puzzle"}},
+        {CM_NOTES, "Notes for a Date", wl::Rect::FromXYWH(20, 60, 545, 280), true, &ProgramValues::notesState,
+         &ProgramValues::notes, {148, 94, 90, 91, 92, 95, 96, 97, 98, 103, 102, 99, 101, 104},
+         wl::ControlBar::Direction::Horizontal, {"Notes for a Date"}},
+        {CM_WORLD, "World Time View", wl::Rect::FromXYWH(10, 70, 620, 400), false, &ProgramValues::worldOpen,
+         &ProgramValues::world, {148, 251, 255, 161, 128, 4, 5, 25, 26, 3, 254}, wl::ControlBar::Direction::Horizontal,
+         {"World Time View"}},
+    };
     services.SetNow(1998, 12, 1, 10, 0, 0);
-    Command(CM_CLOCK);
-    ASSERT_TRUE(wl::FindTopLevel("Time"));
-    EXPECT_EQ(RectOf("Time"), wl::Rect::FromXYWH(495, 397, 140, 85));
-    auto* clockFrame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel("Time").own));
-    ASSERT_TRUE(clockFrame);
-    EXPECT_FALSE(clockFrame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
-    EXPECT_STREQ(clockFrame->Client()->GetClassName(), "Velmora_A");
-    const wl::WindowHandle first = Program().clock;
-    placements.clear();
-    Command(CM_CLOCK);
-    EXPECT_EQ(Program().clock, first);
-    EXPECT_TRUE(placements.empty()) << "an open clock is not even raised";
-    int clocks = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) clocks += w->windowTitle() == "Time" && w->isVisible();
-    EXPECT_EQ(clocks, 1);
+    for (const auto& c : companions) {
+        SCOPED_TRACE(c.caption);
+        Command(c.command);
+        EXPECT_EQ(RectOf(c.caption), c.rect);
+        EXPECT_EQ(Program().*c.marker, kOpen);
+        auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel(c.caption).own));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(bool(frame->Style() & wl::WS_THICKFRAME), c.sizingBorder);
+        EXPECT_FALSE(frame->Style() & wl::WS_MAXIMIZEBOX);
+        if (c.buttons.empty()) {
+            EXPECT_TRUE(frame->Decorations().empty());
+        } else {
+            ASSERT_EQ(frame->Decorations().size(), 1u);
+            auto* bar = dynamic_cast<wl::ControlBar*>(frame->Decorations()[0].first);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->GetDirection(), c.direction);
+            EXPECT_EQ(bar->ButtonIds(), c.buttons);
+        }
+        const wl::WindowHandle first = c.handle ? Program().*c.handle : 0;
+        placements.clear();
+        Command(c.command);
+        if (c.handle) EXPECT_EQ(Program().*c.handle, first);
+        EXPECT_EQ(RaisedTitles(), c.raisedAgain);
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) shown += w->windowTitle() == c.caption && w->isVisible();
+        EXPECT_EQ(shown, 1);
+    }
+    // The clock and the world view draw on the suite's window class.
+    for (const char* caption : {"Time", "World Time View"}) {
+        auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel(caption).own));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_STREQ(frame->Client()->GetClassName(), "Velmora_A") << caption;
+    }
 }
 
 TEST_F(DesktopTest, ClosingTheClockStopsItsUpdatesAndRaisesTheDesktop) {
@@ -363,51 +410,30 @@ TEST_F(DesktopTest, OpenCommandsUseTheNormalPlacesAndBringAnOpenWindowUp) {
     EXPECT_EQ(calendars, 1);
 }
 
-TEST_F(DesktopTest, PuzzleOpensOnceAtItsPlaceWithItsBarOnTheLeft) {
+TEST_F(DesktopTest, ThePuzzlesBarIsOnTheLeftWithItsTooltipsWhole) {
     Command(CM_PUZZLE);
-    EXPECT_EQ(RectOf("Puzzle"), wl::Rect::FromXYWH(75, 45, 507, 461));
     auto* frame = dynamic_cast<VelmoraFrame*>(wl::Window::FromWidget(wl::FindTopLevel("Puzzle").own));
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
     ASSERT_EQ(frame->Decorations().size(), 1u);
     auto* bar = dynamic_cast<VelmoraControlBarV*>(frame->Decorations()[0].first);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(frame->Decorations()[0].second);
-    EXPECT_EQ(bar->GetDirection(), wl::ControlBar::Direction::Vertical);
-    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{156, 121, 122, 189, 146, 123, 2, 157, 158, 162, 193, 124}));
     EXPECT_EQ(bar->TooltipOf(146), "Set Puzzle to Vert Hard Mode");
     // 49 characters, the most a tooltip shows: whole.
     EXPECT_EQ(bar->TooltipOf(162), "Link to a different picture to use as the puzzle.");
-    EXPECT_EQ(Program().puzzleOpen, kOpen);
     EXPECT_NE(Program().puzzlePalette.lock(), nullptr);
-
-    placements.clear();
-    Command(CM_PUZZLE);
-    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"Puzzle"}));
-    int puzzles = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) puzzles += w->windowTitle() == "Puzzle" && w->isVisible();
-    EXPECT_EQ(puzzles, 1);
 }
 
-TEST_F(DesktopTest, TheNotesBookOpensOnceAtItsPlaceWithItsBar) {
+TEST_F(DesktopTest, TheNotesBooksBarHasItsWideButtonsAndTooltips) {
     Command(CM_NOTES);
-    EXPECT_EQ(Program().notesState, kOpen);
     auto* frame = dynamic_cast<VelmoraFrame*>(wl::Window::FromWidget(wl::FindTopLevel("Notes for a Date").own));
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetWindowRect(), wl::Rect::FromXYWH(20, 60, 545, 280));
-    EXPECT_TRUE(frame->Style() & wl::WS_THICKFRAME);
-    EXPECT_FALSE(frame->Style() & wl::WS_MAXIMIZEBOX);
     ASSERT_EQ(frame->Decorations().size(), 1u);
     auto* bar = dynamic_cast<VelmoraControlBar*>(frame->Decorations()[0].first);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->ButtonIds(), (std::vector<int>{148, 94, 90, 91, 92, 95, 96, 97, 98, 103, 102, 99, 101, 104}));
     EXPECT_EQ(bar->Gadgets()[2].bitmapSize, (wl::Size{35, 20}));
     EXPECT_EQ(bar->TooltipOf(94), "Save this days note and flag.");
     EXPECT_EQ(bar->TooltipOf(104), "Remove this note and flag.");
-    // A second open brings this one up instead of building another.
-    TEditWindow* first = wl::WindowOf<TEditWindow>(Program().notes);
-    Command(CM_NOTES);
-    EXPECT_EQ(wl::WindowOf<TEditWindow>(Program().notes), first);
 }
 
 TEST_F(DesktopTest, OnceTheDesktopHasPaintedTheCalendarAndWorldViewFindTheirFacesReady) {
@@ -419,15 +445,11 @@ TEST_F(DesktopTest, OnceTheDesktopHasPaintedTheCalendarAndWorldViewFindTheirFace
     EXPECT_EQ(wl::Font::BitmapFaceFilesLoaded(), loaded);
 }
 
-TEST_F(DesktopTest, TheWorldViewOpensOnceAtItsPlaceWithItsBarAndRedrawsOnTimerFive) {
+TEST_F(DesktopTest, TheWorldViewsBarHoldsItsGadgetsAndTheViewRedrawsOnTimerFive) {
     Command(CM_WORLD);
-    EXPECT_EQ(RectOf("World Time View"), wl::Rect::FromXYWH(10, 70, 620, 400));
     auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel("World Time View").own));
     ASSERT_TRUE(frame);
-    EXPECT_FALSE(frame->Style() & (wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME));
     EXPECT_EQ(frame->IconResource(), 2);
-    EXPECT_STREQ(frame->Client()->GetClassName(), "Velmora_A");
-    EXPECT_EQ(Program().worldOpen, kOpen);
 
     // Button, picture width, kind and the separators after it, left to right.
     struct Expected {
@@ -466,13 +488,6 @@ TEST_F(DesktopTest, TheWorldViewOpensOnceAtItsPlaceWithItsBarAndRedrawsOnTimerFi
         EXPECT_TRUE(bar->IsDown(press)) << press;
         EXPECT_FALSE(bar->IsDown(other)) << other;
     }
-
-    // A second press brings the open view up; no second view is built.
-    const wl::WindowHandle first = Program().world;
-    placements.clear();
-    Command(CM_WORLD);
-    EXPECT_EQ(Program().world, first);
-    EXPECT_EQ(RaisedTitles(), (std::vector<std::string>{"World Time View"}));
 
     // The refresh timer recomposes the view: a home stored meanwhile moves the marker.
     auto* world = wl::WindowOf<TWorldWin>(Program().world);
@@ -652,6 +667,45 @@ TEST(DesktopFiles, FirstStartCreatesBothFilesAndASecondStartLeavesThemAlone) {
     SettleEvents();
     EXPECT_EQ(ReadFileBytes("velds0.set"), set);
     EXPECT_EQ(ReadFileBytes("velds0.tnf"), tnf);
+}
+
+TEST(DesktopFiles, AFirstStartThatCannotMakeAFileSaysWhichAndWhyAndGoesOn) {
+    const struct {
+        const char* name;
+        void (*block)();
+        std::vector<std::string> says;
+    } cases[] = {
+        {"nothing in the way", [] {}, {}},
+        {"velds0.set.new is a directory", [] { std::filesystem::create_directory("velds0.set.new"); },
+         {"The settings file cannot be made: cannot create velds0.set.new: Is a directory."}},
+        {"velds0.tnf.new is a directory", [] { std::filesystem::create_directory("velds0.tnf.new"); },
+         {"The notes file cannot be made: cannot create velds0.tnf.new: Is a directory."}},
+        {"the disk is full", nullptr,
+         {"The settings file cannot be made: cannot write velds0.set: File too large.",
+          "The notes file cannot be made: cannot write velds0.tnf: File too large."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;
+        FakeServices services;
+        {
+            std::optional<testdir::FileSizeLimit> full;
+            if (c.block) c.block();
+            else full.emplace(100);
+            VelmoraApp app;
+            ASSERT_TRUE(app.Start());
+            full.reset();
+            SettleEvents();
+            std::vector<std::string> said;
+            for (const auto& box : services.boxes) {
+                EXPECT_EQ(box.flags, wl::MB_OK | wl::MB_ICONERROR);
+                EXPECT_NE(box.owner, nullptr);  // over the desktop, not alone on the screen
+                said.push_back(box.text.substr(0, box.text.find(" The desktop goes on without it.")));
+            }
+            EXPECT_EQ(said, c.says);
+        }
+        SettleEvents();
+    }
 }
 
 TEST(StartNotice, IsShownOnceOverTheDesktopWhenItIsUp) {

@@ -111,8 +111,16 @@ NotesFileTimings MeasureNotesFile(int records, int rounds) {
         [] { (void)std::system("cp velds0.tnf velds.ref && sync velds.ref"); });
 
     WriteVariedNotes(records);
-    t.searchMs = MedianMs(rounds, [] {}, [&t] { t.hits = static_cast<int>(note::SearchNotes("dentist").hits.size()); });
-    t.grepMs = MedianMs(rounds, [] {}, [] { (void)std::system("grep -c dentist velds0.tnf >/dev/null"); });
+    // The two in turn, so that a change of the machine's load falls on both alike.
+    std::vector<double> search, grep;
+    for (int i = 0; i < 2 * rounds + 1; ++i) {
+        search.push_back(MedianMs(1, [] {}, [&t] { t.hits = static_cast<int>(note::SearchNotes("dentist").hits.size()); }));
+        grep.push_back(MedianMs(1, [] {}, [] { (void)std::system("grep -c dentist velds0.tnf >/dev/null"); }));
+    }
+    std::sort(search.begin(), search.end());
+    std::sort(grep.begin(), grep.end());
+    t.searchMs = search[search.size() / 2];
+    t.grepMs = grep[grep.size() / 2];
 
     std::filesystem::current_path(previous);
     std::error_code ignored;

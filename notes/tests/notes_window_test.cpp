@@ -244,13 +244,24 @@ TEST_F(NotesWindowTest, TypingStopsAt510StoredCharactersAndOnlyWindows1252IsTake
     EXPECT_EQ(file.substr(21 * 550 + 40, 7), "caf\xe9 \x80 ");
 }
 
-TEST_F(NotesWindowTest, RemovingANoteEmptiesTheDayAndNeedsNoFocus) {
+TEST_F(NotesWindowTest, RemovingANoteAsksFirstEmptiesTheDayAndNeedsNoFocus) {
     Open();
+    services.boxAnswers = {wl::IDNO};
+    Command(CM_REMOVE_NOTE);
+    EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 21u * 550u);  // No keeps it
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Remove the note and flag for Tuesday 10 March 1998?");
+    EXPECT_EQ(services.boxes[0].caption, "Notes for a Date");
+    EXPECT_EQ(services.boxes[0].flags, unsigned(wl::MB_YESNO | wl::MB_ICONQUESTION));
+    services.boxAnswers = {wl::IDYES};
     Command(CM_REMOVE_NOTE);
     EXPECT_EQ(EditorText(), "");
     EXPECT_EQ(Notes().flagColour, 99);
     EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 20u * 550u);
     EXPECT_EQ(ReadFileBytes("velds.tmp").size(), 21u * 550u);
+    // A day without a note has nothing to lose: no question.
+    Command(CM_REMOVE_NOTE);
+    EXPECT_EQ(services.boxes.size(), 2u);
 }
 
 TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
@@ -274,10 +285,11 @@ TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
 TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
     Open();
     SetNotesSwitchHook([](std::string_view step) { return step != "rename velds.wrk"; });
+    services.boxAnswers = {wl::IDYES};
     Command(CM_REMOVE_NOTE);
-    ASSERT_EQ(services.boxes.size(), 1u);
-    EXPECT_EQ(services.boxes[0].text.rfind("This day's note could not be removed: ", 0), 0u);
-    EXPECT_EQ(services.boxes[0].caption, "Notes File Error");
+    ASSERT_EQ(services.boxes.size(), 2u);  // the question, then the failure
+    EXPECT_EQ(services.boxes[1].text.rfind("This day's note could not be removed: ", 0), 0u);
+    EXPECT_EQ(services.boxes[1].caption, "Notes File Error");
     EXPECT_EQ(ReadFileBytes("velds0.tnf").size(), 21u * 550u);
     EXPECT_EQ(EditorText().substr(0, kSampleStart.size()), kSampleStart);
 }
@@ -484,8 +496,9 @@ TEST_F(NotesWindowTest, ARemovalWithNothingToRemoveIsSilentAndEmptiesTheEditor) 
     FocusEditor();
     Window().Editor().Type(" unsaved");
     std::filesystem::remove("velds0.tnf");
+    services.boxAnswers = {wl::IDYES};
     Command(CM_REMOVE_NOTE);
-    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.size(), 1u);  // the question alone
     EXPECT_EQ(EditorText(), "");
     EXPECT_FALSE(FileExists("velds0.tnf"));
 }

@@ -60,3 +60,17 @@ TEST(EditTest, AWidgetLeftBehindByItsDeletedWindowTakesNoMoreText) {
 }
 
 }  // namespace
+
+// A one-line edit leaves its whole height to its line: scroll bars would cover the text.
+TEST(EditTest, OnlyAMultiLineEditHasScrollBars) {
+    FakeServices services;
+    for (const bool multiLine : {true, false}) {
+        wl::Window parent(nullptr);
+        auto* edit = new wl::Edit(&parent, 200, "word", 0, 0, 200, 24, 50, multiLine);
+        parent.Create();
+        const auto* widget = static_cast<QPlainTextEdit*>(edit->Widget());
+        const Qt::ScrollBarPolicy want = multiLine ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        EXPECT_EQ(widget->verticalScrollBarPolicy(), want) << multiLine;
+        EXPECT_EQ(widget->horizontalScrollBarPolicy(), want) << multiLine;
+    }
+}

@@ -205,6 +205,15 @@ TEST_F(InstanceLockTest, AnotherProcessHoldsItUntilItIsKilled) {
     EXPECT_EQ(probe.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
 }
 
+TEST_F(InstanceLockTest, DeletingTheLockFileLetsNoSecondHolderInAndARefusalMakesNothing) {
+    wl::InstanceLock first("prog");
+    ASSERT_EQ(first.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
+    fs::remove(first.PathFor(Data("a")));
+    wl::InstanceLock second("prog");
+    EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
+    EXPECT_FALSE(fs::exists(second.PathFor(Data("a"))));
+}
+
 TEST_F(InstanceLockTest, ADirectoryThatCannotHoldTheLockFileIsLockedItself) {
     // The lock file's name is taken by a directory: nothing can be made there, even by root.
     wl::InstanceLock first("prog");

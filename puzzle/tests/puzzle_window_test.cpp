@@ -27,6 +27,7 @@
 #include "puzzle/puzzle_commands.h"
 #include "puzzle/puzzle_window.h"
 #include "puzzle/tests/bmp_corpus.h"
+#include "puzzle/tests/puzzle_driver.h"
 #include "puzzle/tests/picture_messages.h"
 #include "tests/fake_services.h"
 #include "tests/scoped_work_dir.h"
@@ -73,37 +74,19 @@ protected:
     }
 
     void Open() {
-        puzzle = new TPuzzleWin(nullptr);
-        frame = std::make_unique<VelmoraFrame>(nullptr, kPuzzleCaption, puzzle);
-        bar = new VelmoraControlBarV(frame.get(), wl::ControlBar::Direction::Vertical, NewGadgetFont());
-        InsertBarItems(*bar, kPuzzleBar);
-        frame->Insert(*bar, wl::DecoratedFrame::Location::Left);
-        frame->ModifyStyle(wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME, wl::WS_VISIBLE);
-        frame->SetInitialPlacement(75, 45, 507, 461);
-        ASSERT_TRUE(frame->Create());
-        Settle();
+        puzzletest::FramedPuzzle open = puzzletest::OpenFramed();
+        puzzle = open.puzzle;
+        bar = open.bar;
+        frame = std::move(open.frame);
+        ASSERT_TRUE(open.created);
     }
-    void Settle() {
-        SettleEvents();
-        if (puzzle->IsCreated()) puzzle->UpdateWindow();
-        SettleEvents();
-    }
+    void Settle() { puzzletest::Settle(*puzzle); }
     void Command(int id) {
         frame->RouteCommand(id);
         Settle();
     }
-    void Mouse(wl::Msg kind, int x, int y) {
-        wl::Message m;
-        m.kind = kind;
-        m.point = {x, y};
-        puzzle->Dispatch(m);
-    }
-    void Tick(int timerId) {
-        wl::Message m;
-        m.kind = wl::Msg::Timer;
-        m.id = timerId;
-        puzzle->Dispatch(m);
-    }
+    void Mouse(wl::Msg kind, int x, int y) { puzzletest::Mouse(*puzzle, kind, x, y); }
+    void Tick(int timerId) { puzzletest::Tick(*puzzle, timerId); }
     const puzzle::PuzzleBoard& Board() const { return puzzle->Board(); }
     // What the window shows of the picture area it has: the frame leaves it 440 x 436, every
     // column and all but the bottom four rows.

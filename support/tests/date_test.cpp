@@ -69,6 +69,12 @@ TEST(TDate, TwoDigitYearIsTakenAsNineteenHundreds) {
     EXPECT_EQ(TDate(14, 7, 98).DayNumber(), TDate(14, 7, 1998).DayNumber());
     EXPECT_EQ(TDate(29, 2, 96).DayNumber(), TDate(29, 2, 1996).DayNumber());
     EXPECT_EQ(TDate(29, 2, 0).DayNumber(), 0u);  // 1900 is not a leap year
+    // 99 is the last two-digit year; 100, 1999 and 2000 stand as they are.
+    const struct { int given, year; } cases[] = {{99, 1999}, {100, 100}, {1999, 1999}, {2000, 2000}};
+    for (const auto& c : cases) EXPECT_EQ(TDate(31, 12, c.given).Year(), c.year) << c.given;
+    EXPECT_EQ(TDate(31, 12, 99).DayNumber() + 1, TDate(1, 1, 2000).DayNumber());
+    EXPECT_EQ(TDate(29, 2, 100).DayNumber(), 0u);  // 100 is not a leap year, 2000 is
+    EXPECT_NE(TDate(29, 2, 2000).DayNumber(), 0u);
 }
 
 TEST(TDate, InvalidDatesHaveDayNumberZero) {

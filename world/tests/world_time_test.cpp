@@ -122,8 +122,23 @@ TEST(WorldLayout, LabelsAreWrittenFromTheHomeBandEastwardsThenWestwards) {
 TEST(HomeTimeText, IsFiveCharactersWithAPaddedHourAndTwoMinuteDigits) {
     const struct { int hour, minute; const char* text; } cases[] = {
         {9, 5, " 9:05"}, {10, 0, "10:00"}, {0, 7, " 0:07"}, {14, 30, "14:30"}, {23, 59, "23:59"},
+        {12, 9, "12:09"}, {12, 10, "12:10"}, {12, 59, "12:59"},
     };
     for (const auto& c : cases) EXPECT_EQ(HomeTimeText(c.hour, c.minute), c.text);
+}
+
+TEST(WorldLayout, LabelsAtTheMapsLeftEdgeAreDrawnOnlyClearOfIt) {
+    // Home at 0 puts band 0 east of home, where a label needs x > 25; home at 15 puts it west,
+    // where x > 22 is enough. The minute moves the label 2 pixels every 5 minutes.
+    const struct { int homeX, minute, x; bool drawn; } cases[] = {
+        {0, 20, 26, true}, {0, 23, 25, false}, {0, 25, 24, false},
+        {15, 0, 25, true}, {15, 3, 24, true}, {15, 5, 23, true}, {15, 8, 22, false},
+    };
+    for (const auto& c : cases) {
+        const HourLabel label = ComputeWorldLayout(c.homeX, {10, c.minute, 1, 1, 1998}).labels[0];
+        EXPECT_EQ(label.x, c.x) << c.homeX << " at 10:" << c.minute;
+        EXPECT_EQ(label.drawn, c.drawn) << c.homeX << " at 10:" << c.minute;
+    }
 }
 
 TEST(TimeGrid, CountsZonesFromMinusElevenToElevenLeftOfTheirLines) {
