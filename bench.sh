@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (installing missing Debian packages first): the Notes file at
-# 21 and 100,000 notes, then the windows once on Qt's offscreen platform and once on a private
-# X server; then what fresh processes show (first openings, start-up against a bare Qt window,
-# CPU and memory with every window open, under openbox). Extra arguments go to the windows'
-# benchmark, e.g. --benchmark_filter=Notes.
+# 21 and 100,000 notes, the export's peak memory at 21 and 1,000,000 notes, then the windows
+# once on Qt's offscreen platform and once on a private X server; then what fresh processes
+# show (first openings, start-up against a bare Qt window, CPU and memory with every window
+# open, under openbox). Extra arguments go to the windows' benchmark, e.g.
+# --benchmark_filter=Notes.
 #   ./bench.sh soak [MINUTES]   instead runs the soak (bench/soak.cpp): every window open and
 # every timer 100 times faster, for MINUTES (default 14.4, a day of the suite's life), on a
 # private X server, twice at once: as built, and under the sanitizers with a small quarantine.
@@ -44,9 +45,11 @@ if [[ ${1:-} == soak ]]; then
   exit $status
 fi
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" --target velmora_bench notes_file_bench opening_bench startup_floor ticking_floor startup_timer velmora-desktop
+cmake --build "$top/build" --target velmora_bench notes_file_bench export_memory_bench opening_bench startup_floor ticking_floor startup_timer velmora-desktop
 echo "== the Notes file"
 "$top/build/notes/notes_file_bench"
+echo "== the export's peak memory"
+"$top/build/notes/export_memory_bench" "$top/build/app/velmora-desktop"
 echo "== offscreen"
 QT_QPA_PLATFORM=offscreen "$top/build/bench/velmora_bench" "$@"
 echo "== X server (Xvfb)"

@@ -1,7 +1,6 @@
 #include "notes/find_box.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "shared/base_main.h"
 #include "shared/program_values.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-constexpr wl::Rect kWordLine{8, 8, 312, 32};
+constexpr wl::Rect kWordLine{8, 8, 372, 32};
 constexpr wl::Point kStatusAt{8, 38};
 constexpr int kListTop = 58;
 constexpr int kRowHeight = 17;
@@ -52,9 +51,7 @@ std::string Fitted(const wl::DC& dc, std::string text, int width) {
 }  // namespace
 
 std::string FoundLine(const note::SearchHit& hit) {
-    char head[64];
-    std::snprintf(head, sizeof head, "%d %s %d  %s  ", hit.day, MonthName(hit.month), hit.year, FlagText(hit.flag));
-    return head + Cp1252ToUtf8(hit.line);
+    return LongDate(hit.day, hit.month, hit.year) + "  " + FlagText(hit.flag) + "  " + Cp1252ToUtf8(hit.line);
 }
 
 TFindWindow::TFindWindow(wl::Window* parent)
@@ -178,6 +175,13 @@ void TFindWindow::CmClose() {
     if (wl::FrameWindow* frame = wl::FrameOf(*this)) frame->CloseWindow();
 }
 
+wl::Point FindBoxPlace(const wl::Rect& notes, const wl::Rect& screen, wl::Size box) {
+    if (screen.right <= screen.left || notes.right + kGap + box.cx <= screen.right) return {notes.right + kGap, notes.top};
+    if (notes.left - kGap - box.cx >= screen.left) return {notes.left - kGap - box.cx, notes.top};
+    // Neither side has room: at the screen's right edge, over as little of the book as can be.
+    return {std::max(screen.left, screen.right - box.cx), notes.top};
+}
+
 void OpenFindBox(wl::Window& notesWindow) {
     wl::FrameWindow* notesFrame = wl::FrameOf(notesWindow);
     if (!notesFrame) return;
@@ -190,13 +194,9 @@ void OpenFindBox(wl::Window& notesWindow) {
     auto* find = new TFindWindow(nullptr);
     auto* frame = new wl::FrameWindow(notesFrame, kFindCaption, find);
     frame->ModifyStyle(wl::WS_MAXIMIZEBOX | wl::WS_THICKFRAME, wl::WS_VISIBLE);
-    // Beside the notes book on its right, or on its left where the screen ends.
-    const wl::Rect notes = notesFrame->GetWindowRect();
-    const wl::Rect screen = wl::ScreenWorkArea(wl::TopLevel{});
     const int width = TFindWindow::kSize.cx + 8, height = TFindWindow::kSize.cy + 30;
-    int x = notes.right + kGap;
-    if (screen.right > screen.left && x + width > screen.right) x = std::max(screen.left, notes.left - kGap - width);
-    frame->SetInitialPlacement(x, notes.top, width, height);
+    const wl::Point at = FindBoxPlace(notesFrame->GetWindowRect(), wl::ScreenWorkArea(wl::TopLevel{}), {width, height});
+    frame->SetInitialPlacement(at.x, at.y, width, height);
     frame->SetIconResource(2);
     frame->Create();
 }

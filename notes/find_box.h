@@ -49,7 +49,7 @@ public:
     void Search();
 
     // The window's client size; the list fills what the word line and the status leave.
-    static constexpr wl::Size kSize{320, 232};
+    static constexpr wl::Size kSize{380, 232};
 
 private:
     void CmEnter();
@@ -73,8 +73,12 @@ private:
     int top_ = 0;  // the first hit the list shows
 };
 
-// The line of the list for a hit: "22 December 2026  Blue  Dentist at ten", in UTF-8.
+// The line of the list for a hit: "Tuesday 22 December 2026  Blue  Dentist at ten", in UTF-8.
 std::string FoundLine(const note::SearchHit& hit);
+
+// Where the find box of outer size `box` opens: on the right of the notes book's frame, else on
+// its left, else at the right edge of the screen's free area.
+wl::Point FindBoxPlace(const wl::Rect& notes, const wl::Rect& screen, wl::Size box);
 
 // Opens the find box beside the notes book's frame, or brings the open one to the front, its
 // word line ready for typing. The box goes with the notes book.

@@ -18,6 +18,7 @@ enum NotesCommand : int {
     CM_FORWARD_MONTH = 99,
     CM_FORWARD_DAY = 101,
     CM_REMOVE_NOTE = 104,
+    CM_NOTES_FIND = 105,  // a key and the info box's right click; no button
 };
 
 inline constexpr int kNotesEditId = 200;
@@ -37,6 +38,7 @@ inline constexpr wl::Accelerator kNotesKeys[] = {
         {"Ctrl+3", CM_FLAG_GREEN},
         {"Ctrl+4", CM_FLAG_PURPLE},
         {"Ctrl+Del", CM_REMOVE_NOTE},
+        {"Ctrl+F", CM_NOTES_FIND},
 };
 
 // The notes window's own message (wl::Msg::User): a day handed over by the calendar is waiting.

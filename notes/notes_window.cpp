@@ -8,6 +8,7 @@
 #include "shared/tooltip_step.h"
 #include "shared/window_placement.h"
 #include "notes/day_paging.h"
+#include "notes/find_box.h"
 #include "notes/notes_commands.h"
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
@@ -111,6 +112,8 @@ const wl::ResponseTableBase* TEditWindow::Responses() const {
         wl::OnCommand(CM_REMOVE_NOTE, &TEditWindow::CmRemove),
         wl::OnMessage(wl::Msg::Activate, &TEditWindow::EvActivate),
         wl::OnMessage(wl::Msg::User, &TEditWindow::EvTakeHandOff, kNotesTakeHandOff),
+        wl::OnCommand(CM_NOTES_FIND, &TEditWindow::CmFind),
+        wl::OnMessage(wl::Msg::RButtonDown, &TEditWindow::EvRButtonDown),
         wl::OnTimer(&TEditWindow::EvTimer),
     });
     return &table;
@@ -291,6 +294,15 @@ void TEditWindow::CmRemove() {
 void TEditWindow::TellCalendar() {
     // The calendar reads the notes again at its next paint.
     if (wl::Window* calendar = wl::Window::FromHandle(Program().calendar)) calendar->Invalidate(false);
+}
+
+void TEditWindow::CmFind() { OpenFindBox(*this); }
+
+void TEditWindow::EvRButtonDown(const wl::Message& m) {
+    // A mouse user's way to the find box: the info box has no other use for the right button.
+    if (m.point.x >= kInfoBox.left && m.point.x < kInfoBox.right && m.point.y >= kInfoBox.top &&
+        m.point.y < kInfoBox.bottom)
+        OpenFindBox(*this);
 }
 
 void TEditWindow::EvActivate(const wl::Message& m) {

@@ -64,6 +64,8 @@ private:
     void CmForwardDay();
     void CmRemove();
     void EvActivate(const wl::Message& m);
+    void CmFind();
+    void EvRButtonDown(const wl::Message& m);
     void EvTakeHandOff(const wl::Message& m);
     void EvTimer(int timerId);
 

@@ -149,6 +149,9 @@ def inner(program, top):
         check([n for n, _ in labels] == ["Notes For: %s, blue flag" % day], "the label follows, got %r" %
               [n for n, _ in labels])
         check(bool(labels) and shows_flag(labels[0][1], "137.bmp"), "the blue flag shows on the screen")
+        print("The focus went to, in order:")
+        for role, name in focused:
+            print("  " + role + ": " + name)
     except Exception as e:  # what could not be reached at all
         failures.append(str(e))
         print("FAILED:", e)

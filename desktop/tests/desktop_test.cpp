@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QAbstractButton>
 #include <QStyle>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include "desktop/main_window.h"
 #include "shared/program_values.h"
 #include "shared/velmora_frames.h"
+#include "notes/find_box.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
 #include "notes/notes_edit.h"
@@ -328,7 +330,9 @@ TEST_F(DesktopTest, EachCompanionOpensOnceAtItsPlaceInItsFrameWithItsBar) {
         const wl::WindowHandle first = c.handle ? Program().*c.handle : 0;
         placements.clear();
         Command(c.command);
-        if (c.handle) EXPECT_EQ(Program().*c.handle, first);
+        if (c.handle) {
+            EXPECT_EQ(Program().*c.handle, first);
+        }
         EXPECT_EQ(RaisedTitles(), c.raisedAgain);
         int shown = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) shown += w->windowTitle() == c.caption && w->isVisible();
@@ -600,6 +604,58 @@ TEST_F(DesktopTest, UnsavedTypingInTheNotesBookIsAskedAboutBeforeTheProgramClose
         ASSERT_TRUE(app->Start());
         SettleEvents();
     }
+}
+
+// Ctrl+F in the notes book, or a right click on its info box, opens the find box beside it;
+// a day chosen there is handed over as a day clicked in the calendar is, the question about
+// unsaved typing included.
+TEST_F(DesktopTest, TheFindBoxOpensBesideTheNotesBookAndHandsTheChosenDayOver) {
+    const auto key = [](QWidget* w, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QApplication::sendEvent(w, &release);
+        SettleEvents();
+    };
+    Command(CM_NOTES);
+    auto* notes = wl::WindowOf<TEditWindow>(Program().notes);
+    ASSERT_TRUE(notes);
+    wl::Message right;
+    right.kind = wl::Msg::RButtonDown;
+    right.point = {200, 100};  // the editor's side: nothing
+    notes->Dispatch(right);
+    SettleEvents();
+    EXPECT_FALSE(wl::FindTopLevel(kFindCaption));
+    right.point = {360, 120};  // the info box
+    notes->Dispatch(right);
+    SettleEvents();
+    ASSERT_TRUE(wl::FindTopLevel(kFindCaption));
+    const wl::Rect box = RectOf(kFindCaption), book = RectOf(kNotesCaption);
+    const wl::Point at = FindBoxPlace(book, wl::ScreenWorkArea(wl::TopLevel{}), {box.Width(), box.Height()});
+    EXPECT_EQ(std::make_pair(box.left, box.top), std::make_pair(at.x, at.y));
+    auto* frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel(kFindCaption).own));
+    ASSERT_TRUE(frame);
+    frame->CloseWindow();
+    SettleEvents();
+    ASSERT_FALSE(wl::FindTopLevel(kFindCaption));
+
+    key(notes->Editor().Widget(), Qt::Key_F, Qt::ControlModifier);
+    frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel(kFindCaption).own));
+    ASSERT_TRUE(frame);
+    auto* find = dynamic_cast<TFindWindow*>(frame->Client());
+    ASSERT_TRUE(find);
+    notes->Editor().Type("Dentist ");
+    find->WordLine().Type("trash button");
+    key(find->WordLine().Widget(), Qt::Key_Return);
+    ASSERT_EQ(find->ShownLines().size(), 10u);  // of the 21 sample notes
+    EXPECT_EQ(find->ShownLines()[1], "Wednesday 2 September 1998  Purple  clicking on the trash button and EXIT.");
+    key(find->WordLine().Widget(), Qt::Key_Down);
+    services.boxes.clear();
+    services.boxAnswers = {wl::IDNO};
+    key(find->WordLine().Widget(), Qt::Key_Return);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Save the changes to the note for Tuesday 10 March 1998?");
+    EXPECT_EQ(std::make_tuple(Notes().day, Notes().month, Notes().year), std::make_tuple(2, 9, 1998));
 }
 
 TEST_F(DesktopTest, ClosingTheMainFrameRunsTheCleanUpOnce) {

@@ -102,9 +102,9 @@ protected:
 TEST_F(FindBoxTest, ReturnListsTheDaysNewestFirstAndThenGoesToTheChosenOne) {
     find->WordLine().Type("MARKET");
     Return();
-    EXPECT_EQ(find->ShownLines(), (std::vector<std::string>{"2 January 2027  Blue  Market day",
-                                                            "9 March 2026  Red  then the Market",
-                                                            "31 December 2025  Green  Caf\xC3\xA9 at the market"}));
+    EXPECT_EQ(find->ShownLines(), (std::vector<std::string>{"Saturday 2 January 2027  Blue  Market day",
+                                                            "Monday 9 March 2026  Red  then the Market",
+                                                            "Wednesday 31 December 2025  Green  Caf\xC3\xA9 at the market"}));
     EXPECT_EQ(find->Status(), "3 days, newest first:");
     EXPECT_EQ(find->Chosen(), 0);
     EXPECT_TRUE(desktop.shown.empty());
@@ -119,11 +119,11 @@ TEST_F(FindBoxTest, ReturnListsTheDaysNewestFirstAndThenGoesToTheChosenOne) {
     // A changed word is searched for first.
     find->WordLine().Type(" day");
     Return();
-    EXPECT_EQ(find->ShownLines(), std::vector<std::string>{"2 January 2027  Blue  Market day"});
+    EXPECT_EQ(find->ShownLines(), std::vector<std::string>{"Saturday 2 January 2027  Blue  Market day"});
     EXPECT_EQ(desktop.shown.size(), 2u);
     find->WordLine().SetText("caf\xC3\x89");
     Return();
-    EXPECT_EQ(find->ShownLines(), std::vector<std::string>{"31 December 2025  Green  Caf\xC3\xA9 at the market"});
+    EXPECT_EQ(find->ShownLines(), std::vector<std::string>{"Wednesday 31 December 2025  Green  Caf\xC3\xA9 at the market"});
     find->WordLine().SetText("cafe");
     Return();
     EXPECT_TRUE(find->ShownLines().empty());
@@ -139,3 +139,21 @@ TEST_F(FindBoxTest, EscapeClosesTheBox) {
 }
 
 }  // namespace
+
+TEST(FindBoxPlace, BesideTheNotesBookWhereTheScreenHasRoom) {
+    const wl::Rect book{20, 60, 565, 340};
+    const wl::Size box{388, 262};
+    const struct {
+        wl::Rect screen;
+        wl::Point at;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {569, 60}},       // on its right
+        {{-600, 0, 800, 600}, {-372, 60}},    // on its left, on a screen that reaches there
+        {{0, 0, 800, 600}, {412, 60}},        // neither: at the screen's right edge
+        {{0, 0, 300, 600}, {0, 60}},
+    };
+    for (const auto& c : cases) {
+        const wl::Point at = FindBoxPlace(book, c.screen, box);
+        EXPECT_EQ(std::make_pair(at.x, at.y), std::make_pair(c.at.x, c.at.y)) << c.screen.right;
+    }
+}
