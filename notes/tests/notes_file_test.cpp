@@ -444,7 +444,9 @@ TEST_F(NotesFile, FailedSaveChangesNothing) {
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.reason.empty());
         EXPECT_EQ(Take(), before);
-        if (bytes) EXPECT_EQ(ReadBytes(note::kFileName), *bytes);
+        if (bytes) {
+            EXPECT_EQ(ReadBytes(note::kFileName), *bytes);
+        }
         EXPECT_EQ(NotesChangedOnDisk(), 0);
     }
 }
