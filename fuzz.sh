@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of the suite's files with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer: the user's picture, the Parameter record and the Notes file, all
+# UndefinedBehaviorSanitizer: the user's picture, the Parameter record, the Notes file and the
+# notes a user imports, all
 # targets at once, each for SECONDS (default 60). Installs clang first when it is missing.
 #   ./fuzz.sh [SECONDS] [TARGET...]
 # Each target starts from its committed seeds (fuzz/<name>_corpus) and keeps what it learns in
@@ -12,7 +13,7 @@ top=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]} == 0)) && targets=(picture parameter notes)
+((${#targets[@]} == 0)) && targets=(picture parameter notes import)
 "$top/tools/ensure-packages.sh" fuzz
 out="$top/build-fuzz"
 cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

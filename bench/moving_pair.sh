@@ -48,7 +48,18 @@ start_on() {
   pids+=("$started")
 }
 on() { DISPLAY=":$1" "${@:2}"; }
-window_of() { on "$1" xdotool search --sync --limit 1 --name "^$2\$" 2>/dev/null | head -1; }
+# The id of the window titled $2 on display $1, waiting up to 30 s: a search that finds nothing
+# yet, or fails while windows come and go, is tried again. Names the window if it never came.
+window_of() {
+  local id _
+  for _ in $(seq 300); do
+    id=$(on "$1" xdotool search --limit 1 --name "^$2\$" 2>/dev/null | head -1) || true
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "moving_pair: \"$2\" did not show on display :$1 in 30 s; stopping" >&2
+  return 1
+}
 # A click at client position (x, y) of the window titled $2 on display $1.
 click() {
   local id xy

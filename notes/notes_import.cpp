@@ -279,6 +279,8 @@ void SetText(NoteRecord& record, std::string_view text) {
 }  // namespace
 
 ImportParse ParseNotesInput(std::string_view bytes) {
+    // A note ends at a NUL byte, and a calendar holds none (a file of 16-bit characters would).
+    if (bytes.find('\0') != std::string_view::npos) return Refused("it holds NUL bytes, which no text file does");
     const std::string_view text = WithoutBom(bytes);
     const std::string_view start = Trimmed(text);
     if (StartsWithNoCase(start, "BEGIN:VCALENDAR")) return ParseICalendar(text);

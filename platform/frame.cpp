@@ -143,13 +143,21 @@ void FrameWindow::BecomeMain(std::function<void()> destroyed) {
 FrameWindow* FrameWindow::Main() { return mainFrame; }
 
 Size FrameWindow::ClientSizeFor(Size outer) const {
-    const int b = BorderWidth();
-    return {std::max(1, outer.cx - 2 * b), std::max(1, outer.cy - 2 * b - kCaptionHeight)};
+    const Size frame = FrameSize();
+    return {std::max(1, outer.cx - frame.cx), std::max(1, outer.cy - frame.cy)};
 }
 
 Size FrameWindow::OuterSizeFor(Size client) const {
+    const Size frame = FrameSize();
+    return {client.cx + frame.cx, client.cy + frame.cy};
+}
+
+Size FrameWindow::FrameSize() const {
+    // The frame the window manager draws, once it has said; the classic one until then and
+    // where there is no window manager.
+    if (drawn_) return {drawn_->left + drawn_->right, drawn_->top + drawn_->bottom};
     const int b = BorderWidth();
-    return {client.cx + 2 * b, client.cy + 2 * b + kCaptionHeight};
+    return {2 * b, 2 * b + kCaptionHeight};
 }
 
 QWidget* FrameWindow::ParentWidget() const {
@@ -159,7 +167,23 @@ QWidget* FrameWindow::ParentWidget() const {
     return owner->Widget()->window();
 }
 
+namespace {
+
+void WatchFramesDrawn() {
+    static const bool watching = [] {
+        WatchDrawnFrames([](QWidget& w) {
+            if (auto* f = dynamic_cast<FrameWindow*>(Window::FromWidget(&w)); f && f->Widget() == &w)
+                f->FitDrawnFrame();
+        });
+        return true;
+    }();
+    (void)watching;
+}
+
+}  // namespace
+
 QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
+    WatchFramesDrawn();
     // An owned frame is not made transient for its owner: a window manager may minimise a whole
     // transient family when one of it is minimised (openbox does). It joins its owner's window
     // group instead, and the layer keeps it above its owner (OnActivationChanged).
@@ -198,6 +222,18 @@ void FrameWindow::ApplyGeometry() {
     } else {
         w->setFixedSize(client.cx, client.cy);
     }
+    LayoutChildren();
+}
+
+void FrameWindow::FitDrawnFrame() {
+    const std::optional<FrameExtents> drawn = DrawnFrameOf(*Widget());
+    if (!drawn || drawn == drawn_) return;
+    // The outer size stays the one asked for; the window stays where it is.
+    const Size outer = OuterSizeFor({Widget()->width(), Widget()->height()});
+    drawn_ = drawn;
+    const Size client = ClientSizeFor(outer);
+    if (style_ & WS_THICKFRAME) Widget()->resize(client.cx, client.cy);
+    else Widget()->setFixedSize(client.cx, client.cy);
     LayoutChildren();
 }
 
@@ -299,7 +335,7 @@ void FrameWindow::RaiseWithOwned() {
     // owns goes back above it, in the order it had on the screen.
     std::vector<FrameWindow*> owned;
     for (FrameWindow* f : FramesBottomToTop())
-        if (f->OwnerFrame() == this && f->IsVisible()) owned.push_back(f);
+        if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) owned.push_back(f);
     if (owned.size() > 1) SortAsStacked(owned, [](const FrameWindow* f) { return f->Widget(); });
     for (FrameWindow* f : owned) f->RaiseWithOwned();
     // Owned windows that are not frames (dialogs) go on top of all that.
@@ -330,7 +366,7 @@ void FrameWindow::KeepBoxesAbove(bool activating) {
 
 bool FrameWindow::HasShownOwned() const {
     for (FrameWindow* f : FramesBottomToTop())
-        if (f->OwnerFrame() == this && f->IsVisible()) return true;
+        if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) return true;
     return false;
 }
 
@@ -356,8 +392,11 @@ FrameWindow* FrameWindow::OwnerFrame() const {
 }
 
 void FrameWindow::OnExposed() {
+    // The window manager has framed the window by now: the client is sized again so that the
+    // outer size is the one asked for.
     if (!mapping_) return;
     mapping_ = false;
+    FitDrawnFrame();
     // Whatever was stacked above this frame while it was being mapped goes back above it.
     const std::vector<FrameWindow*> frames = FramesBottomToTop();
     auto self = std::find(frames.begin(), frames.end(), this);
@@ -433,8 +472,9 @@ void FrameWindow::ClientDeleted(Window& client) {
 }
 
 void FrameWindow::OnActivationChanged(bool active) {
-    // The window manager raises a frame it activates: the frames it owns go back above it.
-    if (active && HasShownOwned()) {
+    // A window manager raises a frame it activates: the frames it owns go back above it. (Without
+    // one, only the layer restacks frames, and it keeps them so.)
+    if (active && drawn_ && HasShownOwned()) {
         RaiseWithOwned();
         KeepBoxesAbove(false);
     }

@@ -5,6 +5,7 @@
 // client the area that size implies; the real decorations are the window manager's.
 
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ public:
 
     Size ClientSizeFor(Size outer) const;
     Size OuterSizeFor(Size client) const;
+    // Width and height of the decorations around the client.
+    Size FrameSize() const;
+    // Sizes the client again for the frame the window manager has drawn, once it says which.
+    void FitDrawnFrame();
     int BorderWidth() const { return (style_ & WS_THICKFRAME) ? kSizingBorder : kFixedBorder; }
 
     // The text a bar shows as the tooltip of a button: the hint after the first line break of
@@ -135,6 +140,7 @@ private:
     Rect outer_{};
     int iconId_ = 0;
     bool topmost_ = false;
+    std::optional<FrameExtents> drawn_;  // the window manager's frame, once it has said
     std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
     bool mapping_ = false;  // shown, and not yet mapped by the window system
     std::uint64_t raisedAt_ = 0;  // the program's stacking requests as this frame was last raised

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QMessageBox>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "platform/dialog.h"
 #include "platform/resources.h"
@@ -43,10 +44,40 @@ int QtServices::MessageBox(Window* owner, const std::string& text, const std::st
     return RunMessageBox(box, text, caption, flags);
 }
 
+namespace {
+
+// Keeps a box in the middle of another program's window, as a window manager places a box over
+// its owner: without one, nothing would, and it would open at the screen's corner.
+class CentredOver final : public QObject {
+public:
+    CentredOver(QWidget& box, const Rect& over) : QObject(&box), box_(box), over_(over) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == &box_ && e->type() == QEvent::Show) {
+            // Placed before it is mapped by the size it will have, and again once it has its own.
+            Centre(box_.sizeHint());
+            QTimer::singleShot(0, this, [this] { Centre(box_.size()); });
+        }
+        return false;
+    }
+
+private:
+    void Centre(QSize size) {
+        box_.move(over_.left + (over_.Width() - size.width()) / 2, over_.top + (over_.Height() - size.height()) / 2);
+    }
+    QWidget& box_;
+    Rect over_;
+};
+
+}  // namespace
+
 int QtServices::MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
                                unsigned flags) {
     QMessageBox box;
     MakeTransientFor(box, foreignOwner);
+    if (const Rect over = GetTopLevelRect(TopLevel{nullptr, foreignOwner}); over.Width() > 0)
+        new CentredOver(box, over);
     return RunMessageBox(box, text, caption, flags);
 }
 

@@ -55,4 +55,10 @@ Services& Sys() { return current ? *current : SystemClockServices(); }
 
 void SetServices(Services* services) { current = services; }
 
+StoppedClock::StoppedClock(LocalTime now, std::int64_t calendarTime) : now_(now), calendarTime_(calendarTime) {
+    SetServices(this);
+}
+
+StoppedClock::~StoppedClock() { SetServices(nullptr); }
+
 }  // namespace wl

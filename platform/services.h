@@ -76,4 +76,25 @@ Services& SystemClockServices();
 // Installs `services` (not owned); nullptr puts the built-in default back.
 void SetServices(Services* services);
 
+// The built-in default with its clock stopped, installed for its lifetime: for tools and tests
+// that must see the same moment at every run.
+class StoppedClock final : public Services {
+public:
+    StoppedClock(LocalTime now, std::int64_t calendarTime);
+    ~StoppedClock() override;
+    LocalTime Now() override { return now_; }
+    std::int64_t CalendarTime() override { return calendarTime_; }
+    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) override {
+        return SystemClockServices().MessageBox(owner, text, caption, flags);
+    }
+    void Beep() override {}
+    void HelpFinder(Window*, const std::string&) override {}
+    void HelpQuit(const std::string&) override {}
+    std::optional<std::string> OpenFileDialog(Window*, const FileDialogRequest&) override { return std::nullopt; }
+
+private:
+    LocalTime now_;
+    std::int64_t calendarTime_;
+};
+
 }  // namespace wl

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -468,6 +470,68 @@ void JoinWindowGroup(QWidget& widget, QWidget& leader) {
     hints[8] = group;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
     xcb_flush(c);
+}
+
+std::optional<FrameExtents> DrawnFrameOf(const QWidget& widget) {
+    xcb_connection_t* c = X11Connection();
+    const xcb_window_t id = static_cast<xcb_window_t>(widget.internalWinId());
+    if (!c || !id) return std::nullopt;
+    static const xcb_atom_t extents = [c] {
+        constexpr const char* kName = "_NET_FRAME_EXTENTS";
+        XcbReply<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(kName)), kName), nullptr),
+            &free);
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }();
+    PropertyReply r = TakeProperty(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL, 4));
+    if (!Present(r) || r->format != 32 || xcb_get_property_value_length(r.get()) != 16) return std::nullopt;
+    std::uint32_t v[4];
+    std::memcpy(v, xcb_get_property_value(r.get()), sizeof v);
+    // The server's pixels are the screen's; the widget's are those over the scale factor.
+    const double scale = widget.devicePixelRatioF();
+    auto own = [scale](std::uint32_t px) { return static_cast<int>(std::lround(px / scale)); };
+    return FrameExtents{own(v[0]), own(v[1]), own(v[2]), own(v[3])};
+}
+
+namespace {
+
+class DrawnFrameWatcher final : public QAbstractNativeEventFilter {
+public:
+    DrawnFrameWatcher(xcb_atom_t extents, std::function<void(QWidget&)> changed)
+        : extents_(extents), changed_(std::move(changed)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->atom != extents_) return false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == p->window) {
+                // After the toolkit has read the event too.
+                QTimer::singleShot(0, w, [this, w] { changed_(*w); });
+                break;
+            }
+        return false;
+    }
+
+private:
+    xcb_atom_t extents_;
+    std::function<void(QWidget&)> changed_;
+};
+
+}  // namespace
+
+void WatchDrawnFrames(std::function<void(QWidget&)> changed) {
+    xcb_connection_t* c = X11Connection();
+    if (!c) return;
+    constexpr const char* kName = "_NET_FRAME_EXTENTS";
+    XcbReply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(kName)), kName), nullptr), &free);
+    if (!r) return;
+    static std::unique_ptr<DrawnFrameWatcher> watcher;
+    if (watcher) qApp->removeNativeEventFilter(watcher.get());
+    watcher = std::make_unique<DrawnFrameWatcher>(r->atom, std::move(changed));
+    qApp->installNativeEventFilter(watcher.get());
 }
 
 void AskToStayAbove(QWidget& widget) {

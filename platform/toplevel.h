@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <future>
+#include <optional>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -110,6 +111,16 @@ void MakeTransientFor(QWidget& widget, std::uint32_t foreign);
 // Puts a top-level widget, not yet shown, in the window group that `leader`'s window leads
 // (X11): a window manager or a panel treats the group as one program's windows.
 void JoinWindowGroup(QWidget& widget, QWidget& leader);
+// The frame a window manager draws around one of our top-level widgets, in the widget's
+// pixels (X11: _NET_FRAME_EXTENTS); none where no window manager says.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const FrameExtents&) const = default;
+};
+std::optional<FrameExtents> DrawnFrameOf(const QWidget& widget);
+// Calls `changed` with the top-level widget of ours whose drawn frame the window manager has
+// just set or changed (the window manager may say so after it has mapped the window).
+void WatchDrawnFrames(std::function<void(QWidget&)> changed);
 // Asks the window manager to keep a shown top-level widget above the windows that do not ask
 // it (X11: _NET_WM_STATE_ABOVE); nothing where there is none.
 void AskToStayAbove(QWidget& widget);

@@ -31,7 +31,9 @@ def outer(program):
         os.mkdir(run, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=run, XDG_DATA_HOME=os.path.join(top, "data"))
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        return subprocess.call(["xvfb-run", "-a", "-n", "184", "-s", "-screen 0 1024x768x24",
+        # -noreset: the accessibility bus's brief look at the display would otherwise leave
+        # the server resetting just as the program connects.
+        return subprocess.call(["xvfb-run", "-a", "-n", "184", "-s", "-screen 0 1024x768x24 -noreset",
                                 "dbus-run-session", "--", sys.executable, __file__, "--inner", program, top],
                                env=env, timeout=120)
 
@@ -39,7 +41,13 @@ def outer(program):
 def inner(program, top):
     import pyatspi
     from gi.repository import GLib
+    from screen_reader_test import unreachable_display
 
+    reason = unreachable_display()
+    if reason:
+        print("FAILED: the test cannot start:", reason)
+        print("0 passed, 1 failed")
+        return 1
     data = os.path.join(top, "data")
     os.makedirs(data, exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -152,7 +160,8 @@ def inner(program, top):
         print("The focus went to, in order:")
         for role, name in focused:
             print("  " + role + ": " + name)
-    except Exception as e:  # what could not be reached at all
+    except Exception as e:  # the check that could not go on counts as one more failed check
+        checks += 1
         failures.append(str(e))
         print("FAILED:", e)
     finally:

@@ -140,6 +140,13 @@ TEST(SingleInstance, ASecondCopyFindsTheFirstByTitleAndTouchesNothing) {
     ASSERT_TRUE(refused);
     EXPECT_TRUE(WaitFor([] { return static_cast<bool>(wl::FindForeignTopLevel("Already Running")); }))
         << "the second copy never said that the first runs";
+    // In the middle of the running desktop, with no window manager to put it there.
+    auto middle = [](const wl::Rect& r) { return wl::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    const wl::Point desktop = middle(wl::GetTopLevelRect(wl::FindForeignTopLevel(kDesktopCaption)));
+    EXPECT_TRUE(WaitFor([&] {
+        const wl::Point box = middle(wl::GetTopLevelRect(wl::FindForeignTopLevel("Already Running")));
+        return std::abs(box.x - desktop.x) <= 2 && std::abs(box.y - desktop.y) <= 2;
+    })) << "the box is not over the middle of the running desktop";
     EXPECT_FALSE(fs::exists(missing));
     Stop(*refused);
 

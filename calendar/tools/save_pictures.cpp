@@ -2,9 +2,7 @@
 // detailed months of March and August, on the sample notes of 10 March 1998, drawn headless.
 //   calendar_pictures <folder>
 
-#include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -21,28 +19,6 @@
 #include "platform/services.h"
 
 namespace {
-
-// The system's services with the clock stopped at noon on Tuesday 10 March 1998, the day the
-// sample notes are made for, so every run draws the same pictures.
-class StoppedClock final : public wl::Services {
-public:
-    StoppedClock() { wl::SetServices(this); }
-    ~StoppedClock() override { wl::SetServices(nullptr); }
-    wl::LocalTime Now() override { return {1998, 3, 10, 12, 0, 0, 0, 2}; }
-    std::int64_t CalendarTime() override { return 889531200; }
-    int MessageBox(wl::Window* owner, const std::string& text, const std::string& caption, unsigned flags) override {
-        return System().MessageBox(owner, text, caption, flags);
-    }
-    void Beep() override {}
-    void HelpFinder(wl::Window*, const std::string&) override {}
-    void HelpQuit(const std::string&) override {}
-    std::optional<std::string> OpenFileDialog(wl::Window*, const wl::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-
-private:
-    static wl::Services& System() { return wl::SystemClockServices(); }
-};
 
 void Settle() {
     QCoreApplication::sendPostedEvents();
@@ -78,7 +54,8 @@ int main(int argc, char** argv) {
     const std::string out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
-    StoppedClock clock;
+    // Noon on Tuesday 10 March 1998, the day the sample notes are made for, at every run.
+    wl::StoppedClock clock({1998, 3, 10, 12, 0, 0, 0, 2}, 889531200);
     // The two files are made afresh in a scratch folder, the current one while the tool runs.
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir::setCurrent(dir.path())) return 1;

@@ -330,7 +330,9 @@ TEST_F(DesktopTest, EachCompanionOpensOnceAtItsPlaceInItsFrameWithItsBar) {
         const wl::WindowHandle first = c.handle ? Program().*c.handle : 0;
         placements.clear();
         Command(c.command);
-        if (c.handle) EXPECT_EQ(Program().*c.handle, first);
+        if (c.handle) {
+            EXPECT_EQ(Program().*c.handle, first);
+        }
         EXPECT_EQ(RaisedTitles(), c.raisedAgain);
         int shown = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) shown += w->windowTitle() == c.caption && w->isVisible();

@@ -148,7 +148,7 @@ TEST(NotesImport, BadInputGetsAClearMessageAndChangesNothing) {
     write("broken.ics", Calendar(Event("DTSTART;VALUE=DATE:20240305\r\nSUMMARY:ok\r\n") + "this is not a line\r\n"));
     write("cut.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20240305\r\n");
     write("undated.ics", Calendar(Event("DTSTART;VALUE=DATE:20240305\r\nSUMMARY:ok\r\n") + Event("SUMMARY:When?\r\n")));
-    write("text-then-junk.txt", "2024-03-06  red\nfine\n\n");
+    WriteBytes("nul.txt", {'2', '0', '2', '4', '-', '0', '3', '-', '0', '6', ' ', ' ', 'r', 'e', 'd', '\n', 'a', 0, 'b', '\n'});
     ASSERT_EQ(::mkfifo("pipe.ics", 0600), 0);
     { std::FILE* f = std::fopen("huge.ics", "wb"); std::fclose(f); }
     ASSERT_EQ(::truncate("huge.ics", std::int64_t{2} << 30), 0);  // 2 GB, sparse
@@ -164,6 +164,7 @@ TEST(NotesImport, BadInputGetsAClearMessageAndChangesNothing) {
         {"pipe.ics", "not a regular file"},
         {"huge.ics", "2048 MB, more than the 256 MB"},
         {"missing.ics", "No such file"},
+        {"nul.txt", "NUL bytes"},
     };
     for (const auto& c : cases) {
         WriteBytes(note::kFileName, notes);

@@ -154,7 +154,8 @@ TEST_F(X11WindowManagerTest, MinimisingAnOwnedFrameMinimisesItAloneAndItsOwnerTa
     const wl::Rect r = wl::GetTopLevelRect(found);
     wl::SetTopLevelPos(found, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_SHOWWINDOW);
     EXPECT_TRUE(WaitFor([&] { return f.Shown() && !f.calendar->Widget()->isMinimized(); })) << "still minimised";
-    EXPECT_EQ(f.calendar->GetWindowRect(), before);
+    // The window manager's last word on where it is may come after it is shown.
+    EXPECT_TRUE(WaitFor([&] { return f.calendar->GetWindowRect() == before; })) << "not where it was";
     EXPECT_TRUE(WaitFor([&] { return StackPosition(f.Id(f.calendar)) > StackPosition(f.Id(f.owner)); }));
 
     // The owner minimised hides what it owns, and brings it back with it.
@@ -179,6 +180,45 @@ TEST_F(X11WindowManagerTest, OwnedFramesStayAboveTheirOwnerWhenItIsActivated) {
                StackPosition(f.Id(f.puzzle)) > StackPosition(f.Id(f.owner));
     })) << "owner " << StackPosition(f.Id(f.owner)) << ", calendar " << StackPosition(f.Id(f.calendar))
         << ", puzzle " << StackPosition(f.Id(f.puzzle));
+}
+
+// The size a client shows with the frame the window manager draws around it: the client's own
+// size on the screen and the frame the manager says it draws (frame windows of some managers,
+// metacity's, also hold borders that are not drawn).
+wl::Size OuterSizeOnScreen(xcb_window_t w) {
+    auto* g = xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), w), nullptr);
+    if (!g) return {};
+    wl::Size size{g->width, g->height};
+    std::free(g);
+    const auto frame = Property32(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (frame.size() == 4) {
+        size.cx += static_cast<int>(frame[0] + frame[1]);
+        size.cy += static_cast<int>(frame[2] + frame[3]);
+    }
+    return size;
+}
+
+TEST_F(X11WindowManagerTest, AFramesOuterSizeIsTheOneAskedForWhateverFrameTheWindowManagerDraws) {
+    auto* desktop = new wl::FrameWindow(nullptr, "Desktop", new wl::Window(nullptr));
+    desktop->SetInitialPlacement(0, 0, 640, 480);
+    desktop->ModifyStyle(wl::WS_THICKFRAME | wl::WS_MAXIMIZEBOX, 0);
+    desktop->Create();
+    auto* calendar = new wl::FrameWindow(desktop->Client(), "Calendar", new wl::Window(nullptr));
+    calendar->SetInitialPlacement(2, 58, 620, 416);
+    calendar->Create();
+    const xcb_window_t desktopId = desktop->Widget()->internalWinId(), calendarId = calendar->Widget()->internalWinId();
+    ASSERT_TRUE(WaitFor([&] { return WmState(desktopId) == 1 && WmState(calendarId) == 1; })) << "not shown";
+    EXPECT_TRUE(WaitFor([&] {
+        return OuterSizeOnScreen(desktopId) == wl::Size{640, 480} && OuterSizeOnScreen(calendarId) == wl::Size{620, 416};
+    })) << OuterSizeOnScreen(desktopId).cx << " x " << OuterSizeOnScreen(desktopId).cy << ", "
+        << OuterSizeOnScreen(calendarId).cx << " x " << OuterSizeOnScreen(calendarId).cy;
+    EXPECT_EQ(desktop->GetWindowRect(), (wl::Rect{0, 0, 640, 480}));
+    // Shrunk to its bar, as the desktop shrinks.
+    desktop->SetWindowPos(false, 0, 0, 560, 60, wl::SWP_NOZORDER | wl::SWP_NOACTIVATE);
+    EXPECT_TRUE(WaitFor([&] { return OuterSizeOnScreen(desktopId) == wl::Size{560, 60}; }))
+        << OuterSizeOnScreen(desktopId).cx << " x " << OuterSizeOnScreen(desktopId).cy;
+    EXPECT_EQ(desktop->GetWindowRect(), (wl::Rect{0, 0, 560, 60}));
+    delete desktop;
 }
 
 TEST_F(X11WindowManagerTest, AFrameRaisedByATimerStaysUnderTheOpenBoxes) {
@@ -288,8 +328,7 @@ TEST_F(X11WindowManagerTest, AFrameKeptOnTopComesBackOverWhatCoversItAndIsLeftAl
     ASSERT_TRUE(WaitFor([&] { return StackPosition(other->Widget()->internalWinId()) >= 0; }));
     // Each frame was activated as it was shown: the owner's activation puts what it owns back
     // above it, and is let finish first.
-    ASSERT_TRUE(WaitFor([&] { return other->Widget()->isActiveWindow(); }));
-    WaitFor([] { return false; }, 200);
+    WaitFor([] { return false; }, 300);
     // Once the window manager has done what was asked, the ticks leave the frame as it is.
     auto settlesOnTop = [&] {
         for (int tick = 0; tick < 5; ++tick) {

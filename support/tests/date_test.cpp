@@ -147,33 +147,16 @@ TEST(DateHelpers, FirstWeekdayCountsFromSunday) {
     EXPECT_EQ(FirstWeekdaySundayZero(2, 2000), 2);  // Tuesday
 }
 
-class FixedClock final : public wl::Services {
-public:
-    explicit FixedClock(wl::LocalTime now) : now_(now) {}
-    wl::LocalTime Now() override { return now_; }
-    std::int64_t CalendarTime() override { return 0; }
-    int MessageBox(wl::Window*, const std::string&, const std::string&, unsigned) override { return wl::IDOK; }
-    void Beep() override {}
-    void HelpFinder(wl::Window*, const std::string&) override {}
-    void HelpQuit(const std::string&) override {}
-    std::optional<std::string> OpenFileDialog(wl::Window*, const wl::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-
-private:
-    wl::LocalTime now_;
-};
-
 TEST(CurrentDate, ReadsTheInstalledClock) {
     wl::LocalTime now;
     now.year = 1998;
     now.month = 3;
     now.day = 10;
-    FixedClock clock(now);
-    wl::SetServices(&clock);
     int day = 0, month = 0, year = 0;
-    CurrentDate(day, month, year);
-    wl::SetServices(nullptr);
+    {
+        wl::StoppedClock clock(now, 0);
+        CurrentDate(day, month, year);
+    }
     EXPECT_EQ((Triple{day, month, year}), (Triple{10, 3, 1998}));
 }
 
