@@ -63,6 +63,28 @@ bool WaitFor(F done, int milliseconds = 5000) {
     return true;
 }
 
+std::string Text(const wl::Rect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + " x " +
+           std::to_string(r.Height());
+}
+
+// Where a client and the frame the window manager says it draws round it lie on the screen.
+wl::Rect OuterRectOnScreen(xcb_window_t w) {
+    xcb_connection_t* c = Connection();
+    auto* at = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, Root(), 0, 0), nullptr);
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    wl::Rect r{};
+    if (at && g) {
+        const auto frame = Property32(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+        const int left = frame.size() == 4 ? static_cast<int>(frame[0]) : 0, right = frame.size() == 4 ? static_cast<int>(frame[1]) : 0;
+        const int top = frame.size() == 4 ? static_cast<int>(frame[2]) : 0, bottom = frame.size() == 4 ? static_cast<int>(frame[3]) : 0;
+        r = wl::Rect::FromXYWH(at->dst_x - left, at->dst_y - top, g->width + left + right, g->height + top + bottom);
+    }
+    std::free(at);
+    std::free(g);
+    return r;
+}
+
 // Where a window is in the window manager's stacking list (higher is above).
 int StackPosition(std::uint32_t id) {
     const auto list = Property32(Root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
@@ -101,8 +123,10 @@ TEST_F(X11WindowManagerTest, AMinimisedFrameBroughtToTheTopIsShownAgainWhereItWa
     const xcb_window_t id = frame.Widget()->internalWinId();
     // Managed by the window manager, and shown as far as the toolkit knows, which only then asks
     // the window manager to minimise it.
-    ASSERT_TRUE(WaitFor([&] { return WmState(id) == 1 && frame.Widget()->windowHandle()->isExposed(); }))
-        << "not shown";
+    ASSERT_TRUE(WaitFor([&] {
+        return WmState(id) == 1 && frame.Widget()->windowHandle()->isExposed() &&
+               frame.GetWindowRect() == OuterRectOnScreen(id);
+    })) << "not shown: " << Text(frame.GetWindowRect()) << ", on the screen " << Text(OuterRectOnScreen(id));
     const wl::Rect before = frame.GetWindowRect();
     frame.Widget()->showMinimized();
     ASSERT_TRUE(WaitFor([&] { return WmState(id) == 3; })) << "the window manager did not minimise it";
@@ -113,8 +137,9 @@ TEST_F(X11WindowManagerTest, AMinimisedFrameBroughtToTheTopIsShownAgainWhereItWa
     const wl::Rect r = wl::GetTopLevelRect(found);
     wl::SetTopLevelPos(found, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_SHOWWINDOW);
     EXPECT_TRUE(WaitFor([&] { return WmState(id) == 1 && !frame.Widget()->isMinimized(); })) << "still minimised";
-    EXPECT_EQ(frame.GetWindowRect(), before);
-    EXPECT_GT(StackPosition(id), StackPosition(owner->Widget()->internalWinId()));
+    EXPECT_TRUE(WaitFor([&] { return frame.GetWindowRect() == before; }))
+        << "not where it was: " << Text(frame.GetWindowRect()) << ", was " << Text(before);
+    EXPECT_TRUE(WaitFor([&] { return StackPosition(id) > StackPosition(owner->Widget()->internalWinId()); }));
     delete owner;
 }
 
@@ -142,7 +167,10 @@ struct OwnedFrames {
 
 TEST_F(X11WindowManagerTest, MinimisingAnOwnedFrameMinimisesItAloneAndItsOwnerTakesAllItOwns) {
     OwnedFrames f;
-    ASSERT_TRUE(WaitFor([&] { return f.Shown(); })) << "not shown";
+    // Where it is once the toolkit has heard where the window manager put it and its frame.
+    ASSERT_TRUE(WaitFor([&] { return f.Shown() && f.calendar->GetWindowRect() == OuterRectOnScreen(f.Id(f.calendar)); }))
+        << "not shown: " << Text(f.calendar->GetWindowRect()) << ", on the screen "
+        << Text(OuterRectOnScreen(f.Id(f.calendar)));
     const wl::Rect before = f.calendar->GetWindowRect();
     f.calendar->Widget()->showMinimized();
     ASSERT_TRUE(WaitFor([&] { return WmState(f.Id(f.calendar)) == 3; })) << "the window manager did not minimise it";
@@ -155,16 +183,20 @@ TEST_F(X11WindowManagerTest, MinimisingAnOwnedFrameMinimisesItAloneAndItsOwnerTa
     wl::SetTopLevelPos(found, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_SHOWWINDOW);
     EXPECT_TRUE(WaitFor([&] { return f.Shown() && !f.calendar->Widget()->isMinimized(); })) << "still minimised";
     // The window manager's last word on where it is may come after it is shown.
-    EXPECT_TRUE(WaitFor([&] { return f.calendar->GetWindowRect() == before; })) << "not where it was";
+    EXPECT_TRUE(WaitFor([&] { return f.calendar->GetWindowRect() == before; }))
+        << "not where it was: " << Text(f.calendar->GetWindowRect()) << ", was " << Text(before);
     EXPECT_TRUE(WaitFor([&] { return StackPosition(f.Id(f.calendar)) > StackPosition(f.Id(f.owner)); }));
 
     // The owner minimised hides what it owns, and brings it back with it.
     f.owner->Widget()->showMinimized();
     EXPECT_TRUE(WaitFor([&] {
-        return WmState(f.Id(f.owner)) == 3 && WmState(f.Id(f.calendar)) == 3 && WmState(f.Id(f.puzzle)) == 3;
+        return WmState(f.Id(f.owner)) == 3 && WmState(f.Id(f.calendar)) == 3 && WmState(f.Id(f.puzzle)) == 3 &&
+               f.owner->Widget()->isMinimized();
     })) << WmState(f.Id(f.owner)) << WmState(f.Id(f.calendar)) << WmState(f.Id(f.puzzle));
     f.owner->Show(true);
-    EXPECT_TRUE(WaitFor([&] { return f.Shown(); })) << "not all back";
+    EXPECT_TRUE(WaitFor([&] { return f.Shown(); }))
+        << "not all back: " << WmState(f.Id(f.owner)) << WmState(f.Id(f.calendar)) << WmState(f.Id(f.puzzle))
+        << f.owner->Widget()->isMinimized() << f.calendar->Widget()->isMinimized() << f.puzzle->Widget()->isMinimized();
 }
 
 TEST_F(X11WindowManagerTest, OwnedFramesStayAboveTheirOwnerWhenItIsActivated) {
@@ -212,12 +244,15 @@ TEST_F(X11WindowManagerTest, AFramesOuterSizeIsTheOneAskedForWhateverFrameTheWin
         return OuterSizeOnScreen(desktopId) == wl::Size{640, 480} && OuterSizeOnScreen(calendarId) == wl::Size{620, 416};
     })) << OuterSizeOnScreen(desktopId).cx << " x " << OuterSizeOnScreen(desktopId).cy << ", "
         << OuterSizeOnScreen(calendarId).cx << " x " << OuterSizeOnScreen(calendarId).cy;
-    EXPECT_EQ(desktop->GetWindowRect(), (wl::Rect{0, 0, 640, 480}));
+    // As the toolkit sees it once it has heard the window manager's answer.
+    EXPECT_TRUE(WaitFor([&] { return desktop->GetWindowRect() == wl::Rect{0, 0, 640, 480}; }))
+        << Text(desktop->GetWindowRect());
     // Shrunk to its bar, as the desktop shrinks.
     desktop->SetWindowPos(false, 0, 0, 560, 60, wl::SWP_NOZORDER | wl::SWP_NOACTIVATE);
     EXPECT_TRUE(WaitFor([&] { return OuterSizeOnScreen(desktopId) == wl::Size{560, 60}; }))
         << OuterSizeOnScreen(desktopId).cx << " x " << OuterSizeOnScreen(desktopId).cy;
-    EXPECT_EQ(desktop->GetWindowRect(), (wl::Rect{0, 0, 560, 60}));
+    EXPECT_TRUE(WaitFor([&] { return desktop->GetWindowRect() == wl::Rect{0, 0, 560, 60}; }))
+        << Text(desktop->GetWindowRect());
     delete desktop;
 }
 
