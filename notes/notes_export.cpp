@@ -220,22 +220,27 @@ struct OrderKey {
 // The most notes whose places are held at once: about 3 MB.
 constexpr std::size_t kNotesPerPass = std::size_t{1} << 17;
 
-// Hands every whole record of the file to `each` in date order, notes of one date in file
-// order, holding the places of at most kNotesPerPass notes: each pass over the file picks the
-// next kNotesPerPass notes in that order, which are then read one at a time at their places, so
-// that memory does not grow with the number of notes. False on a read error or when `each`
-// returns false.
-bool ForEachInDateOrder(NotesFileReader& reader, const std::function<bool(const NoteRecord&)>& each) {
+}  // namespace
+
+bool ForEachInDateOrder(NotesFileReader& reader, std::size_t perPass,
+                        const std::function<bool(const NoteRecord&)>& each) {
+    const std::size_t limit = std::max<std::size_t>(perPass, 1);
     std::vector<OrderKey> batch;  // a max-heap while a pass runs
     std::optional<OrderKey> after;
     NoteRecord record;
     for (;;) {
         reader.Rewind();
         batch.clear();
+        // A file already in date order (the samples, or a file of empty records) goes out in
+        // one more pass, whatever its size.
+        bool inOrder = !after;
+        OrderKey last;
         for (std::int64_t index = 0; reader.Next(record); ++index) {
             const OrderKey key{RecordYear(record), RecordMonth(record), RecordDay(record), index};
+            if (inOrder && index > 0 && key < last) inOrder = false;
+            last = key;
             if (after && key <= *after) continue;
-            if (batch.size() < kNotesPerPass) {
+            if (batch.size() < limit) {
                 batch.push_back(key);
                 std::push_heap(batch.begin(), batch.end());
             } else if (key < batch.front()) {
@@ -245,14 +250,23 @@ bool ForEachInDateOrder(NotesFileReader& reader, const std::function<bool(const 
             }
         }
         if (reader.Failed()) return false;
+        if (inOrder && batch.size() == limit) {
+            reader.Rewind();
+            while (reader.Next(record)) {
+                if (!each(record)) return false;
+            }
+            return !reader.Failed();
+        }
         std::sort_heap(batch.begin(), batch.end());
         for (const OrderKey& key : batch) {
             if (!reader.ReadAt(key.index, record) || !each(record)) return false;
         }
-        if (batch.size() < kNotesPerPass) return true;
+        if (batch.size() < limit) return true;
         after = batch.back();
     }
 }
+
+namespace {
 
 // The export's own file: written under a new name beside the target, synced, and renamed over
 // the target, so that an old export stays whole until the new one is. The name is the target's
@@ -392,7 +406,7 @@ ExportResult ExportNotes(const std::string& outputPath, std::int64_t stampSecond
     if (writer && !out.Write(writer->Head())) return {false, out.Fail("cannot write"), 0, 0};
     std::optional<ExportedNote> previous;
     int ofTheDay = 0;
-    const bool read = ForEachInDateOrder(reader, [&](const NoteRecord& record) {
+    const bool read = ForEachInDateOrder(reader, kNotesPerPass, [&](const NoteRecord& record) {
         ExportedNote n = ExportedNoteOf(record);
         if (!writer) {
             ++result.written;

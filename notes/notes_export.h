@@ -2,7 +2,9 @@
 // The notes written out for other programs: as UTF-8 text, or as an iCalendar file with one
 // all-day event a note. The Notes file is only ever read here.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,14 @@ std::string_view FlagName(std::int32_t flag);
 // One block a note: the date (YYYY-MM-DD) and the flag colour on one line, the text below,
 // an empty line after it.
 std::string NoteAsText(const ExportedNote& note);
+
+// Hands every whole record of the file to `each` in date order, notes of one date in file
+// order, holding the places of at most `perPass` notes: each pass over the file picks the next
+// `perPass` notes in that order, which are then read one at a time at their places, so that
+// memory does not grow with the number of notes; a file already in date order goes out in one
+// more pass. False on a read error or when `each` returns false.
+bool ForEachInDateOrder(NotesFileReader& reader, std::size_t perPass,
+                        const std::function<bool(const NoteRecord&)>& each);
 
 struct [[nodiscard]] ExportResult {
     bool ok = true;

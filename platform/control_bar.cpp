@@ -48,6 +48,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override {
         SetBarEntry(parentWidget(), this);
         QToolButton::focusInEvent(e);
+        // Qt keeps only the checked button of an exclusive group within Tab's reach; here the
+        // bar is one stop and every button of it can take the focus.
+        for (QAbstractButton* b : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (!(b->focusPolicy() & Qt::TabFocus)) b->setFocusPolicy(Qt::TabFocus);
     }
     // The dotted focus rectangle lies inside the bevel, over the picture's edge, and shows
     // once the keyboard is used in the window.

@@ -57,8 +57,11 @@ if command -v xvfb-run >/dev/null && command -v xprop >/dev/null; then
   mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
   got=$(cd "$work" && PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -noreset" sh -c '
     velmora-desktop & p=$!
-    for i in $(seq 50); do
-      c=$(xprop -name "VELMORA SOFTWARE - Desktop" WM_CLASS 2>/dev/null) && break; sleep 0.2
+    # Until its window is up and it has made the notes file, which it does as it starts.
+    for i in $(seq 150); do
+      c=$(xprop -name "VELMORA SOFTWARE - Desktop" WM_CLASS 2>/dev/null) &&
+        [ -f "$HOME/.local/share/velmora/velds0.tnf" ] && break
+      sleep 0.2
     done
     kill $p; wait $p 2>/dev/null; echo "$c"') || true
   [[ $got == *"\"$wmclass\""* ]] || fail "WM_CLASS is '$got', the menu entry says StartupWMClass=$wmclass"

@@ -277,6 +277,14 @@ TEST(Program, ExportsTheNotesToAFileNamedFromWhereItStarts) {
                                "/nowhere cannot be used: No such file or directory.\n");
     EXPECT_FALSE(fs::exists("nowhere"));
     EXPECT_FALSE(fs::exists("n.ics"));
+
+    // The settings are no place for an export: refused on standard error, with status 1.
+    std::ofstream("data/velds0.set", std::ios::binary) << std::string(1500, '\x05');
+    const Finished over = RunDesktop(temp.Path(), {"--data-dir", "data", "--export-notes", "data/velds0.set"});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_NE(over.err.find("could not be exported: " + temp.Path() + "/data/velds0.set lies inside the data directory"),
+              std::string::npos) << over.err;
+    EXPECT_EQ(ReadFileBytes(temp.Path() + "/data/velds0.set"), std::string(1500, '\x05'));
 }
 
 // An import makes the data directory when it is missing, says on standard error how many

@@ -276,6 +276,11 @@ TEST_F(Keys, AnExclusivePairIsPressedByKeysAsByAClick) {
     KeyToFocus(Qt::Key_Enter);
     EXPECT_TRUE(bar->IsDown(CM_SHOW_CITIES));
     EXPECT_FALSE(bar->IsDown(CM_HIDE_CITIES));
+    // Walking on past a pair leaves every button of it within reach (a radio group would keep
+    // only its checked one).
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    for (int id : bar->ButtonIds()) EXPECT_TRUE(bar->Button(id)->focusPolicy() & Qt::TabFocus) << id;
 }
 
 TEST_F(Keys, AClickTakesNoFocusAndTheMarkShowsOnlyOnceKeysAreUsed) {
@@ -482,3 +487,4 @@ TEST_F(Keys, WhileHomeIsAwaitedTheArrowsMoveThePointerEnterSetsHomeAndEscapeGive
 }
 
 }  // namespace
+

@@ -356,8 +356,11 @@ def by_keys(desktop, check, window, named, pyatspi, GLib, data):
     boxes = [c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for c in (first, second)]
     inner_part = lambda b: screen.pixels(b.x + 8, b.y + 8, b.width - 16, b.height - 16)
     shown_before = [inner_part(b) for b in boxes]
-    keys("space", "Right")
     mark = len(heard)
+    keys("space", "Right")
+    said = heard_since(mark)
+    check(any(r == "table cell" and n.startswith("row 1, column 2, ") for r, n in said),
+          "the piece under the puzzle's cursor is heard as it moves, heard %r" % said)
     keys("space")
     listen()
     names_after = (pieces.getChildAtIndex(0).name, pieces.getChildAtIndex(1).name)
@@ -388,7 +391,12 @@ def by_keys(desktop, check, window, named, pyatspi, GLib, data):
     keys("Left", "Left", "space")
     world = window("World Time View", "frame")
     time.sleep(0.8)
-    keys("Tab", "Left", "space")
+    mark = len(heard)
+    keys("Tab", "Left")
+    said = heard_since(mark)
+    check(("push button", "Set your home location") in said,
+          "the world view's bar is entered and walked round to its last button, heard %r" % said)
+    keys("space")
     time.sleep(0.3)
     prompt = "Click on the screen where HOME is for the current Time"
     check(wait_for("the prompt", lambda: named(world, "label", prompt)) is not None, "the prompt is heard as text")
@@ -407,6 +415,12 @@ def by_keys(desktop, check, window, named, pyatspi, GLib, data):
     check(named(world, "label", prompt) is None, "the prompt is gone once home is set")
     texts = [n for _, r, n, _ in tree(world) if r == "label"]
     print("The world view as a screen reader lists its text:", texts)
+    for frame in (calendar, puzzle, world):
+        buttons = [(n, node) for _, r, n, node in tree(frame) if r in ("push button", "radio button")]
+        for _, node in buttons:
+            node.clearCache()  # states as the program tells them now, not as events left them
+        unfocusable = [n for n, node in buttons if not node.getState().contains(pyatspi.STATE_FOCUSABLE)]
+        check(not unfocusable, "every button of %s can take the focus, not: %r" % (frame.name, unfocusable))
 
 
 if __name__ == "__main__":

@@ -3,17 +3,21 @@
 // a window's drawing and of every bar button's picture as an exact block of n x n, in the
 // picture's own colours.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -26,6 +30,7 @@
 #include "platform/control_bar.h"
 #include "platform/gdi.h"
 #include "platform/surface_widget.h"
+#include "platform/toplevel.h"
 #include "shared/program_values.h"
 #include "tests/fake_services.h"
 
@@ -57,6 +62,19 @@ QImage OnScreen(QWidget* top) {
         QImage::Format_RGB32);
 }
 
+// What other top-level windows stacked above `top` on the display cover of it, in its own
+// coordinates: the clock, raised by its timer, may come over a window opened after it.
+QRegion CoveredByOthers(const QWidget* top) {
+    const std::vector<std::uint32_t> order = wl::TopLevelsBottomToTop();
+    const auto self = std::find(order.begin(), order.end(), top->internalWinId());
+    QRegion covered;
+    for (auto above = self == order.end() ? self : self + 1; above != order.end(); ++above)
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != top && w->isVisible() && w->internalWinId() == *above)
+                covered += QRect(w->geometry().topLeft() - top->geometry().topLeft(), w->size());
+    return covered;
+}
+
 // Where `source` shows as kScale x kScale blocks in `screen` with its top-left within `slack`
 // screen pixels of `near`; none when it shows nowhere there.
 std::optional<QPoint> FindBlocks(const QImage& screen, const QImage& source, QPoint near, int slack) {
@@ -76,13 +94,14 @@ std::optional<QPoint> FindBlocks(const QImage& screen, const QImage& source, QPo
 
 // Every button of the bar shows its picture whole and in its own colours. A disabled button
 // (the desktop's exclusive ones wait for the idle-time enabling) is greyed by the style.
-void ExpectBarInWholePixels(const wl::ControlBar& bar, QWidget* top, const QImage& screen) {
+void ExpectBarInWholePixels(const wl::ControlBar& bar, QWidget* top, const QImage& screen, const QRegion& covered) {
     for (int id : bar.ButtonIds()) {
         SCOPED_TRACE("button " + std::to_string(id));
         QAbstractButton* b = bar.Button(id);
         if (!b->isEnabled()) continue;
         const QImage picture = wl::Bitmap::FromResource(id).Image().convertToFormat(QImage::Format_RGB32);
         const QRect on = QRect(b->mapTo(top, QPoint(0, 0)), b->size());
+        if (covered.intersects(on)) continue;
         const QPoint centred = on.topLeft() * kScale + QPoint(on.width() * kScale - picture.width() * kScale,
                                                               on.height() * kScale - picture.height() * kScale) / 2;
         EXPECT_TRUE(FindBlocks(screen, picture, centred, 2 * kScale)) << "the picture is not shown in whole blocks";
@@ -98,10 +117,10 @@ void ExpectBarInWholePixels(const wl::ControlBar& bar, QWidget* top, const QImag
 }
 
 // The window's drawing, as the window keeps it, is what the screen shows in whole blocks
-// wherever no child covers it.
-void ExpectSurfaceInWholePixels(const wl::Window& window, QWidget* top, const QImage& screen) {
+// wherever no child or other window covers it.
+void ExpectSurfaceInWholePixels(const wl::Window& window, QWidget* top, const QImage& screen, const QRegion& covered) {
     const QWidget* w = window.Widget();
-    QRegion shown(w->rect());
+    QRegion shown = QRegion(w->rect()) - covered.translated(-w->mapTo(top, QPoint(0, 0)));
     for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible() && !child->isWindow()) shown -= child->geometry();
     const QPoint at = w->mapTo(top, QPoint(0, 0)) * kScale;
@@ -124,6 +143,7 @@ void ExpectInWholePixels(const std::string& title) {
     ASSERT_NE(top, nullptr);
     ASSERT_EQ(top->devicePixelRatio(), kScale);
     const QImage screen = OnScreen(top);
+    const QRegion covered = CoveredByOthers(top);
     ASSERT_EQ(screen.size(), top->size() * kScale);
     QList<QWidget*> widgets = top->findChildren<QWidget*>();
     widgets.prepend(top);
@@ -133,8 +153,8 @@ void ExpectInWholePixels(const std::string& title) {
         if (!window || window->Widget() != w || !w->isVisible()) continue;
         ++windows;
         SCOPED_TRACE(window->GetClassName());
-        if (auto* bar = dynamic_cast<const wl::ControlBar*>(window)) ExpectBarInWholePixels(*bar, top, screen);
-        else if (dynamic_cast<const wl::SurfaceWidget*>(w)) ExpectSurfaceInWholePixels(*window, top, screen);
+        if (auto* bar = dynamic_cast<const wl::ControlBar*>(window)) ExpectBarInWholePixels(*bar, top, screen, covered);
+        else if (dynamic_cast<const wl::SurfaceWidget*>(w)) ExpectSurfaceInWholePixels(*window, top, screen, covered);
         // (The edit control is Qt's own and draws its text at the screen's scale.)
     }
     EXPECT_GE(windows, 2);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "notes/tests/export_fixture.h"
@@ -200,6 +201,50 @@ bool FinishesSoon(const std::function<bool()>& run) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     return false;
+}
+
+// The notes in date order, one date's notes in file order, however few places a pass may hold:
+// one pass, several, one note a pass, and a file that is in order already.
+TEST(NotesExport, NotesGoOutInDateOrderWhateverThePassSize) {
+    struct Day {
+        int year, month, day;
+    };
+    const std::vector<Day> unsorted = {{1999, 1, 2}, {1998, 3, 10}, {1998, 3, 10}, {1997, 12, 31}, {1998, 3, 9},
+                                       {1998, 3, 10}, {1999, 1, 1},  {1997, 12, 31}, {1998, 2, 28}};
+    const std::vector<Day> sorted = {{1997, 1, 1}, {1997, 1, 1}, {1997, 5, 3}, {1998, 1, 1}, {1998, 1, 2}};
+    const std::vector<Day> secondFirst = {{1998, 5, 1}, {1998, 1, 1}, {1998, 6, 1}, {1998, 7, 1}, {1998, 8, 1}};
+    for (const std::vector<Day>* days : {&unsorted, &sorted, &secondFirst}) {
+        for (const std::size_t perPass : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{100}}) {
+            SCOPED_TRACE((days == &sorted ? "in order, " : "out of order, ") + std::to_string(days->size()) + " notes, " +
+                         std::to_string(perPass) + " a pass");
+            ScopedWorkDir dir;
+            std::vector<std::uint8_t> bytes;
+            for (std::size_t i = 0; i < days->size(); ++i) {
+                NoteRecord r{};
+                SetRecordInt(r, note::kYear, (*days)[i].year);
+                SetRecordInt(r, note::kMonth, (*days)[i].month);
+                SetRecordInt(r, note::kDay, (*days)[i].day);
+                SetRecordInt(r, note::kText, static_cast<std::int32_t>(i));  // which record it is
+                bytes.insert(bytes.end(), r.begin(), r.end());
+            }
+            WriteBytes(note::kFileName, bytes);
+            std::vector<std::int32_t> expected(days->size());
+            for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::int32_t>(i);
+            std::stable_sort(expected.begin(), expected.end(), [&](std::int32_t a, std::int32_t b) {
+                const Day& x = (*days)[static_cast<std::size_t>(a)];
+                const Day& y = (*days)[static_cast<std::size_t>(b)];
+                return std::tie(x.year, x.month, x.day) < std::tie(y.year, y.month, y.day);
+            });
+
+            NotesFileReader reader;
+            std::vector<std::int32_t> order;
+            EXPECT_TRUE(note::ForEachInDateOrder(reader, perPass, [&](const NoteRecord& r) {
+                order.push_back(RecordInt(r, note::kText));
+                return true;
+            }));
+            EXPECT_EQ(order, expected);
+        }
+    }
 }
 
 TEST(NotesExport, RefusesEveryTargetThatIsNotItsOwnFileAndTouchesNothing) {

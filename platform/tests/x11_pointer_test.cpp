@@ -18,24 +18,14 @@
 #include "platform/frame.h"
 #include "platform/window.h"
 #include "tests/fake_services.h"
+#include "x11_test_helpers.h"
 
 namespace {
 
-xcb_connection_t* Connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
-void Sync() { free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        Sync();
-        SettleEvents();
-    }
-}
+using x11test::Connection;
+using x11test::Root;
+using x11test::Settle;
+using x11test::Sync;
 
 wl::Point Pointer() {
     Sync();

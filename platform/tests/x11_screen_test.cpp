@@ -25,16 +25,9 @@
 namespace {
 
 using x11test::Connection;
-
-// Every drawing so far is on the server.
-void Sync() { free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        Sync();
-        SettleEvents();
-    }
-}
+using x11test::Settle;
+using x11test::Sync;
+using x11test::WaitFor;
 
 // How many pixels of `r` (in the client's coordinates) the server's window does not show in `c`.
 int WrongOnServer(const wl::Window& client, const wl::Rect& r, wl::Color c) {
@@ -100,7 +93,7 @@ TEST_F(X11Screen, DrawingOutsideAPaintIsOnTheServerAtOnceAtEverySizeAndOnANewNat
         native->destroy();
         frame.Widget()->show();
         Settle();
-        ASSERT_TRUE(native->isExposed());
+        ASSERT_TRUE(WaitFor([&] { return native->isExposed(); }));
         ASSERT_NE(native->winId(), first);
     }
 }
@@ -155,6 +148,11 @@ TEST_F(X11Screen, DrawingOutsideAPaintLeavesAloneWhatCoversTheWindowSinceItLastD
         SCOPED_TRACE(step.change);
         step.make();
         Settle();
+        // What covers the window is painted by the toolkit in its own time.
+        ASSERT_TRUE(WaitFor([&] {
+            return std::all_of(step.covered.begin(), step.covered.end(),
+                               [&](const wl::Rect& r) { return WrongOnServer(*drawn, r, wl::Rgb(0, 0, 120)) == 0; });
+        })) << "the cover not shown";
         const wl::Color colour = ++round % 2 ? wl::Rgb(0, 200, 0) : wl::Rgb(200, 0, 0);
         FillOutsidePaint(*drawn, colour);
         Sync();
@@ -204,6 +202,7 @@ TEST_F(X11Screen, SmallDrawingsAreWhatTheWindowShowsOnceUncoveredOrMoved) {
          [&] {
              frame.Widget()->hide();
              Settle();
+             ASSERT_TRUE(WaitFor([&] { return !frame.Widget()->windowHandle()->isExposed(); }));
              frame.Widget()->show();
          }},
     };
@@ -218,8 +217,14 @@ TEST_F(X11Screen, SmallDrawingsAreWhatTheWindowShowsOnceUncoveredOrMoved) {
         ASSERT_EQ(WrongOnServer(*drawn, cells, colour), 0) << "not drawn";
         step.make();
         Settle();
+        // The toolkit shows the window again from its copy when it gets to it; a copy without
+        // the drawing never shows it.
+        const wl::Rect strip = wl::Rect::FromXYWH(0, 0, 200, 20);
+        WaitFor([&] {
+            return WrongOnServer(*drawn, cells, colour) == 0 && WrongOnServer(*drawn, strip, wl::Rgb(90, 90, 90)) == 0;
+        });
         EXPECT_EQ(WrongOnServer(*drawn, cells, colour), 0) << "shown again without the drawing";
-        EXPECT_EQ(WrongOnServer(*drawn, wl::Rect::FromXYWH(0, 0, 200, 20), wl::Rgb(90, 90, 90)), 0);
+        EXPECT_EQ(WrongOnServer(*drawn, strip, wl::Rgb(90, 90, 90)), 0);
     }
 }
 

@@ -25,6 +25,8 @@ namespace {
 using x11test::Atom;
 using x11test::Connection;
 using x11test::Root;
+using x11test::Settle;
+using x11test::Sync;
 
 // Another program's window, as far as this process's windows can tell: a bare X window.
 class ForeignWindow {
@@ -64,7 +66,6 @@ private:
     xcb_window_t id_;
 };
 
-void Sync() { free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
 
 // Where a window is in the server's stacking order of the root's children (higher is above).
 int StackPosition(std::uint32_t id) {
@@ -78,14 +79,6 @@ int StackPosition(std::uint32_t id) {
 }
 
 int StackPosition(const wl::Window& w) { return StackPosition(w.Widget()->internalWinId()); }
-
-// Lets the server and Qt catch up: mapping, exposure, the layer's answers to them.
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        Sync();
-        SettleEvents();
-    }
-}
 
 class X11Test : public ::testing::Test {
 protected:
