@@ -154,10 +154,13 @@ Size FrameWindow::OuterSizeFor(Size client) const {
 
 Size FrameWindow::FrameSize() const {
     // The frame the window manager draws, once it has said; the classic one until then and
-    // where there is no window manager.
-    if (drawn_) return {drawn_->left + drawn_->right, drawn_->top + drawn_->bottom};
+    // where there is no window manager. A frame thicker than the classic one (metacity's title)
+    // does not take room from the client, whose pictures are laid out for the classic area: the
+    // window is larger than asked instead.
     const int b = BorderWidth();
-    return {2 * b, 2 * b + kCaptionHeight};
+    const Size classic{2 * b, 2 * b + kCaptionHeight};
+    if (!drawn_) return classic;
+    return {std::min(classic.cx, drawn_->left + drawn_->right), std::min(classic.cy, drawn_->top + drawn_->bottom)};
 }
 
 QWidget* FrameWindow::ParentWidget() const {
@@ -226,8 +229,11 @@ void FrameWindow::ApplyGeometry() {
 }
 
 void FrameWindow::FitDrawnFrame() {
+    // A minimised window has no frame on the screen, and the toolkit would place it as if it
+    // had none: it is fitted once it is back.
+    if (Widget()->isMinimized()) return;
     const std::optional<FrameExtents> drawn = DrawnFrameOf(*Widget());
-    if (!drawn || drawn == drawn_) return;
+    if (!drawn || drawn == drawn_ || *drawn == FrameExtents{}) return;
     // The outer size stays the one asked for; the window stays where it is.
     const Size outer = OuterSizeFor({Widget()->width(), Widget()->height()});
     drawn_ = drawn;
@@ -268,7 +274,10 @@ void FrameWindow::SetWindowPos(bool toTop, int x, int y, int outerWidth, int out
     outer_ = Rect::FromXYWH(x, y, outerWidth, outerHeight);
     QWidget* w = Widget();
     if (!w) return;
-    ApplyGeometry();
+    // A minimised window's frame is not known to the toolkit (it is placed as if it had none):
+    // it is placed once it is back on the screen, and not at all where it stays.
+    if (!w->isMinimized()) ApplyGeometry();
+    else if (outer_ != now) placeWhenShown_ = true;
     if (flags & SWP_SHOWWINDOW) ShowWidget();
     if (toTop && !(flags & SWP_NOZORDER)) {
         Raise(!(flags & SWP_NOACTIVATE));
@@ -392,6 +401,10 @@ FrameWindow* FrameWindow::OwnerFrame() const {
 }
 
 void FrameWindow::OnExposed() {
+    if (placeWhenShown_ && !Widget()->isMinimized()) {
+        placeWhenShown_ = false;
+        ApplyGeometry();
+    }
     // The window manager has framed the window by now: the client is sized again so that the
     // outer size is the one asked for.
     if (!mapping_) return;

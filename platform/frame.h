@@ -140,6 +140,7 @@ private:
     Rect outer_{};
     int iconId_ = 0;
     bool topmost_ = false;
+    bool placeWhenShown_ = false;  // moved while minimised: placed once shown again
     std::optional<FrameExtents> drawn_;  // the window manager's frame, once it has said
     std::vector<std::pair<Window*, bool>> decorations_;  // bar, on the left edge
     bool mapping_ = false;  // shown, and not yet mapped by the window system
