@@ -11,11 +11,9 @@ the screen.
 import os
 import struct
 import subprocess
-import sys
-import tempfile
 import time
 
-from screen_reader_test import tree, wait_for
+from atspi_harness import application, main, tree, wait_for, window
 
 BITMAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "bitmaps")
 RECORD = 550
@@ -25,43 +23,11 @@ BLUE = 2
 FLAG_FROM_LABEL = (395 - 306, 57 - 51)
 
 
-def outer(program):
-    with tempfile.TemporaryDirectory() as top:
-        run = os.path.join(top, "run")
-        os.mkdir(run, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=run, XDG_DATA_HOME=os.path.join(top, "data"))
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        # -noreset: the accessibility bus's brief look at the display would otherwise leave
-        # the server resetting just as the program connects.
-        return subprocess.call(["xvfb-run", "-a", "-n", "184", "-s", "-screen 0 1024x768x24 -noreset",
-                                "dbus-run-session", "--", sys.executable, __file__, "--inner", program, top],
-                               env=env, timeout=120)
-
-
-def inner(program, top):
+def session(desk, check, data, top):
     import pyatspi
     from gi.repository import GLib
-    from screen_reader_test import unreachable_display
 
-    reason = unreachable_display()
-    if reason:
-        print("FAILED: the test cannot start:", reason)
-        print("0 passed, 1 failed")
-        return 1
-    data = os.path.join(top, "data")
-    os.makedirs(data, exist_ok=True)
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    desk = subprocess.Popen([program], cwd=data, env=env)
-    failures = []
-    checks = 0
     focused = []  # (role, name) of each part that took the focus, in order
-
-    def check(ok, what):
-        nonlocal checks
-        checks += 1
-        if not ok:
-            failures.append(what)
-            print("FAILED:", what)
 
     def on_focus(event):
         if event.detail1 == 1 and event.source is not None:
@@ -77,22 +43,6 @@ def inner(program, top):
     def keys(*names):
         subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
         pump(0.5)
-
-    def app():
-        for a in pyatspi.Registry.getDesktop(0):
-            if a is not None and a.name == "Velmora Software Desktop":
-                return a
-        return None
-
-    def window(title):
-        def find():
-            a = app()
-            for i in range(a.childCount if a else 0):
-                w = a.getChildAtIndex(i)
-                if w is not None and w.name == title and w.getRoleName() == "frame":
-                    return w
-            return None
-        return wait_for("frame " + title, find)
 
     def with_role(node, role):
         return [(n, found) for _, r, n, found in tree(node) if r == role]
@@ -114,67 +64,52 @@ def inner(program, top):
         return out.stderr.strip() == "0"
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    try:
-        wait_for("the program on the accessibility bus", app)
-        window("VELMORA SOFTWARE - Desktop")
-        desk_id = wait_for("the desktop's X window", lambda: subprocess.run(
-            ["xdotool", "search", "--name", "^VELMORA SOFTWARE - Desktop$"],
-            capture_output=True, text=True).stdout.split()[:1] or None)[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", desk_id], check=True)
+    wait_for("the program on the accessibility bus", lambda: application(desk))
+    window(desk, "VELMORA SOFTWARE - Desktop")
+    desk_id = wait_for("the desktop's X window", lambda: subprocess.run(
+        ["xdotool", "search", "--name", "^VELMORA SOFTWARE - Desktop$"],
+        capture_output=True, text=True).stdout.split()[:1] or None)[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", desk_id], check=True)
+    pump(0.5)
+    # The bar's first button has the focus; the notes book's is the seventh.
+    keys(*["Right"] * 6)
+    check(focused[-1:] == [("push button", "Open or Bring to Top The Notes Window")],
+          "the arrows reach the notes book's button, focus went to %r" % focused[-1:])
+    keys("space")
+    notes = window(desk, "Notes for a Date")
+    pump(0.5)
+    print("The notes book as a screen reader lists it:")
+    for depth, role, name, _ in tree(notes):
+        print("  " * depth + role + (": " + name if name else ""))
+
+    texts = with_role(notes, "text")
+    labels = with_role(notes, "label")
+    check(len(texts) == 1 and texts[0][0].startswith("Note for "), "the note named by its day, got %r" %
+          [n for n, _ in texts])
+    day = texts[0][0][len("Note for "):] if texts else "?"
+    check([n for n, _ in labels] == ["Notes For: %s, red flag" % day],
+          "the info box as a label, got %r" % [n for n, _ in labels])
+    editor = texts[0][1] if texts else None
+    if editor is not None and not editor.getState().contains(pyatspi.STATE_FOCUSED):
+        editor.queryComponent().grabFocus()
         pump(0.5)
-        # The bar's first button has the focus; the notes book's is the seventh.
-        keys(*["Right"] * 6)
-        check(focused[-1:] == [("push button", "Open or Bring to Top The Notes Window")],
-              "the arrows reach the notes book's button, focus went to %r" % focused[-1:])
-        keys("space")
-        notes = window("Notes for a Date")
-        pump(0.5)
-        print("The notes book as a screen reader lists it:")
-        for depth, role, name, _ in tree(notes):
-            print("  " * depth + role + (": " + name if name else ""))
+    check(focused[-1:] == [("text", "Note for " + day)], "the note takes the focus, got %r" % focused[-1:])
 
-        texts = with_role(notes, "text")
-        labels = with_role(notes, "label")
-        check(len(texts) == 1 and texts[0][0].startswith("Note for "), "the note named by its day, got %r" %
-              [n for n, _ in texts])
-        day = texts[0][0][len("Note for "):] if texts else "?"
-        check([n for n, _ in labels] == ["Notes For: %s, red flag" % day],
-              "the info box as a label, got %r" % [n for n, _ in labels])
-        editor = texts[0][1] if texts else None
-        if editor is not None and not editor.getState().contains(pyatspi.STATE_FOCUSED):
-            editor.queryComponent().grabFocus()
-            pump(0.5)
-        check(focused[-1:] == [("text", "Note for " + day)], "the note takes the focus, got %r" % focused[-1:])
+    keys("ctrl+Tab")
+    check(focused and focused[-1][0] == "push button", "Ctrl+Tab leaves the note, focus went to %r" % focused[-1:])
+    keys("shift+Tab")
+    check(focused[-1:] == [("text", "Note for " + day)], "Shift+Tab comes back to it, got %r" % focused[-1:])
 
-        keys("ctrl+Tab")
-        check(focused and focused[-1][0] == "push button", "Ctrl+Tab leaves the note, focus went to %r" % focused[-1:])
-        keys("shift+Tab")
-        check(focused[-1:] == [("text", "Note for " + day)], "Shift+Tab comes back to it, got %r" % focused[-1:])
-
-        keys("ctrl+2", "ctrl+s")
-        check(stored_flag() == BLUE, "Ctrl+2 and Ctrl+S store the blue flag, the file holds %d" % stored_flag())
-        labels = with_role(notes, "label")
-        check([n for n, _ in labels] == ["Notes For: %s, blue flag" % day], "the label follows, got %r" %
-              [n for n, _ in labels])
-        check(bool(labels) and shows_flag(labels[0][1], "137.bmp"), "the blue flag shows on the screen")
-        print("The focus went to, in order:")
-        for role, name in focused:
-            print("  " + role + ": " + name)
-    except Exception as e:  # the check that could not go on counts as one more failed check
-        checks += 1
-        failures.append(str(e))
-        print("FAILED:", e)
-    finally:
-        if desk.poll() is None:
-            desk.kill()
-            desk.wait()
-    print("%d passed, %d failed" % (checks - len(failures), len(failures)))
-    return 1 if failures else 0
+    keys("ctrl+2", "ctrl+s")
+    check(stored_flag() == BLUE, "Ctrl+2 and Ctrl+S store the blue flag, the file holds %d" % stored_flag())
+    labels = with_role(notes, "label")
+    check([n for n, _ in labels] == ["Notes For: %s, blue flag" % day], "the label follows, got %r" %
+          [n for n, _ in labels])
+    check(bool(labels) and shows_flag(labels[0][1], "137.bmp"), "the blue flag shows on the screen")
+    print("The focus went to, in order:")
+    for role, name in focused:
+        print("  " + role + ": " + name)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 4 and sys.argv[1] == "--inner":
-        sys.exit(inner(sys.argv[2], sys.argv[3]))
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    sys.exit(outer(os.path.abspath(sys.argv[1])))
+    main(__file__, __doc__, 184, session)

@@ -1,0 +1,140 @@
+"""What the tests that read the running program over AT-SPI share: a private X server and session
+bus (which starts the accessibility bus), the program started on them, its accessible tree read
+and the checks counted.
+
+A test script calls main() with its docstring and a session(desk, check, data, top) function; it
+is run again inside the private server and bus, where session drives the program.
+"""
+import ctypes
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+APPLICATION = "Velmora Software Desktop"
+
+
+def outer(script, program, display):
+    # A runtime directory of its own: the program's single-instance lock and the accessibility
+    # bus's socket stay apart from every other run.
+    with tempfile.TemporaryDirectory() as top:
+        run = os.path.join(top, "run")
+        os.mkdir(run, 0o700)
+        env = dict(os.environ, XDG_RUNTIME_DIR=run, XDG_DATA_HOME=os.path.join(top, "data"))
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # The server does not reset when its last client leaves: the accessibility bus's brief
+        # look at the display would otherwise leave it resetting just as the program connects.
+        return subprocess.call(["xvfb-run", "-a", "-n", str(display), "-s", "-screen 0 1024x768x24 -noreset",
+                                "dbus-run-session", "--", sys.executable, script, "--inner", program, top],
+                               env=env, timeout=120)
+
+
+def unreachable_display():
+    """Why the X server named by DISPLAY cannot be reached, or None when it can."""
+    name = os.environ.get("DISPLAY", "")
+    try:
+        xcb = ctypes.CDLL("libxcb.so.1")
+    except OSError as e:
+        return "libxcb cannot be loaded (%s)" % e
+    xcb.xcb_connect.restype = ctypes.c_void_p
+    xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+    xcb.xcb_connection_has_error.argtypes = [ctypes.c_void_p]
+    xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+    connection = xcb.xcb_connect(name.encode(), None)
+    error = xcb.xcb_connection_has_error(connection)
+    xcb.xcb_disconnect(connection)
+    return None if error == 0 else "the X server at DISPLAY=%r cannot be reached (xcb error %d)" % (name, error)
+
+
+def tree(node, depth=0, out=None):
+    out = [] if out is None else out
+    if node is None:
+        return out
+    try:
+        out.append((depth, node.getRoleName(), node.name or "", node))
+        for i in range(node.childCount):
+            tree(node.getChildAtIndex(i), depth + 1, out)
+    except Exception:  # a window that went while being read
+        pass
+    return out
+
+
+def wait_for(what, find, seconds=10):
+    end = time.monotonic() + seconds
+    while True:
+        found = find()
+        if found is not None or time.monotonic() > end:
+            if found is None:
+                raise AssertionError("not found: " + what)
+            return found
+        time.sleep(0.1)
+
+
+def application(desk):
+    """The program on the accessibility bus, or None while it is not there yet."""
+    import pyatspi
+
+    if desk.poll() is not None:
+        raise AssertionError("the program ended with status %d before it was read" % desk.returncode)
+    for a in pyatspi.Registry.getDesktop(0):
+        if a is not None and a.name == APPLICATION:
+            return a
+    return None
+
+
+def window(desk, title, role="frame"):
+    def find():
+        a = application(desk)
+        for i in range(a.childCount if a else 0):
+            w = a.getChildAtIndex(i)
+            if w is not None and w.name == title and w.getRoleName() == role:
+                return w
+        return None
+    return wait_for(role + " " + title, find)
+
+
+class Checks:
+    def __init__(self):
+        self.count = 0
+        self.failures = []
+
+    def check(self, ok, what):
+        self.count += 1
+        if not ok:
+            self.failures.append(what)
+            print("FAILED:", what)
+
+    def report(self):
+        print("%d passed, %d failed" % (self.count - len(self.failures), len(self.failures)))
+        return 1 if self.failures else 0
+
+
+def inner(program, top, session):
+    reason = unreachable_display()
+    if reason:
+        print("FAILED: the test cannot start:", reason)
+        print("0 passed, 1 failed")
+        return 1
+    data = os.path.join(top, "data")
+    os.makedirs(data, exist_ok=True)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    desk = subprocess.Popen([program], cwd=data, env=env)
+    checks = Checks()
+    try:
+        session(desk, checks.check, data, top)
+    except Exception as e:  # the check that could not go on counts as one more failed check
+        checks.check(False, str(e))
+    finally:
+        if desk.poll() is None:
+            desk.kill()
+            desk.wait()
+    return checks.report()
+
+
+def main(script, doc, display, session):
+    if len(sys.argv) == 4 and sys.argv[1] == "--inner":
+        sys.exit(inner(sys.argv[2], sys.argv[3], session))
+    if len(sys.argv) != 2:
+        sys.exit(doc)
+    sys.exit(outer(os.path.abspath(script), os.path.abspath(sys.argv[1]), display))
