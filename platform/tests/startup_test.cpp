@@ -231,8 +231,8 @@ TEST_F(InstanceLockTest, TheHolderLeavesANoteOthersReadSafely) {
     wl::InstanceLock other("prog");
     // Only the holder writes one, whole, in place of what the file held; the file stays private.
     EXPECT_FALSE(holder.WriteNote(":1"));
-    std::ofstream(holder.PathFor(Data("a"))) << "left by an older copy, longer than the note\n";
     ASSERT_EQ(holder.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
+    std::ofstream(holder.PathFor(Data("a"))) << "left by an older copy, longer than the note\n";
     ASSERT_EQ(other.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
     EXPECT_TRUE(holder.WriteNote("localhost:10.0"));
     EXPECT_EQ(ReadFileBytes(holder.PathFor(Data("a"))), "localhost:10.0\n");
