@@ -111,6 +111,10 @@ class Checks:
 
 
 def inner(program, top, session):
+    # The client is on the accessibility bus before the program starts, as a screen reader is.
+    import pyatspi  # noqa: F401
+    from gi.repository import GLib  # noqa: F401
+
     reason = unreachable_display()
     if reason:
         print("FAILED: the test cannot start:", reason)
