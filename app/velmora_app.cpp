@@ -1,6 +1,7 @@
 #include "app/velmora_app.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include "shared/tooltip_step.h"
 #include "shared/velmora_frames.h"
 #include "shared/window_placement.h"
+#include "platform/display_probe.h"
 #include "platform/services.h"
 #include "platform/toplevel.h"
 
@@ -60,13 +62,23 @@ bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early)
     // Two copies started at the same instant could both miss the other's window; the lock
     // closes that gap, as it does for a copy started while the early search ran.
     const wl::TopLevel running = early ? early->Result() : wl::FindTopLevel(kDesktopCaption);
-    if (!running && lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) return true;
+    if (!running) {
+        if (lock.TryLock() != wl::InstanceLock::Result::HeldByAnother) {
+            // Where this copy runs, for a copy refused from another display to tell its user.
+            lock.WriteNote(wl::DisplayName());
+            return true;
+        }
+    }
     // The box belongs to the running desktop's window and shows over it; a copy known only by
-    // its lock has no window to give it.
-    constexpr const char* kText = kAlreadyRunningText;
+    // its lock has no window to give it, and may run on another display, which the box names.
+    std::string text = kAlreadyRunningText;
+    if (!running) {
+        const std::string where = lock.ReadNote();
+        if (!where.empty() && !wl::SameDisplay(where, wl::DisplayName())) text += " on display " + where;
+    }
     constexpr const char* kCaption = "Already Running";
     constexpr unsigned kFlags = wl::MB_OK | wl::MB_ICONINFORMATION;
-    if (running.foreign) wl::Sys().MessageBoxOver(running.foreign, kText, kCaption, kFlags);
-    else wl::Sys().MessageBox(nullptr, kText, kCaption, kFlags);
+    if (running.foreign) wl::Sys().MessageBoxOver(running.foreign, text, kCaption, kFlags);
+    else wl::Sys().MessageBox(nullptr, text, kCaption, kFlags);
     return false;
 }

@@ -39,8 +39,9 @@ std::vector<wl::PicturesReadAhead::Picture> DesktopStartPictures();
 
 // The start-up guard: true when no other copy runs, that is when no window has the desktop's
 // title and no other process holds `lock` for the current (data) directory; the lock stays
-// taken while `lock` lives. When another copy runs, says so in a message box and answers false,
-// having touched nothing. A lock that cannot be made at all does not stop the start. The window
+// taken while `lock` lives, with this copy's display written in it. When another copy runs, says
+// so in a message box and answers false, having touched nothing; a copy known only by the lock
+// is said to run on its display when that is another one. A lock that cannot be made at all does not stop the start. The window
 // is looked for now, or taken from `early`, a search begun before the toolkit was made.
 bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early = nullptr);
 inline constexpr const char* kInstanceLockPrefix = "velmora-desktop";

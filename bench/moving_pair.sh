@@ -10,26 +10,14 @@ before=$(cd "$1" && pwd)
 after=$(cd "$2" && pwd)
 rounds=${3:-6}
 seconds=${CPU_SECONDS:-100}
-work=$(mktemp -d /tmp/velmora-pair-XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_scratch pair
 
-# Starts an X server with openbox on a display number nobody uses and prints the number.
-free_display() {
-  local n
-  for n in $(seq 331 420); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { echo "$n"; return; }
-  done
-  return 1
-}
+# Starts an X server with openbox on a display number nobody uses; the number is left in $server.
 start_server() {
   local n
-  n=$(free_display)
+  n=$(free_display 331 420)
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -78,12 +66,6 @@ set_moving() {
   sleep 2
   click "$1" "World Time View" 58 15
   click "$1" "World Time View" 281 15
-}
-# Run time of every thread of a process, in nanoseconds.
-cputime() {
-  local s=0 t f
-  for f in /proc/"$1"/task/*/schedstat; do read -r t _ <"$f" 2>/dev/null && s=$((s + t)); done
-  echo "$s"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 

@@ -11,18 +11,10 @@ ticking_floor=$build/bench/ticking_floor
 desktop=$build/app/velmora-desktop
 timer=$build/bench/startup_timer
 
-# A display number nobody uses.
-for n in $(seq 271 330); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=$n; break; }
-done
-work=$(mktemp -d /tmp/velmora-startup-XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+display=$(free_display 271 330)
+bench_scratch startup
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR=$work/runtime \
@@ -44,12 +36,6 @@ done
 # Every figure is printed at the end, or a line saying why it could not be measured; a step that
 # fails leaves the figures after it unmeasured instead of ending the script.
 seconds=${CPU_SECONDS:-60}
-# Run time of every thread of a process, in nanoseconds.
-cputime() {
-  local s=0 t f
-  for f in /proc/"$1"/task/*/schedstat; do read -r t _ <"$f" 2>/dev/null && s=$((s + t)); done
-  echo "$s"
-}
 alive() { kill -0 "$1" 2>/dev/null; }
 # Percent of one core the process used over $seconds; fails when it did not live through them.
 cpu_percent() {

@@ -1,7 +1,5 @@
 #include "notes/notes_export.h"
 
-#include <dlfcn.h>
-#include <libical/ical.h>
 #include <sys/stat.h>
 
 #include <fcntl.h>
@@ -19,6 +17,7 @@
 #include <random>
 #include <utility>
 
+#include "notes/ical_library.h"
 #include "shared/parameter_file.h"
 #include "support/cp1252.h"
 #include "support/date.h"
@@ -47,40 +46,7 @@ bool IsRealDate(const ExportedNote& n) {
            n.day <= DaysInMonth(n.month, n.year);
 }
 
-// The iCalendar library, loaded when a calendar is first written: only the export writes one, so
-// the running desktop never maps the library.
-#define WL_ICAL_FUNCTIONS(F)                                                                            \
-    F(icaltime_null_date) F(icaltime_from_timet_with_zone) F(icaltime_adjust)                           \
-    F(icaltimezone_get_utc_timezone) F(icalcomponent_new) F(icalcomponent_free)                         \
-    F(icalcomponent_add_property) F(icalcomponent_add_component) F(icalcomponent_as_ical_string_r)      \
-    F(icalproperty_new_version) F(icalproperty_new_prodid) F(icalproperty_new_uid)                      \
-    F(icalproperty_new_dtstamp) F(icalproperty_new_dtstart) F(icalproperty_new_dtend)                   \
-    F(icalproperty_new_transp) F(icalproperty_new_summary) F(icalproperty_new_description)              \
-    F(icalproperty_new_categories)
-
-struct Ical {
-#define WL_ICAL_POINTER(name) decltype(&::name) name = nullptr;
-    WL_ICAL_FUNCTIONS(WL_ICAL_POINTER)
-#undef WL_ICAL_POINTER
-};
-
-// The library's functions, or none when it cannot be loaded.
-const Ical* TheIcal() {
-    static const std::optional<Ical> ical = []() -> std::optional<Ical> {
-        void* library = ::dlopen(VELMORA_LIBICAL, RTLD_NOW | RTLD_LOCAL);
-        if (!library) return std::nullopt;
-        Ical f;
-#define WL_ICAL_LOOK_UP(name)                                                    \
-    f.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name)); \
-    if (!f.name) return std::nullopt;
-        WL_ICAL_FUNCTIONS(WL_ICAL_LOOK_UP)
-#undef WL_ICAL_LOOK_UP
-        return f;
-    }();
-    return ical ? &*ical : nullptr;
-}
-
-icaltimetype DateOf(const Ical& ical, int year, int month, int day) {
+icaltimetype DateOf(const IcalLibrary& ical, int year, int month, int day) {
     icaltimetype t = ical.icaltime_null_date();
     t.year = year;
     t.month = month;
@@ -93,11 +59,6 @@ std::string Capitalised(std::string_view word) {
     if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
     return s;
 }
-
-struct ComponentFree {
-    const Ical* ical;
-    void operator()(icalcomponent* c) const { ical->icalcomponent_free(c); }
-};
 
 }  // namespace
 
@@ -147,14 +108,14 @@ namespace {
 // number of notes; the lines are those the library writes for the whole calendar at once.
 class CalendarWriter {
 public:
-    CalendarWriter(const Ical& ical, std::int64_t stampSeconds)
+    CalendarWriter(const IcalLibrary& ical, std::int64_t stampSeconds)
         : ical_(ical),
           stamp_(ical.icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0,
                                                     ical.icaltimezone_get_utc_timezone())) {}
 
     std::string Head() const {
-        std::unique_ptr<icalcomponent, ComponentFree> calendar(ical_.icalcomponent_new(ICAL_VCALENDAR_COMPONENT),
-                                                               ComponentFree{&ical_});
+        std::unique_ptr<icalcomponent, IcalComponentFree> calendar(ical_.icalcomponent_new(ICAL_VCALENDAR_COMPONENT),
+                                                                   IcalComponentFree{&ical_});
         ical_.icalcomponent_add_property(calendar.get(), ical_.icalproperty_new_version("2.0"));
         ical_.icalcomponent_add_property(
             calendar.get(), ical_.icalproperty_new_prodid("-//Velmora Software//Velmora Software Desktop//EN"));
@@ -174,8 +135,8 @@ public:
         // after other days changed gives the same names and a calendar updates what it has.
         char uid[80];
         std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d@velmora-desktop", n.year, n.month, n.day, ofTheDay);
-        std::unique_ptr<icalcomponent, ComponentFree> event(ical_.icalcomponent_new(ICAL_VEVENT_COMPONENT),
-                                                            ComponentFree{&ical_});
+        std::unique_ptr<icalcomponent, IcalComponentFree> event(ical_.icalcomponent_new(ICAL_VEVENT_COMPONENT),
+                                                                IcalComponentFree{&ical_});
         for (icalproperty* p : {ical_.icalproperty_new_uid(uid), ical_.icalproperty_new_dtstamp(stamp_),
                                 ical_.icalproperty_new_dtstart(start), ical_.icalproperty_new_dtend(end),
                                 ical_.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT)})
@@ -204,7 +165,7 @@ private:
         return out;
     }
 
-    const Ical& ical_;
+    const IcalLibrary& ical_;
     icaltimetype stamp_;
 };
 
@@ -393,7 +354,7 @@ ExportResult ExportNotes(const std::string& outputPath, std::int64_t stampSecond
     NotesFileReader reader;
     if (!reader) return {false, reader.Reason(), 0, 0};
     const bool calendar = FormatForFileName(outputPath) == ExportFormat::ICalendar;
-    const Ical* ical = calendar ? TheIcal() : nullptr;
+    const IcalLibrary* ical = calendar ? TheIcalLibrary() : nullptr;
     if (calendar && !ical) {
         return {false, std::string("cannot write iCalendar: the library ") + VELMORA_LIBICAL + " cannot be loaded", 0, 0};
     }

@@ -1,8 +1,6 @@
 #include "notes/notes_import.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <libical/ical.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <optional>
 #include <tuple>
 
+#include "notes/ical_library.h"
 #include "notes/notes_file.h"
 #include "support/cp1252.h"
 #include "support/date.h"
@@ -18,37 +17,6 @@
 
 namespace note {
 namespace {
-
-// The iCalendar library, loaded when a calendar is first read, so that the running desktop
-// never maps it.
-#define WL_ICAL_READ_FUNCTIONS(F)                                                                    \
-    F(icalparser_parse_string) F(icalcomponent_free) F(icalcomponent_count_errors)                   \
-    F(icalcomponent_isa) F(icalcomponent_get_first_component) F(icalcomponent_get_next_component)    \
-    F(icalcomponent_get_first_property) F(icalcomponent_get_next_property)                           \
-    F(icalcomponent_get_dtstart) F(icalcomponent_get_summary) F(icalcomponent_get_description)       \
-    F(icalcomponent_get_uid) F(icalproperty_get_categories) F(icalproperty_get_xlicerror)            \
-    F(icaltime_is_null_time)
-
-struct IcalReader {
-#define WL_ICAL_POINTER(name) decltype(&::name) name = nullptr;
-    WL_ICAL_READ_FUNCTIONS(WL_ICAL_POINTER)
-#undef WL_ICAL_POINTER
-};
-
-const IcalReader* TheIcalReader() {
-    static const std::optional<IcalReader> ical = []() -> std::optional<IcalReader> {
-        void* library = ::dlopen(VELMORA_LIBICAL, RTLD_NOW | RTLD_LOCAL);
-        if (!library) return std::nullopt;
-        IcalReader f;
-#define WL_ICAL_LOOK_UP(name)                                                    \
-    f.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name)); \
-    if (!f.name) return std::nullopt;
-        WL_ICAL_READ_FUNCTIONS(WL_ICAL_LOOK_UP)
-#undef WL_ICAL_LOOK_UP
-        return f;
-    }();
-    return ical ? &*ical : nullptr;
-}
 
 // What the export writes on every event it makes; its empty notes carry a summary only.
 constexpr std::string_view kOwnUidEnd = "@velmora-desktop";
@@ -105,13 +73,8 @@ std::int32_t FlagOfCategory(std::string_view category) {
     return 0;
 }
 
-struct ComponentFree {
-    const IcalReader* ical;
-    void operator()(icalcomponent* c) const { ical->icalcomponent_free(c); }
-};
-
 // The first error the library noted, anywhere in the calendar.
-std::string FirstError(const IcalReader& ical, icalcomponent* c) {
+std::string FirstError(const IcalLibrary& ical, icalcomponent* c) {
     if (icalproperty* p = ical.icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY)) {
         const char* text = ical.icalproperty_get_xlicerror(p);
         return text ? text : "a line it cannot read";
@@ -125,14 +88,14 @@ std::string FirstError(const IcalReader& ical, icalcomponent* c) {
 }
 
 ImportParse ParseICalendar(std::string_view text) {
-    const IcalReader* found = TheIcalReader();
+    const IcalLibrary* found = TheIcalLibrary();
     if (!found) return Refused(std::string("cannot read iCalendar: the library ") + VELMORA_LIBICAL + " cannot be loaded");
-    const IcalReader& ical = *found;
+    const IcalLibrary& ical = *found;
     if (!StartsWithNoCase(Trimmed(text).substr(Trimmed(text).size() > 13 ? Trimmed(text).size() - 13 : 0),
                           "END:VCALENDAR"))
         return Refused("the calendar ends before its END:VCALENDAR line");
     const std::string copy(text);
-    std::unique_ptr<icalcomponent, ComponentFree> calendar(ical.icalparser_parse_string(copy.c_str()), ComponentFree{&ical});
+    std::unique_ptr<icalcomponent, IcalComponentFree> calendar(ical.icalparser_parse_string(copy.c_str()), IcalComponentFree{&ical});
     if (!calendar || ical.icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
         return Refused("it is not an iCalendar file");
     if (ical.icalcomponent_count_errors(calendar.get()) > 0)

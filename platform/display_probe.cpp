@@ -164,6 +164,29 @@ xcb_connection_t* CheckedXConnection() { return Held().c; }
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+std::string DisplayName() {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) return Env("DISPLAY");
+    if (OnWayland()) {
+        const std::string named = Env("WAYLAND_DISPLAY");
+        return named.empty() ? "wayland-0" : named;
+    }
+    return {};
+}
+
+namespace {
+
+// An X display's name without its screen: ":1.0" and ":1" are one server.
+std::string WithoutScreen(const std::string& name) {
+    const std::size_t colon = name.rfind(':');
+    const std::size_t dot = name.rfind('.');
+    if (colon == std::string::npos || dot == std::string::npos || dot < colon) return name;
+    return name.substr(0, dot);
+}
+
+}  // namespace
+
+bool SameDisplay(const std::string& a, const std::string& b) { return WithoutScreen(a) == WithoutScreen(b); }
+
 void QuietWaylandPointerWarnings() {
     if (!passOn) passOn = qInstallMessageHandler(DropPointerWarnings);
 }

@@ -44,6 +44,11 @@ xcb_connection_t* CheckedXConnection();
 
 // Whether the GUI, once made, runs on Wayland.
 bool OnWayland();
+// The display the GUI runs on, as its user names it: DISPLAY's value on X, the Wayland
+// display's name on Wayland (wayland-0 when none is named); empty on a platform without one.
+std::string DisplayName();
+// Whether two such names are one display: X names are compared without their screen number.
+bool SameDisplay(const std::string& a, const std::string& b);
 // Drops Qt's warnings that a Wayland compositor refused to move or grab the pointer, which come
 // at every drag: the caller says once what cannot work there.
 void QuietWaylandPointerWarnings();

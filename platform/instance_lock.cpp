@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace wl {
@@ -34,6 +35,42 @@ InstanceLock::~InstanceLock() {
 }
 
 std::string InstanceLock::PathFor(const std::string& dataDirectory) const { return dataDirectory + "/" + name_; }
+
+bool InstanceLock::WriteNote(const std::string& note) {
+    if (fileFd_ < 0 || note.size() >= static_cast<std::size_t>(kNoteLimit) || note.find('\n') != std::string::npos)
+        return false;
+    const std::string line = note + "\n";
+    if (::ftruncate(fileFd_, 0) != 0) return false;
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::pwrite(fileFd_, line.data() + done, line.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string InstanceLock::ReadNote(const std::string& dataDirectory) const {
+    const int fd = ::open(PathFor(dataDirectory).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    char bytes[kNoteLimit];
+    ssize_t got = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        do got = ::pread(fd, bytes, sizeof bytes, 0);
+        while (got < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    if (got <= 0) return {};
+    const std::string_view read(bytes, static_cast<std::size_t>(got));
+    const std::size_t end = read.find('\n');
+    if (end == std::string_view::npos) return {};
+    std::string note(read.substr(0, end));
+    for (char& c : note)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return note;
+}
 
 InstanceLock::Result InstanceLock::TryLock(const std::string& dataDirectory) {
     if (fd_ >= 0) return Result::Taken;

@@ -29,6 +29,16 @@ public:
     // The lock file of a data directory.
     std::string PathFor(const std::string& dataDirectory) const;
 
+    // A line for others to read, such as where this copy runs, written whole into the lock file
+    // in place of what it held; only while the lock is held here. False when it could not be.
+    // It is information only: the lock is the one on the directory.
+    bool WriteNote(const std::string& note);
+    // The note in the lock file of `dataDirectory`, read without following a link or waiting on
+    // a FIFO and from a regular file only: its first line, bytes that do not print shown as '?';
+    // empty when there is none, or none that ends within kNoteLimit bytes.
+    std::string ReadNote(const std::string& dataDirectory = ".") const;
+    static constexpr int kNoteLimit = 128;
+
 private:
     std::string name_;
     int fd_ = -1;      // the directory

@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -41,6 +42,7 @@ int QtServices::MessageBox(Window* owner, const std::string& text, const std::st
     if (flags & MB_ICONERROR) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
     QMessageBox box(parent);
+    CentreOnScreenWhenAlone(box);
     return RunMessageBox(box, text, caption, flags);
 }
 
@@ -71,6 +73,15 @@ private:
 };
 
 }  // namespace
+
+void CentreOnScreenWhenAlone(QWidget& box) {
+    // Qt centres it by the size it has before it is shown, and a message box grows after that.
+    if (box.parentWidget()) return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        new CentredOver(box, Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    }
+}
 
 int QtServices::MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,
                                unsigned flags) {

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,56 @@ TEST(SingleInstance, OneCopyPerDataDirectoryWhateverTheRuntimeDirectory) {
 
     Stop(*copyA);
     Stop(*copyB);
+}
+
+TEST(SingleInstance, ACopyKnownByItsLockIsSaidToRunOnItsDisplayWhenThatIsAnother) {
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs an X display";
+    ASSERT_TRUE(std::getenv("VELMORA_DESKTOP_BIN"));
+    const std::string own = std::getenv("DISPLAY");
+    TempDirectory data;
+    FakeServices services;
+    // A copy that starts leaves its display in the lock file for others to read.
+    wl::InstanceLock running(kInstanceLockPrefix);
+    ASSERT_TRUE(SingleInstanceGuard(running));
+    EXPECT_EQ(ReadFileBytes(running.PathFor(".")), own + "\n");
+
+    const struct {
+        std::string where;
+        std::string text;
+    } cases[] = {
+        {"otherhost:7", "VELMORA SOFTWARE - Desktop is already running on display otherhost:7"},
+        {"wayland-0", "VELMORA SOFTWARE - Desktop is already running on display wayland-0"},
+        // Its own display (whose window was not found yet), or a copy that wrote nothing.
+        {own, "VELMORA SOFTWARE - Desktop is already running"},
+        {own + ".0", "VELMORA SOFTWARE - Desktop is already running"},
+        {"", "VELMORA SOFTWARE - Desktop is already running"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(running.WriteNote(c.where));
+        services.boxes.clear();
+        wl::InstanceLock second(kInstanceLockPrefix);
+        EXPECT_FALSE(SingleInstanceGuard(second));
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, c.text);
+        EXPECT_EQ(services.boxes[0].caption, "Already Running");
+        EXPECT_EQ(services.boxes[0].foreignOwner, 0u);
+    }
+
+    // The program refused so has no desktop to stand over: its box is in the middle of the screen.
+    ASSERT_TRUE(running.WriteNote("otherhost:7"));
+    auto refused = StartCopy(data.Path(), {});
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(WaitFor([] { return static_cast<bool>(wl::FindForeignTopLevel("Already Running")); }))
+        << "the refused copy never said that another runs";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(WaitFor([&] {
+        const wl::Rect box = wl::GetTopLevelRect(wl::FindForeignTopLevel("Already Running"));
+        return std::abs((box.left + box.right) / 2 - screen.center().x()) <= 2 &&
+               std::abs((box.top + box.bottom) / 2 - screen.center().y()) <= 2;
+    })) << "the box is not in the middle of the screen";
+    EXPECT_FALSE(fs::exists(fs::path(data.Path()) / "velds0.tnf"));
+    Stop(*refused);
 }
 
 TEST(SingleInstance, ALockFileThatCannotBeMadeStillStartsTheProgram) {

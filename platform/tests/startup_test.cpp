@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -223,6 +224,63 @@ TEST_F(InstanceLockTest, ADirectoryThatCannotHoldTheLockFileIsLockedItself) {
     EXPECT_EQ(second.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
     // A data directory that is not there cannot be locked: nothing is known of other copies.
     EXPECT_EQ(second.TryLock(Data("missing")), wl::InstanceLock::Result::Unavailable);
+}
+
+TEST_F(InstanceLockTest, TheHolderLeavesANoteOthersReadSafely) {
+    wl::InstanceLock holder("prog");
+    wl::InstanceLock other("prog");
+    // Only the holder writes one, whole, in place of what the file held; the file stays private.
+    EXPECT_FALSE(holder.WriteNote(":1"));
+    ASSERT_EQ(holder.TryLock(Data("a")), wl::InstanceLock::Result::Taken);
+    std::ofstream(holder.PathFor(Data("a"))) << "left by an older copy, longer than the note\n";
+    ASSERT_EQ(other.TryLock(Data("a")), wl::InstanceLock::Result::HeldByAnother);
+    EXPECT_TRUE(holder.WriteNote("localhost:10.0"));
+    EXPECT_EQ(ReadFileBytes(holder.PathFor(Data("a"))), "localhost:10.0\n");
+    EXPECT_EQ(other.ReadNote(Data("a")), "localhost:10.0");
+    EXPECT_EQ(fs::status(holder.PathFor(Data("a"))).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(holder.WriteNote(std::string(wl::InstanceLock::kNoteLimit, 'x')));
+    EXPECT_FALSE(holder.WriteNote("two\nlines"));
+
+    // Whatever else stands at the lock file's place is read as no note, and never waited on.
+    const std::string at = other.PathFor(Data("b"));
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& at, const fs::path& root);
+        const char* note;
+    } cases[] = {
+        {"no file", [](const std::string&, const fs::path&) {}, ""},
+        {"an empty file", [](const std::string& at, const fs::path&) { std::ofstream{at}; }, ""},
+        {"bytes that do not print", [](const std::string& at, const fs::path&) { std::ofstream(at) << ":1\x1b]0;x\x07\xff\n:2\n"; }, ":1?]0;x??"},
+        {"no end within the limit",
+         [](const std::string& at, const fs::path&) { std::ofstream(at) << std::string(wl::InstanceLock::kNoteLimit, ':') << "\n"; }, ""},
+        {"a link to a note", [](const std::string& at, const fs::path& root) {
+             std::ofstream(root / "elsewhere") << ":5\n";
+             fs::create_symlink(root / "elsewhere", at);
+         }, ""},
+        {"a FIFO", [](const std::string& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, ""},
+        {"a directory", [](const std::string& at, const fs::path&) { fs::create_directory(at); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(at);
+        fs::remove(root_ / "elsewhere");
+        c.make(at, root_);
+        EXPECT_EQ(other.ReadNote(Data("b")), c.note);
+    }
+}
+
+TEST(DisplayNames, XNamesAreOneDisplayWhateverTheScreen) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {":1", ":1", true},       {":1", ":1.0", true},       {"host:1.2", "host:1", true},
+        {":1", ":10", false},     {":1", "other:1", false},   {"wayland-0", "wayland-1", false},
+        {"wayland-0", ":0", false}, {"/tmp/.X11-unix/X0", "/tmp/.X11-unix/X0", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wl::SameDisplay(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace
