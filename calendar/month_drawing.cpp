@@ -18,7 +18,10 @@ struct CalendarFont {
     int weight;
 };
 constexpr CalendarFont kSmallDayFont{"small fonts", 9, 200};     // small month: days, weekdays
-constexpr CalendarFont kSmallTitleFont{"Arial", 14, 300};        // small month: title
+// The small month's title takes a cell a pixel shorter than the classic 14: the outline face at
+// 14 rounds its letters wider than the classic face, and the longer titles run up to the box's
+// right frame ("November 2026" ends two pixels from it); at 13 every title stands clear of it.
+constexpr CalendarFont kSmallTitleFont{"Arial", 13, 300};        // small month: title
 constexpr CalendarFont kPanelDayFont{"small fonts", 11, 200};    // detailed month: days, help
 constexpr CalendarFont kPanelTitleFont{"Arial", 22, 300};        // detailed month: title, weekdays
 

@@ -13,6 +13,9 @@
 namespace wl {
 namespace {
 
+// Where drawn texts are listed while a test watches (GUI thread only).
+std::vector<DrawnText>* drawnTexts = nullptr;
+
 inline QRgb ToQRgb(Color c) { return qRgb(c.R(), c.G(), c.B()); }
 inline Color FromQRgb(QRgb v) { return Rgb(qRed(v), qGreen(v), qBlue(v)); }
 
@@ -290,7 +293,14 @@ void DC::TextOut(int x, int y, std::string_view text) {
         p.drawText(x, y + fm.ascent(), s);
     }
     Changed(box);
+    if (drawnTexts) {
+        const QRect ink = fm.tightBoundingRect(s).translated(x, y + fm.ascent());
+        drawnTexts->push_back({std::string(text), Rect::FromXYWH(ink.x(), ink.y(), ink.width(), ink.height()),
+                               Size{target_->width(), target_->height()}});
+    }
 }
+
+void WatchDrawnTexts(std::vector<DrawnText>* into) { drawnTexts = into; }
 
 void PrepareText(const std::vector<FontRequest>& fonts, std::string_view text) {
     Bitmap scratch(8, 8);
@@ -303,11 +313,14 @@ void PrepareText(const std::vector<FontRequest>& fonts, std::string_view text) {
     std::vector<Font> made;
     made.reserve(fonts.size());
     for (const FontRequest& request : fonts) made.emplace_back(request);
+    // Drawn on a scratch picture nobody sees: no text for a watcher.
+    std::vector<DrawnText>* const watching = std::exchange(drawnTexts, nullptr);
     for (const Font& font : made) {
         dc.SelectFont(&font);
         dc.TextOut(0, 0, text);
         dc.SelectFont(nullptr);
     }
+    drawnTexts = watching;
 }
 
 }  // namespace wl

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -112,6 +113,16 @@ private:
     BkMode bkMode_ = BkMode::Opaque;
     Point current_{};
 };
+
+// A text as drawn: the rectangle its letters' ink covers on the picture drawn on (right and
+// bottom exclusive), and that picture's size. While a list is given, every text drawn is added
+// to it, so that tests can see each text end inside the room it was put in; nullptr stops.
+struct DrawnText {
+    std::string text;
+    Rect ink;
+    Size picture;
+};
+void WatchDrawnTexts(std::vector<DrawnText>* into);
 
 // Shows what every window context still held has drawn: the end of each message calls it, so
 // drawing reaches the screen by the end of the message that drew it, whether or not its context

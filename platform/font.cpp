@@ -52,9 +52,10 @@ constexpr FaceMapping kFaces[] = {
     {"courier new", "Liberation Mono", 0, false},
     // A face that only ever came in small sizes: bitmap at every size.
     {"small fonts", "Liberation Sans", INT_MAX, false},
-    // The dialog face: bitmap for labels up to 10 pixels.
-    {"ms sans serif", "Liberation Sans", 10, false},
-    {"ms san serif", "Liberation Sans", 10, false},
+    // The dialog face: bitmap up to a cell of 14 pixels. The lines placed for it at 12 and 14
+    // (bold) run a tenth wider in the outline face, past the ends of the rooms they were set in.
+    {"ms sans serif", "Liberation Sans", 14, false},
+    {"ms san serif", "Liberation Sans", 14, false},
     // The bold 16-pixel face of the classic dialogs.
     {"system", "Liberation Sans", 16, true},
 };

@@ -58,6 +58,13 @@ wl::FontRequest ViewFont(const WorldFont& f) {
     return request;
 }
 
+// A line written over the map ends a pixel inside its right edge: should the face at hand be
+// wider than the one the positions were set for, the line's font steps down until it does.
+wl::Font OverMapFont(const WorldFont& f, wl::Point at, const char* text) {
+    constexpr int kSmallestHeight = 8;
+    return wl::Font::Fitting(ViewFont(f), {{text, kMapLeft + kMapWidth - 1 - at.x}}, kSmallestHeight);
+}
+
 }  // namespace
 
 std::vector<wl::FontRequest> WorldViewFonts() {
@@ -227,7 +234,7 @@ void TWorldWin::ComposeView() {
     sunriseLine_ = layout.sunriseLine;
     const wl::Font labelFont(ViewFont(kHourLabelFont));
     const wl::Font homeTimeFont(ViewFont(kHomeTimeFont));
-    const wl::Font disclaimerFont(ViewFont(kDisclaimerFont));
+    const wl::Font disclaimerFont = OverMapFont(kDisclaimerFont, kDisclaimerAt, kDisclaimer);
     wl::MemoryDC back(*backBuffer_);
     back.SelectFont(&labelFont);
     back.SetBkMode(wl::BkMode::Transparent);
@@ -461,7 +468,7 @@ void TWorldWin::CmInfo() { Info(this, kInfoText, kInfoCaption); }
 void TWorldWin::CmSetHome() {
     if (!IsCreated()) return;
     {
-        const wl::Font font(ViewFont(kPromptFont));
+        const wl::Font font = OverMapFont(kPromptFont, kPromptAt, kPrompt);
         wl::ClientDC window(*this);
         window.SelectFont(&font);
         window.SetBkMode(wl::BkMode::Transparent);

@@ -36,7 +36,9 @@ TEST(Fonts, SmallClassicFacesAreDrawnWithBitmapFacesMadeForTheirSize) {
         {"MS Sans Serif", 10, 0, true, false},  // labels
         {"MS Sans Serif", 6, 0, true, false},
         {"MS Sans Serif", -10, 600, true, true},
-        {"MS Sans Serif", 12, 500, false, false},  // larger: the outline face holds up
+        {"MS Sans Serif", 12, 500, true, false},  // lines over the world map
+        {"MS Sans Serif", 14, 600, true, true},
+        {"MS Sans Serif", 21, 600, false, true},  // larger: the outline face holds up
         {"System", 0, 0, true, true},            // bold, whatever the weight asked
         {"Arial", 9, 400, false, false},
     };
