@@ -35,31 +35,11 @@ void DateOf(int i, std::int32_t& year, std::int32_t& month, std::int32_t& day) {
     day = i % 28 + 1;
 }
 
-void WriteNotes(int records) {
+// Writes `records` notes, one a day with the four flags in turn, the i-th holding textOf(i).
+template <class TextOf>
+void WriteNotesFile(int records, TextOf textOf) {
     std::FILE* file = std::fopen(note::kFileName, "wb");
     if (!file) return;
-    NoteRecord r{};
-    const char text[] = "A note of a day, as long as an ordinary note may be.";
-    std::copy(std::begin(text), std::end(text), r.begin() + note::kText);
-    for (int i = 0; i < records; ++i) {
-        std::int32_t year, month, day;
-        DateOf(i, year, month, day);
-        SetRecordInt(r, note::kYear, year);
-        SetRecordInt(r, note::kMonth, month);
-        SetRecordInt(r, note::kDay, day);
-        SetRecordInt(r, note::kFlag, i % 4 + 1);
-        std::fwrite(r.data(), r.size(), 1, file);
-    }
-    std::fclose(file);
-}
-
-// Notes of 40 to 509 bytes in lines of words, one in a hundred naming the dentist.
-void WriteVariedNotes(int records) {
-    std::FILE* file = std::fopen(note::kFileName, "wb");
-    if (!file) return;
-    const char* const words[] = {"market", "letter", "Tuesday", "garden", "meeting", "call", "Anna", "tickets",
-                                 "train", "birthday", "invoice", "school", "bread", "repair", "walk", "library"};
-    std::uint32_t seed = 12345;
     for (int i = 0; i < records; ++i) {
         NoteRecord r{};
         std::int32_t year, month, day;
@@ -68,6 +48,23 @@ void WriteVariedNotes(int records) {
         SetRecordInt(r, note::kMonth, month);
         SetRecordInt(r, note::kDay, day);
         SetRecordInt(r, note::kFlag, i % 4 + 1);
+        const std::string text = textOf(i);
+        std::copy(text.begin(), text.end(), r.begin() + note::kText);
+        std::fwrite(r.data(), r.size(), 1, file);
+    }
+    std::fclose(file);
+}
+
+void WriteNotes(int records) {
+    WriteNotesFile(records, [](int) { return std::string("A note of a day, as long as an ordinary note may be."); });
+}
+
+// Notes of 40 to 509 bytes in lines of words, one in a hundred naming the dentist.
+void WriteVariedNotes(int records) {
+    const char* const words[] = {"market", "letter", "Tuesday", "garden", "meeting", "call", "Anna", "tickets",
+                                 "train", "birthday", "invoice", "school", "bread", "repair", "walk", "library"};
+    std::uint32_t seed = 12345;
+    WriteNotesFile(records, [&](int i) {
         seed = seed * 1664525u + 1013904223u;
         const std::size_t length = 40 + (seed >> 8) % (note::kMaxTextLength - 40 + 1);
         std::string text = i % 100 == 7 ? "Dentist at ten, " : "";
@@ -77,10 +74,8 @@ void WriteVariedNotes(int records) {
             text += w % 6 == 5 ? "\r\n" : " ";
         }
         text.resize(length);
-        std::copy(text.begin(), text.end(), r.begin() + note::kText);
-        std::fwrite(r.data(), r.size(), 1, file);
-    }
-    std::fclose(file);
+        return text;
+    });
 }
 
 }  // namespace

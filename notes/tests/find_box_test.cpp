@@ -16,8 +16,10 @@
 #include "shared/program_values.h"
 #include "notes/find_box.h"
 #include "notes/notes_file.h"
+#include "notes/tests/note_records.h"
 #include "platform/frame.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_work_dir.h"
 
 namespace {
 
@@ -33,28 +35,12 @@ public:
 };
 
 void WriteNotes() {
-    const struct {
-        std::int32_t year, month, day, flag;
-        const char* text;
-    } notes[] = {
+    testdir::WriteBytes(note::kFileName, notetest::FileOf({
         {2026, 3, 9, note::kRed, "Dentist at ten\r\nthen the Market"},
         {2027, 1, 2, note::kBlue, "Market day"},
         {2025, 12, 31, note::kGreen, "Caf\xE9 at the market"},
         {2024, 5, 1, note::kPurple, "nothing here"},
-    };
-    std::string bytes;
-    for (const auto& n : notes) {
-        NoteRecord r{};
-        SetRecordInt(r, note::kYear, n.year);
-        SetRecordInt(r, note::kMonth, n.month);
-        SetRecordInt(r, note::kDay, n.day);
-        SetRecordInt(r, note::kFlag, n.flag);
-        std::memcpy(r.data() + note::kText, n.text, std::strlen(n.text));
-        bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
-    }
-    std::FILE* f = std::fopen(note::kFileName, "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    }));
 }
 
 void Key(QWidget* w, Qt::Key key) {

@@ -8,26 +8,13 @@
 #include <vector>
 
 #include "notes/notes_file.h"
+#include "notes/tests/note_records.h"
 #include "tests/scoped_work_dir.h"
 
 namespace {
 
-struct Note {
-    std::int32_t year, month, day, flag;
-    std::string text;  // Windows-1252
-};
-
-void WriteNotes(const std::vector<Note>& notes, std::size_t trailingBytes = 0) {
-    std::vector<std::uint8_t> bytes;
-    for (const Note& n : notes) {
-        NoteRecord r{};
-        SetRecordInt(r, note::kYear, n.year);
-        SetRecordInt(r, note::kMonth, n.month);
-        SetRecordInt(r, note::kDay, n.day);
-        SetRecordInt(r, note::kFlag, n.flag);
-        std::memcpy(r.data() + note::kText, n.text.data(), std::min(n.text.size(), note::kTextSize));
-        bytes.insert(bytes.end(), r.begin(), r.end());
-    }
+void WriteNotes(const std::vector<notetest::Note>& notes, std::size_t trailingBytes = 0) {
+    std::vector<std::uint8_t> bytes = notetest::FileOf(notes);
     bytes.insert(bytes.end(), trailingBytes, 'x');
     testdir::WriteBytes(note::kFileName, bytes);
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -27,6 +26,7 @@ using x11test::Atom;
 using x11test::Connection;
 using x11test::Root;
 using x11test::Property32;
+using x11test::WaitFor;
 
 bool WindowManagerRunning() { return !Property32(Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); }
 
@@ -47,20 +47,6 @@ std::string WindowManagerName() {
 std::uint32_t WmState(xcb_window_t w) {
     const auto v = Property32(w, "WM_STATE", Atom("WM_STATE"));
     return v.empty() ? 0 : v[0];
-}
-
-// Waits, running the event loop, until `done` or the time given has passed.
-template <class F>
-bool WaitFor(F done, int milliseconds = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > milliseconds) return false;
-        free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
-        SettleEvents();
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
 }
 
 std::string Text(const wl::Rect& r) {
