@@ -63,11 +63,7 @@ CalendarDay MoveCursor(YearMonth centre, CalendarDay cursor, CursorStep step) {
     return BoxOfDay(centre, to) ? to : cursor;
 }
 
-std::string LongDate(CalendarDay d) {
-    char weekday[16] = {};
-    NameOfWeekday(d.day, d.month, d.year, weekday);
-    return std::string(weekday) + " " + std::to_string(d.day) + " " + MonthName(d.month) + " " + std::to_string(d.year);
-}
+std::string LongDate(CalendarDay d) { return ::LongDate(d.day, d.month, d.year); }
 
 std::string DayName(CalendarDay d, int flagColour) {
     std::string name = LongDate(d);
