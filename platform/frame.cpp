@@ -88,9 +88,9 @@ protected:
         if (frame_ && e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) &&
             !(frame_->Style() & WS_MAXIMIZEBOX))
             QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); });
-        if (frame_ && e->type() == QEvent::WindowStateChange &&
-            bool(static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) != isMinimized())
-            frame_->OnMinimisedChanged(isMinimized());
+        // The event's old state is the toolkit window's, which can differ from the widget's:
+        // the frame compares with what it last saw.
+        if (frame_ && e->type() == QEvent::WindowStateChange) frame_->OnMinimisedChanged(isMinimized());
         SurfaceWidget::changeEvent(e);
     }
 
@@ -301,7 +301,7 @@ void FrameWindow::ShowWidget() {
     QWidget* w = Widget();
     if (w->isVisible()) {
         // A minimised frame is still visible to Qt: showing it restores it, where it was.
-        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        AskToRestore(*w);
         return;
     }
     static_cast<FrameWidget*>(w)->WatchExposure();
@@ -380,18 +380,25 @@ bool FrameWindow::HasShownOwned() const {
 }
 
 void FrameWindow::OnMinimisedChanged(bool minimised) {
+    if (minimised == minimisedSeen_) return;
+    minimisedSeen_ = minimised;
     // What a frame owns is hidden while it is minimised, and comes back with it.
     if (minimised) {
-        for (FrameWindow* f : FramesBottomToTop())
-            if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) {
-                minimisedWith_.push_back(f->Handle());
-                f->Widget()->showMinimized();
-            }
+        // Heard once the events at hand are handled: just after the program has asked for this
+        // frame back, the toolkit may still read the minimised state the window manager had
+        // before, and then the shown one.
+        QTimer::singleShot(0, Widget(), [this] {
+            if (!minimisedSeen_) return;
+            for (FrameWindow* f : FramesBottomToTop())
+                if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) {
+                    minimisedWith_.push_back(f->Handle());
+                    f->Widget()->showMinimized();
+                }
+        });
         return;
     }
     for (WindowHandle h : std::exchange(minimisedWith_, {}))
-        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromHandle(h)); f && f->IsVisible())
-            f->Widget()->setWindowState(f->Widget()->windowState() & ~Qt::WindowMinimized);
+        if (auto* f = dynamic_cast<FrameWindow*>(Window::FromHandle(h)); f && f->IsVisible()) AskToRestore(*f->Widget());
 }
 
 FrameWindow* FrameWindow::OwnerFrame() const {

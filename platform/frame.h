@@ -147,6 +147,7 @@ private:
     std::uint64_t raisedAt_ = 0;  // the program's stacking requests as this frame was last raised
     std::function<void()> mainDestroyed_;  // set for the main window
     std::vector<WindowHandle> minimisedWith_;  // owned frames minimised because this frame was
+    bool minimisedSeen_ = false;  // minimised as this frame last heard
 };
 
 // The frame that holds `window` as its client, if any.

@@ -559,6 +559,14 @@ void AskToStayAbove(QWidget& widget) {
     xcb_flush(c);
 }
 
+void AskToRestore(QWidget& widget) {
+    widget.setWindowState(widget.windowState() & ~Qt::WindowMinimized);
+    xcb_connection_t* c = X11Connection();
+    if (!c || !widget.windowHandle() || !widget.isVisible()) return;
+    xcb_map_window(c, static_cast<xcb_window_t>(widget.winId()));
+    xcb_flush(c);
+}
+
 namespace {
 
 const QScreen* ScreenHolding(const TopLevel& t) {

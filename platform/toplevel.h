@@ -124,6 +124,11 @@ void WatchDrawnFrames(std::function<void(QWidget&)> changed);
 // Asks the window manager to keep a shown top-level widget above the windows that do not ask
 // it (X11: _NET_WM_STATE_ABOVE); nothing where there is none.
 void AskToStayAbove(QWidget& widget);
+// Shows a minimised top-level widget of ours again. The toolkit's idea of the window's state can
+// lag behind the window manager's (it may still hold the window shown after the manager has
+// minimised it): on X11 the window is also mapped, which is how a client asks for a minimised
+// window back, and which changes nothing for one that is shown.
+void AskToRestore(QWidget& widget);
 // flags as SWP_*; toTop puts the window on top of the z-order.
 void SetTopLevelPos(const TopLevel& w, bool toTop, int x, int y, int width, int height, unsigned flags);
 
