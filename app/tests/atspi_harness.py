@@ -60,15 +60,58 @@ def tree(node, depth=0, out=None):
     return out
 
 
-def wait_for(what, find, seconds=10):
+def until(condition, seconds=10):
+    """Handles the AT-SPI events that come in until condition() gives something true or the time
+    is up, and gives its last answer."""
+    from gi.repository import GLib
+
+    context = GLib.MainContext.default()
     end = time.monotonic() + seconds
     while True:
-        found = find()
-        if found is not None or time.monotonic() > end:
-            if found is None:
-                raise AssertionError("not found: " + what)
+        while context.pending():
+            context.iteration(False)
+        found = condition()
+        if found or time.monotonic() > end:
             return found
-        time.sleep(0.1)
+        time.sleep(0.05)
+
+
+def wait_for(what, find, seconds=10):
+    # An accessible without children counts as false: what find gives is kept aside.
+    found = [None]
+
+    def look():
+        found[0] = find()
+        return found[0] is not None
+
+    if not until(look, seconds):
+        raise AssertionError("not found: " + what)
+    return found[0]
+
+
+class Focus:
+    """The parts that take the focus, as (role, name), in the order a screen reader hears them."""
+
+    def __init__(self):
+        import pyatspi
+
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:focused")
+
+    def _heard(self, event):
+        try:
+            if event.detail1 == 1 and event.source is not None:
+                self.heard.append((event.source.getRoleName(), event.source.name or ""))
+        except Exception:  # a part that went before it was read
+            pass
+
+    def mark(self):
+        return len(self.heard)
+
+    def since(self, mark, enough, seconds=10):
+        """What was heard since mark, once enough(heard) holds or the time is up."""
+        until(lambda: enough(self.heard[mark:]), seconds)
+        return self.heard[mark:]
 
 
 def application(desk):
@@ -83,15 +126,27 @@ def application(desk):
     return None
 
 
+def has_focus(node):
+    """Whether the part has the focus now, asked of the program rather than taken from events
+    that may have come before anyone listened."""
+    import pyatspi
+
+    node.clearCache()
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def top_level(desk, title, role="frame"):
+    """The program's window of that title and role, or None while it has none."""
+    a = application(desk)
+    for i in range(a.childCount if a else 0):
+        w = a.getChildAtIndex(i)
+        if w is not None and w.name == title and w.getRoleName() == role:
+            return w
+    return None
+
+
 def window(desk, title, role="frame"):
-    def find():
-        a = application(desk)
-        for i in range(a.childCount if a else 0):
-            w = a.getChildAtIndex(i)
-            if w is not None and w.name == title and w.getRoleName() == role:
-                return w
-        return None
-    return wait_for(role + " " + title, find)
+    return wait_for(role + " " + title, lambda: top_level(desk, title, role))
 
 
 class Checks:

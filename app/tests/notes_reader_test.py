@@ -11,9 +11,8 @@ the screen.
 import os
 import struct
 import subprocess
-import time
 
-from atspi_harness import application, main, tree, wait_for, window
+from atspi_harness import Focus, application, has_focus, main, tree, until, wait_for, window
 
 BITMAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "bitmaps")
 RECORD = 550
@@ -25,32 +24,26 @@ FLAG_FROM_LABEL = (395 - 306, 57 - 51)
 
 def session(desk, check, data, top):
     import pyatspi
-    from gi.repository import GLib
 
-    focused = []  # (role, name) of each part that took the focus, in order
-
-    def on_focus(event):
-        if event.detail1 == 1 and event.source is not None:
-            focused.append((event.source.getRoleName(), event.source.name or ""))
-
-    def pump(seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            while GLib.MainContext.default().iteration(False):
-                pass
-            time.sleep(0.02)
+    focus = Focus()
 
     def keys(*names):
         subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
-        pump(0.5)
+
+    def heard_last(mark, part, seconds=10):
+        """Waits for part, (role, name), to be the last to take the focus since mark; gives the last."""
+        return focus.since(mark, lambda said: said[-1:] == [part], seconds)[-1:]
 
     def with_role(node, role):
         return [(n, found) for _, r, n, found in tree(node) if r == role]
 
     def stored_flag():
-        with open(os.path.join(data, "velmora", "velds0.tnf"), "rb") as f:
-            first = f.read(RECORD)
-        return struct.unpack_from("<i", first, FLAG_OFFSET)[0]
+        try:
+            with open(os.path.join(data, "velmora", "velds0.tnf"), "rb") as f:
+                first = f.read(RECORD)
+            return struct.unpack_from("<i", first, FLAG_OFFSET)[0]
+        except (OSError, struct.error):
+            return None
 
     def shows_flag(label, bitmap):
         x, y, _, _ = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -63,21 +56,23 @@ def session(desk, check, data, top):
                              capture_output=True, text=True)
         return out.stderr.strip() == "0"
 
-    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     wait_for("the program on the accessibility bus", lambda: application(desk))
-    window(desk, "VELMORA SOFTWARE - Desktop")
+    desktop = window(desk, "VELMORA SOFTWARE - Desktop")
     desk_id = wait_for("the desktop's X window", lambda: subprocess.run(
         ["xdotool", "search", "--name", "^VELMORA SOFTWARE - Desktop$"],
         capture_output=True, text=True).stdout.split()[:1] or None)[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", desk_id], check=True)
-    pump(0.5)
     # The bar's first button has the focus; the notes book's is the seventh.
+    close_down = [b for n, b in with_role(desktop, "push button") if n == "Close Down Velmora Software Desktop"]
+    check(close_down and until(lambda: has_focus(close_down[0])), "the desktop's first bar button has the focus")
+    mark = focus.mark()
     keys(*["Right"] * 6)
-    check(focused[-1:] == [("push button", "Open or Bring to Top The Notes Window")],
-          "the arrows reach the notes book's button, focus went to %r" % focused[-1:])
+    said = heard_last(mark, ("push button", "Open or Bring to Top The Notes Window"))
+    check(said == [("push button", "Open or Bring to Top The Notes Window")],
+          "the arrows reach the notes book's button, focus went to %r" % said)
+    mark = focus.mark()
     keys("space")
     notes = window(desk, "Notes for a Date")
-    pump(0.5)
     print("The notes book as a screen reader lists it:")
     for depth, role, name, _ in tree(notes):
         print("  " * depth + role + (": " + name if name else ""))
@@ -89,25 +84,34 @@ def session(desk, check, data, top):
     day = texts[0][0][len("Note for "):] if texts else "?"
     check([n for n, _ in labels] == ["Notes For: %s, red flag" % day],
           "the info box as a label, got %r" % [n for n, _ in labels])
+    note = ("text", "Note for " + day)
+    said = heard_last(mark, note, seconds=3)
     editor = texts[0][1] if texts else None
-    if editor is not None and not editor.getState().contains(pyatspi.STATE_FOCUSED):
+    if said != [note] and editor is not None:
+        mark = focus.mark()
         editor.queryComponent().grabFocus()
-        pump(0.5)
-    check(focused[-1:] == [("text", "Note for " + day)], "the note takes the focus, got %r" % focused[-1:])
+        said = heard_last(mark, note)
+    check(said == [note], "the note takes the focus, got %r" % said)
 
+    mark = focus.mark()
     keys("ctrl+Tab")
-    check(focused and focused[-1][0] == "push button", "Ctrl+Tab leaves the note, focus went to %r" % focused[-1:])
+    said = focus.since(mark, lambda said: said[-1:] and said[-1][0] == "push button")
+    check(said[-1:] and said[-1][0] == "push button", "Ctrl+Tab leaves the note, focus went to %r" % said[-1:])
+    mark = focus.mark()
     keys("shift+Tab")
-    check(focused[-1:] == [("text", "Note for " + day)], "Shift+Tab comes back to it, got %r" % focused[-1:])
+    said = heard_last(mark, note)
+    check(said == [note], "Shift+Tab comes back to it, got %r" % said)
 
     keys("ctrl+2", "ctrl+s")
-    check(stored_flag() == BLUE, "Ctrl+2 and Ctrl+S store the blue flag, the file holds %d" % stored_flag())
-    labels = with_role(notes, "label")
-    check([n for n, _ in labels] == ["Notes For: %s, blue flag" % day], "the label follows, got %r" %
-          [n for n, _ in labels])
-    check(bool(labels) and shows_flag(labels[0][1], "137.bmp"), "the blue flag shows on the screen")
+    check(until(lambda: stored_flag() == BLUE), "Ctrl+2 and Ctrl+S store the blue flag, the file holds %r" %
+          stored_flag())
+    blue = ["Notes For: %s, blue flag" % day]
+    labels = until(lambda: [n for n, _ in with_role(notes, "label")] == blue and with_role(notes, "label")) or []
+    check([n for n, _ in labels] == blue, "the label follows, got %r" % [n for n, _ in with_role(notes, "label")])
+    check(bool(labels) and until(lambda: shows_flag(labels[0][1], "137.bmp"), seconds=5),
+          "the blue flag shows on the screen")
     print("The focus went to, in order:")
-    for role, name in focused:
+    for role, name in focus.heard:
         print("  " + role + ": " + name)
 
 

@@ -18,10 +18,11 @@ import os
 import re
 import struct
 import subprocess
-import time
 
-from atspi_harness import application, main, tree, wait_for, window as top_window
+from atspi_harness import Focus, application, has_focus, main, tree, until, wait_for, window as top_window
 
+DESKTOP = "VELMORA SOFTWARE - Desktop"
+GREETING = "VELMORA SOFTWARE"
 DESKTOP_BUTTONS = [
     ("push button", "Close Down Velmora Software Desktop"),
     ("radio button", "Make this Window the Background"),
@@ -51,10 +52,8 @@ def xdo(*args):
 
 
 def keys(*names):
-    # One key at a time, as a user types them, each given time to arrive.
-    for name in names:
-        xdo("key", name)
-        time.sleep(0.15)
+    # A user's pace; what each key does is waited for by the caller.
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True, timeout=30)
 
 
 def x_window(title):
@@ -115,7 +114,8 @@ def long_date(d):
 
 def session(desk, check, data, top):
     import pyatspi
-    from gi.repository import GLib
+
+    focus = Focus()
 
     def window(title, role):
         return top_window(desk, title, role)
@@ -133,7 +133,7 @@ def session(desk, check, data, top):
         action.doAction(names.index("Press") if "Press" in names else 0)
 
     a = wait_for("the program on the accessibility bus", lambda: application(desk))
-    desktop = window("VELMORA SOFTWARE - Desktop", "frame")
+    desktop = window(DESKTOP, "frame")
     print("The desktop as a screen reader lists it:")
     for depth, role, name, _ in tree(desktop):
         print("  " * depth + role + (": " + name if name else ""))
@@ -146,12 +146,12 @@ def session(desk, check, data, top):
                    and not node.getState().contains(pyatspi.STATE_FOCUSABLE)]
     check(not unfocusable, "every bar button can take the focus, not: %r" % unfocusable)
 
-    by_keys(desktop, check, window, named, pyatspi, GLib, data=data)
+    by_keys(check, window, named, focus, pyatspi, data=data)
 
     press(named(desktop, "push button", "Bring up the little Clock"))
     clock = window("Time", "frame")
-    texts = [n for _, r, n, _ in tree(clock) if r == "label"]
-    check(any(CLOCK_TEXT.match(t) for t in texts), "the clock's time and date as text, got %r" % texts)
+    texts = until(lambda: [n for _, r, n, _ in tree(clock) if r == "label" and CLOCK_TEXT.match(n)])
+    check(bool(texts), "the clock's time and date as text, got %r" % [n for _, r, n, _ in tree(clock) if r == "label"])
 
     press(named(desktop, "push button", "Open or Bring to Top The Notes Window"))
     notes = window("Notes for a Date", "frame")
@@ -159,7 +159,7 @@ def session(desk, check, data, top):
         check(named(notes, "push button", hint) is not None, "notes button " + hint)
 
     press(named(desktop, "push button", "About Velmora Software"))
-    box = window("VELMORA SOFTWARE", "dialog")
+    box = window(GREETING, "dialog")
     for caption in ("RUN", "EXIT"):
         check(named(box, "push button", caption) is not None, "greeting box button " + caption)
 
@@ -167,30 +167,8 @@ def session(desk, check, data, top):
     check(desk.wait(timeout=10) == 0, "the program closes down when its button is pressed")
 
 
-def by_keys(desktop, check, window, named, pyatspi, GLib, data):
+def by_keys(check, window, named, focus, pyatspi, data):
     """Keys alone, typed through the X server, in every window."""
-    heard = []
-
-    def on_focus(event):
-        try:
-            if event.detail1 == 1 and event.source is not None:
-                heard.append((event.source.getRoleName(), event.source.name or ""))
-        except Exception:  # a part that went before it was read
-            pass
-
-    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-
-    def listen(seconds=0.6):
-        end = time.monotonic() + seconds
-        context = GLib.MainContext.default()
-        while time.monotonic() < end:
-            while context.pending():
-                context.iteration(False)
-            time.sleep(0.02)
-
-    def heard_since(mark):
-        listen()
-        return heard[mark:]
 
     def files(name):
         for place in (os.path.join(data, "velmora", name), os.path.join(data, name)):
@@ -198,17 +176,35 @@ def by_keys(desktop, check, window, named, pyatspi, GLib, data):
                 return place
         return None
 
+    def last_heard(part, seconds=10):
+        """Waits for part, (role, name), to have the focus; whether it has."""
+        return focus.since(0, lambda said: said[-1:] == [part], seconds)[-1:] == [part]
+
+    def cell(starts):
+        return lambda part: part[0] == "table cell" and part[1].startswith(starts)
+
+    def heard_cell(mark, starts):
+        """What was heard since mark, once a table cell whose name starts so has taken the focus."""
+        return focus.since(mark, lambda said: any(map(cell(starts), said)))
+
+    def has_keyboard(title):
+        """Waits for the X server to give keys to that window; whether it does."""
+        return until(lambda: xdo("getwindowfocus") == x_window(title))
+
+    calendar_button = ("push button", "Open or Bring to Top the Calendar Window")
+    puzzle_button = ("push button", "Open or Bring to Top The Puzzle Window")
     screen = Screen()
     today = datetime.date.today()
-    xdo("windowfocus", "--sync", x_window("VELMORA SOFTWARE - Desktop"))
-    listen()
+    xdo("windowfocus", "--sync", x_window(DESKTOP))
+    close_down = named(window(DESKTOP, "frame"), "push button", "Close Down Velmora Software Desktop")
+    check(until(lambda: has_focus(close_down)), "the desktop's first bar button has the focus")
 
     # The calendar from the desktop: Tab into the bar, along it to the calendar's button, Space.
-    mark = len(heard)
+    mark = focus.mark()
     keys("Tab", "Right", "Right", "Right")
-    said = heard_since(mark)
-    check(("push button", "Open or Bring to Top the Calendar Window") in said,
-          "the calendar's button is heard as it takes the focus, heard %r" % said)
+    said = focus.since(mark, lambda said: calendar_button in said)
+    check(calendar_button in said, "the calendar's button is heard as it takes the focus, heard %r" % said)
+    mark = focus.mark()
     keys("space")
     calendar = window("Calendar - click on a month", "frame")
     check(x_window("Calendar - click on a month") is not None, "the calendar is on the X screen")
@@ -220,60 +216,75 @@ def by_keys(desktop, check, window, named, pyatspi, GLib, data):
         print("  table: " + month)
         for i in range(min(table.childCount, 10)):
             print("    table cell: " + (table.getChildAtIndex(i).name or ""))
+    said = heard_cell(mark, long_date(today))
+    check(any(map(cell(long_date(today)), said)), "the calendar opens with today's cell focused, heard %r" % said)
 
     # A day a week on, opened in detail and taken to the notes book, where a note is saved.
-    mark = len(heard)
+    mark = focus.mark()
     keys("Down")
     week_on = today + datetime.timedelta(days=7)
-    said = heard_since(mark)
-    check(any(r == "table cell" and n.startswith(long_date(week_on)) for r, n in said),
+    said = heard_cell(mark, long_date(week_on))
+    check(any(map(cell(long_date(week_on)), said)),
           "the cursor's day is heard: %s, heard %r" % (long_date(week_on), said))
     keys("Return")
     detail = "%s %d in detail" % (week_on.strftime("%B"), week_on.year)
     check(wait_for(detail, lambda: named(calendar, "table", detail)) is not None, "Enter opens the month in detail")
     keys("Return")
     window("Notes for a Date", "frame")
-    time.sleep(0.5)
+    note = ("text", "Note for " + long_date(week_on))
+    check(last_heard(note), "the note of the day taken from the calendar has the focus, heard %r" %
+          focus.heard[-1:])
     xdo("type", "--delay", "60", "Dentist")
     keys("ctrl+s")
-    time.sleep(0.5)
-    notes_file = files("velds0.tnf")
-    saved = [text for day, text in notes_records(notes_file)] if notes_file else []
-    days = [day for day, text in notes_records(notes_file)] if notes_file else []
-    check((week_on.day, week_on.month, week_on.year) in days and any(t.endswith(b"Dentist") or b"Dentist" in t
-                                                                    for t in saved),
-          "the note typed on the day taken from the calendar is in the notes file")
+
+    def saved_note():
+        place = files("velds0.tnf")
+        return place and any(day == (week_on.day, week_on.month, week_on.year) and b"Dentist" in text
+                             for day, text in notes_records(place))
+    check(until(saved_note), "the note typed on the day taken from the calendar is in the notes file")
 
     # The puzzle: opened from the desktop's bar, an easy board, two pieces exchanged, saved.
-    xdo("windowfocus", "--sync", x_window("VELMORA SOFTWARE - Desktop"))
+    xdo("windowfocus", "--sync", x_window(DESKTOP))
+    check(last_heard(calendar_button), "the desktop's bar has the focus back, heard %r" % focus.heard[-1:])
+    mark = focus.mark()
     keys("Right", "Right", "Right", "Right", "space")
     puzzle = window("Puzzle", "frame")
-    time.sleep(0.5)
+    said = heard_cell(mark, "row 1, column 1, ")
+    check(puzzle_button in said and any(map(cell("row 1, column 1, "), said)),
+          "the puzzle's button, then the piece under the puzzle's cursor are heard, heard %r" % said)
+    mark = focus.mark()
     keys("Tab", "Down", "Down", "space", "shift+Tab")
+    said = heard_cell(mark, "row 1, column 1, ")
+    check(("push button", "Set Puzzle to Easy Mode") in said, "the puzzle's bar is walked by keys, heard %r" % said)
     pieces = wait_for("the puzzle's table", lambda: named(puzzle, "table", "Puzzle pieces"))
     first, second = pieces.getChildAtIndex(0), pieces.getChildAtIndex(1)
     names_before = (first.name, second.name)
     boxes = [c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for c in (first, second)]
     inner_part = lambda b: screen.pixels(b.x + 8, b.y + 8, b.width - 16, b.height - 16)
     shown_before = [inner_part(b) for b in boxes]
-    mark = len(heard)
+    mark = focus.mark()
     keys("space", "Right")
-    said = heard_since(mark)
-    check(any(r == "table cell" and n.startswith("row 1, column 2, ") for r, n in said),
+    said = heard_cell(mark, "row 1, column 2, ")
+    check(any(map(cell("row 1, column 2, "), said)),
           "the piece under the puzzle's cursor is heard as it moves, heard %r" % said)
     keys("space")
-    listen()
-    names_after = (pieces.getChildAtIndex(0).name, pieces.getChildAtIndex(1).name)
+    names = lambda: (pieces.getChildAtIndex(0).name, pieces.getChildAtIndex(1).name)
+    until(lambda: names() != names_before, seconds=5)
+    names_after = names()
     print("The puzzle's first two pieces as a screen reader hears them, before and after the exchange:")
     print("  %r\n  %r" % (names_before, names_after))
     check(names_after[0].split(", ", 2)[2:] != names_before[0].split(", ", 2)[2:] or names_before[0] == names_before[1],
           "the exchanged pieces are named anew")
-    shown_after = [inner_part(b) for b in boxes]
-    check(shown_after[0] == shown_before[1] and shown_after[1] == shown_before[0],
-          "the two pieces changed places on the screen")
+    exchanged = lambda: [inner_part(b) for b in boxes] == shown_before[::-1]
+    check(until(exchanged, seconds=5), "the two pieces changed places on the screen")
+    mark = focus.mark()
     keys("Tab", "Down", "Down", "Down", "Down", "Down", "space")
-    time.sleep(0.5)
+    ok = ("push button", "OK")
+    said = focus.since(mark, lambda said: said[-1:] == [ok] and x_window("Saved") is not None)
+    check(said[-1:] == [ok] and x_window("Saved") is not None,
+          "the puzzle tells the board is saved, its OK button with the focus, heard %r" % said)
     keys("Return")
+    check(until(lambda: x_window("Saved") is None), "Enter closes the puzzle's box")
     set_file = files("velds0.set")
     check(set_file is not None, "the parameter file is written")
     if set_file:
@@ -287,32 +298,35 @@ def by_keys(desktop, check, window, named, pyatspi, GLib, data):
                   "the saved board holds the exchange: %r and %s" % (name, piece))
 
     # The world view: home set with the arrows and Enter.
-    xdo("windowfocus", "--sync", x_window("VELMORA SOFTWARE - Desktop"))
+    xdo("windowfocus", "--sync", x_window(DESKTOP))
+    check(last_heard(puzzle_button), "the desktop's bar has the focus back, heard %r" % focus.heard[-1:])
+    mark = focus.mark()
     keys("Left", "Left", "space")
     world = window("World Time View", "frame")
-    time.sleep(0.8)
-    mark = len(heard)
+    check(has_keyboard("World Time View"), "the world view takes the keys once open")
+    mark = focus.mark()
     keys("Tab", "Left")
-    said = heard_since(mark)
-    check(("push button", "Set your home location") in said,
-          "the world view's bar is entered and walked round to its last button, heard %r" % said)
+    set_home = ("push button", "Set your home location")
+    said = focus.since(mark, lambda said: set_home in said)
+    check(set_home in said, "the world view's bar is entered and walked round to its last button, heard %r" % said)
     keys("space")
-    time.sleep(0.3)
     prompt = "Click on the screen where HOME is for the current Time"
     check(wait_for("the prompt", lambda: named(world, "label", prompt)) is not None, "the prompt is heard as text")
     view = next(node for _, r, n, node in tree(world) if r == "filler")
     origin = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdo("mousemove", str(origin.x + 200), str(origin.y + 150))
-    time.sleep(0.2)
+    xdo("mousemove", "--sync", str(origin.x + 200), str(origin.y + 150))
     keys("Right", "Right", "Right", "shift+Down")
-    at = pointer()
-    check(at == (origin.x + 203, origin.y + 160), "the arrows moved the pointer to %r" % (at,))
+    moved = (origin.x + 203, origin.y + 160)
+    check(until(lambda: pointer() == moved, seconds=5), "the arrows moved the pointer to %r, it is at %r" %
+          (moved, pointer()))
     keys("Return")
-    time.sleep(0.5)
-    set_file = files("velds0.set")
-    home = read_ints(set_file, 40, 2) if set_file else None
-    check(home == [203 - 25 - 10, 160 - 10], "home is stored where the pointer stood, got %r" % (home,))
-    check(named(world, "label", prompt) is None, "the prompt is gone once home is set")
+
+    def home():
+        place = files("velds0.set")
+        return read_ints(place, 40, 2) if place else None
+    stored = [203 - 25 - 10, 160 - 10]
+    check(until(lambda: home() == stored, seconds=5), "home is stored where the pointer stood, got %r" % (home(),))
+    check(until(lambda: named(world, "label", prompt) is None, seconds=5), "the prompt is gone once home is set")
     texts = [n for _, r, n, _ in tree(world) if r == "label"]
     print("The world view as a screen reader lists its text:", texts)
     for frame in (calendar, puzzle, world):
@@ -321,6 +335,9 @@ def by_keys(desktop, check, window, named, pyatspi, GLib, data):
             node.clearCache()  # states as the program tells them now, not as events left them
         unfocusable = [n for n, node in buttons if not node.getState().contains(pyatspi.STATE_FOCUSABLE)]
         check(not unfocusable, "every button of %s can take the focus, not: %r" % (frame.name, unfocusable))
+    print("The focus went to, in order:")
+    for role, name in focus.heard:
+        print("  " + role + ": " + name)
 
 
 if __name__ == "__main__":
