@@ -2,9 +2,9 @@
 """The notes book read over AT-SPI and used by keys alone, on a private X server and bus.
 
 Opens the notes book from the desktop with the arrows and Space, checks what a screen reader
-hears of it (the note named by its day, the info box as a label, the focus moving), then sets
-the blue flag with Ctrl+2 and saves with Ctrl+S, and checks the notes file and the flag shown on
-the screen.
+hears of it (the note named by its day, the info box as a label, the focus moving out of the
+note, along every button of the bar and back), then sets the blue flag with Ctrl+2 and saves
+with Ctrl+S, and checks the notes file and the flag shown on the screen.
 
     notes_reader_test.py PROGRAM
 """
@@ -93,14 +93,24 @@ def session(desk, check, data, top):
         said = heard_last(mark, note)
     check(said == [note], "the note takes the focus, got %r" % said)
 
+    # Out of the note into the bar, along every button of it that can be pressed in the bar's
+    # order and round to the first again, and back.
+    bar = [n for n, b in with_role(notes, "push button") if b.getState().contains(pyatspi.STATE_SENSITIVE)]
     mark = focus.mark()
     keys("ctrl+Tab")
     said = focus.since(mark, lambda said: said[-1:] and said[-1][0] == "push button")
-    check(said[-1:] and said[-1][0] == "push button", "Ctrl+Tab leaves the note, focus went to %r" % said[-1:])
+    check(said[-1:] == [("push button", bar[0] if bar else "")],
+          "Ctrl+Tab leaves the note for the bar's first button, focus went to %r" % said[-1:])
+    mark = focus.mark()
+    keys(*["Right"] * len(bar))
+    walked = [("push button", n) for n in bar[1:] + bar[:1]]
+    said = focus.since(mark, lambda said: len(said) >= len(walked))
+    check(len(bar) > 10 and said == walked,
+          "Right takes the focus to each of the notes bar's %d buttons in turn, heard %r" % (len(bar), said))
     mark = focus.mark()
     keys("shift+Tab")
     said = heard_last(mark, note)
-    check(said == [note], "Shift+Tab comes back to it, got %r" % said)
+    check(said == [note], "Shift+Tab comes back to the note, got %r" % said)
 
     keys("ctrl+2", "ctrl+s")
     check(until(lambda: stored_flag() == BLUE), "Ctrl+2 and Ctrl+S store the blue flag, the file holds %r" %

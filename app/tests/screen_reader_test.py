@@ -3,12 +3,12 @@
 
 Runs the program on a private X server and a private session bus (which starts the
 accessibility bus), lists its accessible tree and checks that every window goes by its title,
-every bar button by its hint with its role and can take the focus, the greeting box's picture
-buttons by their captions and the clock by its time and date; buttons are pressed through their
-actions. Then, with keys alone typed through the X server, a user opens the calendar, takes a
-day to the notes book and saves a note there, exchanges two puzzle pieces and saves the board,
-and sets home in the world view: what the reader hears on the way is checked, and so are the
-files written and the pixels on the screen.
+every bar button by its hint with its role and can take the focus (in every window with a bar),
+the greeting box's picture buttons by their captions and the clock by its time and date;
+buttons are pressed through their actions. Then, with keys alone typed through the X server, a
+user opens the calendar, takes a day to the notes book and saves a note there, exchanges two
+puzzle pieces and saves the board, and sets home in the world view: what the reader hears on
+the way is checked, and so are the files written and the pixels on the screen.
 
     screen_reader_test.py PROGRAM
 """
@@ -230,7 +230,7 @@ def by_keys(check, window, named, focus, pyatspi, data):
     detail = "%s %d in detail" % (week_on.strftime("%B"), week_on.year)
     check(wait_for(detail, lambda: named(calendar, "table", detail)) is not None, "Enter opens the month in detail")
     keys("Return")
-    window("Notes for a Date", "frame")
+    notes = window("Notes for a Date", "frame")
     note = ("text", "Note for " + long_date(week_on))
     check(last_heard(note), "the note of the day taken from the calendar has the focus, heard %r" %
           focus.heard[-1:])
@@ -329,12 +329,13 @@ def by_keys(check, window, named, focus, pyatspi, data):
     check(until(lambda: named(world, "label", prompt) is None, seconds=5), "the prompt is gone once home is set")
     texts = [n for _, r, n, _ in tree(world) if r == "label"]
     print("The world view as a screen reader lists its text:", texts)
-    for frame in (calendar, puzzle, world):
+    for frame in (calendar, notes, puzzle, world):
         buttons = [(n, node) for _, r, n, node in tree(frame) if r in ("push button", "radio button")]
         for _, node in buttons:
             node.clearCache()  # states as the program tells them now, not as events left them
         unfocusable = [n for n, node in buttons if not node.getState().contains(pyatspi.STATE_FOCUSABLE)]
-        check(not unfocusable, "every button of %s can take the focus, not: %r" % (frame.name, unfocusable))
+        check(len(buttons) > 4 and not unfocusable, "every one of the %d bar buttons of %s can take the focus, not: %r"
+              % (len(buttons), frame.name, unfocusable))
     print("The focus went to, in order:")
     for role, name in focus.heard:
         print("  " + role + ": " + name)
