@@ -7,8 +7,9 @@ every bar button by its hint with its role and can take the focus (in every wind
 the greeting box's picture buttons by their captions and the clock by its time and date;
 buttons are pressed through their actions. Then, with keys alone typed through the X server, a
 user opens the calendar, takes a day to the notes book and saves a note there, exchanges two
-puzzle pieces and saves the board, and sets home in the world view: what the reader hears on
-the way is checked, and so are the files written and the pixels on the screen.
+puzzle pieces and saves the board, sets home in the world view, and moves between the greeting
+box's buttons and closes it with Enter: what the reader hears on the way is checked, and so are
+the files written and the pixels on the screen.
 
     screen_reader_test.py PROGRAM
 """
@@ -19,7 +20,7 @@ import re
 import struct
 import subprocess
 
-from atspi_harness import Focus, application, has_focus, main, tree, until, wait_for, window as top_window
+from atspi_harness import Focus, application, has_focus, main, top_level, tree, until, wait_for, window as top_window
 
 DESKTOP = "VELMORA SOFTWARE - Desktop"
 GREETING = "VELMORA SOFTWARE"
@@ -158,13 +159,50 @@ def session(desk, check, data, top):
     for hint in NOTES_BUTTONS:
         check(named(notes, "push button", hint) is not None, "notes button " + hint)
 
-    press(named(desktop, "push button", "About Velmora Software"))
-    box = window(GREETING, "dialog")
-    for caption in ("RUN", "EXIT"):
-        check(named(box, "push button", caption) is not None, "greeting box button " + caption)
+    greeting_box(desk, check, window, named, press, focus, desktop, pyatspi)
 
     press(named(desktop, "push button", "Close Down Velmora Software Desktop"))
     check(desk.wait(timeout=10) == 0, "the program closes down when its button is pressed")
+
+
+def greeting_box(desk, check, window, named, press, focus, desktop, pyatspi):
+    """The greeting box, opened from the desktop's bar: its picture buttons by their captions,
+    heard in turn as Tab and Shift+Tab move between them, and Enter pressing EXIT."""
+    opened = focus.mark()
+    press(named(desktop, "push button", "About Velmora Software"))
+    box = window(GREETING, "dialog")
+    print("The greeting box as a screen reader lists it:")
+    for depth, role, name, _ in tree(box):
+        print("  " * depth + role + (": " + name if name else ""))
+    for caption in ("RUN", "EXIT"):
+        button = named(box, "push button", caption)
+        check(button is not None and button.getState().contains(pyatspi.STATE_FOCUSABLE),
+              "the greeting box's button %s goes by its caption and can take the focus" % caption)
+    run, leave = ("push button", "RUN"), ("push button", "EXIT")
+    xdo("windowfocus", "--sync", x_window(GREETING))
+    said = focus.since(0, lambda said: said[-1:] in ([run], [leave]))
+    check(said[-1:] in ([run], [leave]), "one of the greeting box's buttons has the focus, last heard %r" % said[-1:])
+    first = said[-1] if said[-1:] in ([run], [leave]) else run
+    other = leave if first == run else run
+    # Keys wait while the figures fly in: the first Tab may be answered only once they have landed.
+    mark = focus.mark()
+    keys("Tab")
+    said = focus.since(mark, lambda said: said[-1:] == [other], seconds=30)
+    check(said == [other], "Tab takes the focus from %s to %s, heard %r" % (first[1], other[1], said))
+    mark = focus.mark()
+    keys("Tab", "shift+Tab")
+    said = focus.since(mark, lambda said: len(said) >= 2)
+    check(said == [first, other], "Tab and Shift+Tab move it back and forth, heard %r" % said)
+    if other != leave:
+        mark = focus.mark()
+        keys("Tab")
+        focus.since(mark, lambda said: said[-1:] == [leave])
+    keys("Return")
+    check(until(lambda: top_level(desk, GREETING, "dialog") is None and x_window(GREETING) is None),
+          "Enter on EXIT closes the greeting box")
+    print("In the greeting box the focus went to, in order:")
+    for role, name in focus.heard[opened:]:
+        print("  " + role + ": " + name)
 
 
 def by_keys(check, window, named, focus, pyatspi, data):
