@@ -236,12 +236,18 @@ void FrameWindow::FitDrawnFrame() {
     if (Widget()->isMinimized()) return;
     const std::optional<FrameExtents> drawn = DrawnFrameOf(*Widget());
     if (!drawn || drawn == drawn_ || *drawn == FrameExtents{}) return;
-    // The outer size stays the one asked for; the window stays where it is.
+    // The outer size stays the one asked for; the window stays where it is, at first where it
+    // was placed.
     const Size outer = OuterSizeFor({Widget()->width(), Widget()->height()});
+    const QPoint at = drawn_ ? Widget()->pos() : QPoint(outer_.left, outer_.top);
     drawn_ = drawn;
     const Size client = ClientSizeFor(outer);
     if (style_ & WS_THICKFRAME) Widget()->resize(client.cx, client.cy);
     else Widget()->setFixedSize(client.cx, client.cy);
+    // A resize keeps the client's corner as the toolkit last heard it, which may be from before
+    // the window manager framed the window, while the frame is already known: it would move the
+    // frame by the frame's size. A move is reckoned the same way both ways round.
+    Widget()->move(at);
     LayoutChildren();
 }
 
