@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -27,16 +26,6 @@ using note::kRecordSize;
 using notefile::EntryOf;
 using notefile::IsCurrentDate;
 using notefile::OpenNotes;
-
-std::function<bool(std::string_view)>& SwitchHook() {
-    static std::function<bool(std::string_view)> hook;
-    return hook;
-}
-
-bool HookAllows(std::string_view step) {
-    fileio::Step(step);
-    return !SwitchHook() || SwitchHook()(step);
-}
 
 // Where a removal works: the Notes file itself and the directory that holds it. When
 // velds0.tnf is a symbolic link, that is the file it points to, so that the switch replaces
@@ -259,7 +248,7 @@ void CloseAside(int fd) {
 //   3. rename velds.wrk over the Notes file.
 // Returns an empty string on success, otherwise why the switch stopped.
 std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
-    if (!HookAllows("remove velds.tmp")) return "remove velds.tmp: failed";
+    if (!fileio::Step("remove velds.tmp")) return "remove velds.tmp: failed";
     // The previous backup can be as large as the notes, and freeing its blocks can take longer
     // than the removal itself: held open across the delete, its blocks go only with the last
     // close, made on a thread of its own.
@@ -271,7 +260,7 @@ std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
     }
     if (previous >= 0) CloseAside(previous);
 
-    if (!HookAllows("keep velds.tmp")) return "keep velds.tmp: failed";
+    if (!fileio::Step("keep velds.tmp")) return "keep velds.tmp: failed";
     if (::link(place.file.c_str(), place.backup.c_str()) != 0) {
         int error = errno;
         const bool noHardLinks = error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
@@ -283,7 +272,7 @@ std::string SwitchFiles(const NotesPlace& place, mode_t permissions) {
         }
     }
 
-    if (!HookAllows("rename velds.wrk")) return "rename velds.wrk: failed";
+    if (!fileio::Step("rename velds.wrk")) return "rename velds.wrk: failed";
     if (std::rename(place.work.c_str(), place.file.c_str()) != 0) {
         return fileio::Failure("cannot rename", note::kWorkFileName, errno);
     }
@@ -351,5 +340,3 @@ NotesIoResult DeleteDayNote(param::Record& callerCopy) {
     MarkNotesChanged(callerCopy);
     return {};
 }
-
-void SetNotesSwitchHook(std::function<bool(std::string_view step)> hook) { SwitchHook() = std::move(hook); }

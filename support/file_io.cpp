@@ -225,25 +225,23 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
 
 namespace {
 
-std::function<void(std::string_view)>& Hook() {
-    static std::function<void(std::string_view)> hook;
+std::function<bool(std::string_view)>& Hook() {
+    static std::function<bool(std::string_view)> hook;
     return hook;
 }
 
 }  // namespace
 
-void SetStepHook(std::function<void(std::string_view step)> hook) { Hook() = std::move(hook); }
+void SetStepHook(std::function<bool(std::string_view step)> hook) { Hook() = std::move(hook); }
 
-void Step(std::string_view step) {
-    if (Hook()) Hook()(step);
-}
+bool Step(std::string_view step) { return !Hook() || Hook()(step); }
 
-void Step(std::string_view name, std::string_view what) {
-    if (!Hook()) return;
+bool Step(std::string_view name, std::string_view what) {
+    if (!Hook()) return true;
     std::string step(name);
     step += ": ";
     step += what;
-    Hook()(step);
+    return Hook()(step);
 }
 
 }  // namespace fileio

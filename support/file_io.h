@@ -3,7 +3,7 @@
 // written (a FIFO would make an open or a read wait for a writer, a device such as /dev/zero
 // would be read without end), reads are bounded by the file's real size, new files appear
 // whole or not at all, and every step that changes a file passes one seam, at which tests can
-// stop the process.
+// stop the process or make the step fail.
 
 #include <sys/types.h>
 
@@ -99,10 +99,12 @@ std::string DirectoryOf(const std::string& path);
 std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string_view name);
 
 // The seam at every step that changes a file ("velds0.set: write", "velds0.tnf.new: rename"...):
-// called before the step with its name. Empty by default; an empty hook removes it.
-void SetStepHook(std::function<void(std::string_view step)> hook);
-void Step(std::string_view step);
+// called before the step with its name. Empty by default; an empty hook removes it. The hook's
+// answer is Step's: false refuses the step, and a caller that can stop cleanly before it (the
+// notes removal's file switch) fails there without carrying it out; the other callers go on.
+void SetStepHook(std::function<bool(std::string_view step)> hook);
+bool Step(std::string_view step);
 // Step(name + ": " + what).
-void Step(std::string_view name, std::string_view what);
+bool Step(std::string_view name, std::string_view what);
 
 }  // namespace fileio

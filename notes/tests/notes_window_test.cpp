@@ -27,6 +27,7 @@
 #include "notes/notes_window.h"
 #include "platform/dc.h"
 #include "platform/toplevel.h"
+#include "support/file_io.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -43,7 +44,7 @@ public:
         Program().handOff = {};
     }
     void TearDown() override {
-        SetNotesSwitchHook(nullptr);
+        fileio::SetStepHook(nullptr);
         frame.reset();
         SettleEvents();
         Program().notes = 0;
@@ -284,7 +285,7 @@ TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
 
 TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
     Open();
-    SetNotesSwitchHook([](std::string_view step) { return step != "rename velds.wrk"; });
+    fileio::SetStepHook([](std::string_view step) { return step != "rename velds.wrk"; });
     services.boxAnswers = {wl::IDYES};
     Command(CM_REMOVE_NOTE);
     ASSERT_EQ(services.boxes.size(), 2u);  // the question, then the failure
