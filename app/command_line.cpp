@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "app/velmora_app.h"
 #include "notes/notes_export.h"
@@ -21,6 +22,10 @@ namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "1 note", "2 notes": the counts the import and the export tell.
+std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string LeftOut(int n) { return Counted(n, "note on a date that does not exist was", "notes on dates that do not exist were"); }
 
 constexpr const char* kDataDirOption = "--data-dir";
 constexpr const char* kExportOption = "--export-notes";
@@ -204,17 +209,18 @@ int ImportNotesFrom(const Options& options) {
         return kExitFailure;
     }
     if (result.replaced > 0)
-        std::fprintf(stderr, "velmora-desktop: %d characters that Windows-1252 cannot hold became \"?\".\n",
-                     result.replaced);
+        std::fprintf(stderr, "velmora-desktop: %s that Windows-1252 cannot hold became \"?\".\n",
+                     Counted(result.replaced, "character", "characters").c_str());
     if (result.cut > 0)
-        std::fprintf(stderr, "velmora-desktop: %d notes were cut to the %zu characters a note holds.\n", result.cut,
-                     note::kMaxTextLength);
+        std::fprintf(stderr, "velmora-desktop: %s cut to the %zu characters a note holds.\n",
+                     Counted(result.cut, "note was", "notes were").c_str(), note::kMaxTextLength);
     if (result.timed > 0)
-        std::fprintf(stderr, "velmora-desktop: %d events with a time of day were left out.\n", result.timed);
+        std::fprintf(stderr, "velmora-desktop: %s left out.\n",
+                     Counted(result.timed, "event with a time of day was", "events with a time of day were").c_str());
     if (result.noDay > 0)
-        std::fprintf(stderr, "velmora-desktop: %d notes on dates that do not exist were left out.\n", result.noDay);
-    std::printf("%d notes added, %d added to the note a day had, %d already there, from %s\n", result.added,
-                result.appended, result.same, input.c_str());
+        std::fprintf(stderr, "velmora-desktop: %s left out.\n", LeftOut(result.noDay).c_str());
+    std::printf("%s added, %d added to the note a day had, %d already there, from %s\n",
+                Counted(result.added, "note", "notes").c_str(), result.appended, result.same, input.c_str());
     return 0;
 }
 
@@ -245,9 +251,9 @@ int RunCommandLineAction(const Options& options) {
         return kExitFailure;
     }
     if (result.leftOut > 0) {
-        std::fprintf(stderr, "velmora-desktop: %d notes on dates that do not exist were left out.\n", result.leftOut);
+        std::fprintf(stderr, "velmora-desktop: %s left out.\n", LeftOut(result.leftOut).c_str());
     }
-    std::printf("%d notes written to %s\n", result.written, output.c_str());
+    std::printf("%s written to %s\n", Counted(result.written, "note", "notes").c_str(), output.c_str());
     return 0;
 }
 

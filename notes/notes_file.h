@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,7 +116,9 @@ NotesIoResult SaveDayNote(std::string_view cp1252Text, param::Record& callerCopy
 // replaced, with the work files beside it, and the link stays. The new file keeps the old
 // one's permissions. With no Notes file there is nothing to remove, and that is no failure.
 // The work file is locked from its creation until the switch is over; a velds.wrk that another
-// process holds locked is never deleted, and the removal is refused instead.
+// process holds locked is never deleted, and the removal is refused instead. The switch's
+// steps ("remove velds.tmp", "keep velds.tmp", "rename velds.wrk") pass the file layer's step
+// seam, which can refuse each of them: the removal then fails there.
 NotesIoResult DeleteDayNote(param::Record& callerCopy);
 // Sets the notes-changed flag of the Parameter file through the caller's copy; does nothing
 // when that file cannot be opened or read whole.
@@ -182,8 +183,3 @@ private:
 // empty one, is left alone. Returns true when the samples were written; when they were due but
 // could not be, `failure` (if given) says why in the system's words.
 bool CreateSampleNotes(int day, int month, int year, std::string* failure = nullptr);
-
-// For tests: called before each step of the file switch in DeleteDayNote with the step's
-// name ("remove velds.tmp", "keep velds.tmp", "rename velds.wrk"); returning false makes that
-// step fail without being carried out. An empty hook removes it.
-void SetNotesSwitchHook(std::function<bool(std::string_view step)> hook);

@@ -185,7 +185,7 @@ void WatchFramesDrawn() {
 
 }  // namespace
 
-QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
+QWidget* FrameWindow::CreateWidget(QWidget*) {
     WatchFramesDrawn();
     // An owned frame is not made transient for its owner: a window manager may minimise a whole
     // transient family when one of it is minimised (openbox does). It joins its owner's window
@@ -199,7 +199,6 @@ QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
         KeepBoxesAboveTopmostFrames();
     }
     auto* w = new FrameWidget(this, nullptr, flags);
-    if (parentWidget) JoinWindowGroup(*w, *parentWidget);
     SetAccessibleRole(w, AccessibleRole::Window);
     w->setWindowTitle(QString::fromStdString(Title()));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -209,6 +208,9 @@ QWidget* FrameWindow::CreateWidget(QWidget* parentWidget) {
 void FrameWindow::AfterCreateWidget() {
     if (iconId_) Widget()->setWindowIcon(LoadIcon(iconId_));
     ApplyGeometry();
+    // Only once it is placed: the group is set on the native window, and a native window made
+    // before the placement would be placed by its client's corner, not its frame's.
+    if (QWidget* owner = ParentWidget()) JoinWindowGroup(*Widget(), *owner);
     // Mapped before its bars and client are built: the window manager puts the frame on the
     // screen meanwhile, and the first paint, which waits for the event loop, shows them all.
     if (style_ & WS_VISIBLE) ShowWidget();
@@ -234,12 +236,18 @@ void FrameWindow::FitDrawnFrame() {
     if (Widget()->isMinimized()) return;
     const std::optional<FrameExtents> drawn = DrawnFrameOf(*Widget());
     if (!drawn || drawn == drawn_ || *drawn == FrameExtents{}) return;
-    // The outer size stays the one asked for; the window stays where it is.
+    // The outer size stays the one asked for; the window stays where it is, at first where it
+    // was placed.
     const Size outer = OuterSizeFor({Widget()->width(), Widget()->height()});
+    const QPoint at = drawn_ ? Widget()->pos() : QPoint(outer_.left, outer_.top);
     drawn_ = drawn;
     const Size client = ClientSizeFor(outer);
     if (style_ & WS_THICKFRAME) Widget()->resize(client.cx, client.cy);
     else Widget()->setFixedSize(client.cx, client.cy);
+    // A resize keeps the client's corner as the toolkit last heard it, which may be from before
+    // the window manager framed the window, while the frame is already known: it would move the
+    // frame by the frame's size. A move is reckoned the same way both ways round.
+    Widget()->move(at);
     LayoutChildren();
 }
 

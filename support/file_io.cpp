@@ -1,12 +1,17 @@
 #include "support/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace fileio {
@@ -161,6 +166,140 @@ int CreationError(const char* directory) {
     return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
 }
 
+bool CopyRange(int in, std::int64_t from, int out, std::int64_t to, std::size_t length) {
+    bool kernelCopy = true;
+    std::vector<std::uint8_t> buffer;
+    while (length > 0) {
+        if (kernelCopy) {
+            off_t inAt = static_cast<off_t>(from);
+            off_t outAt = static_cast<off_t>(to);
+            const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, length, 0);
+            if (n > 0) {
+                from += n;
+                to += n;
+                length -= static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            // Not between these two files (another file system, an old kernel): copy by hand.
+            if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+            if (n == 0) return false;  // the file ended early
+            kernelCopy = false;
+        }
+        if (buffer.empty()) buffer.resize(std::min<std::size_t>(length, 1 << 20));
+        std::size_t got = 0;
+        if (!ReadAt(in, from, buffer.data(), std::min(length, buffer.size()), got) || got == 0) return false;
+        if (!WriteAt(out, to, buffer.data(), got)) return false;
+        from += static_cast<std::int64_t>(got);
+        to += static_cast<std::int64_t>(got);
+        length -= got;
+    }
+    return true;
+}
+
+void StartWriteBack(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+MappedFile::MappedFile(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) return;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapped == MAP_FAILED) return;
+    data_ = static_cast<const std::uint8_t*>(mapped);
+    size_ = size;
+}
+
+MappedFile::~MappedFile() {
+    if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
+Created CreateNew(const std::string& path, std::string_view name, std::optional<mode_t> permissions) {
+    Created created;
+    Step(name, "create");
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        if (LockedElsewhere(path)) {
+            created.error = EWOULDBLOCK;
+            created.inTheWay = created.heldElsewhere = true;
+            return created;
+        }
+        if (!Remove(path)) {
+            created.error = errno;
+            created.inTheWay = true;
+            return created;
+        }
+        fd = ::open(path.c_str(), flags, 0600);
+    }
+    if (fd < 0) {
+        created.error = errno;
+        return created;
+    }
+    Fd file(fd);
+    if (permissions && ::fchmod(fd, *permissions) != 0) {
+        created.error = errno;
+        file.Reset();
+        Remove(path);
+        return created;
+    }
+    created.fd = std::move(file);
+    return created;
+}
+
+Fd HoldLock(int fd) {
+    Fd held(::dup(fd));
+    if (held && ::flock(held.Get(), LOCK_EX | LOCK_NB) != 0) held.Reset();
+    return held;
+}
+
+bool LockedElsewhere(const std::string& path) {
+    const Opened file = OpenRegular(path.c_str(), O_RDONLY | O_NOFOLLOW);
+    return file && ::flock(file.fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+bool Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+namespace {
+
+// Closes `fd` on a thread of its own, or here when no thread can be had.
+void CloseAside(Fd fd) {
+    const int raw = fd.Release();
+    try {
+        std::thread([raw] { ::close(raw); }).detach();
+    } catch (const std::system_error&) {
+        ::close(raw);
+    }
+}
+
+}  // namespace
+
+bool RemoveFreeingLater(const std::string& path) {
+    Opened held = OpenRegular(path.c_str(), O_RDONLY | O_NOFOLLOW);
+    if (!Remove(path) && errno != ENOENT) {
+        const int error = errno;
+        held.fd.Reset();
+        errno = error;
+        return false;
+    }
+    if (held) CloseAside(std::move(held.fd));
+    return true;
+}
+
+bool HardLink(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()) == 0; }
+
+bool NoHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS; }
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    SyncDirectory(DirectoryOf(to));
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -193,24 +332,19 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-    Step(tempName, "create");
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temp.c_str(), flags, 0600);
     // A temporary file left by a write that was cut short is of no use to anyone; anything else
     // by that name (a directory) stays, and is named in the reason.
-    if (fd < 0 && errno == EEXIST) {
-        if (::unlink(temp.c_str()) != 0) return Failure("cannot create", tempName, errno);
-        fd = ::open(temp.c_str(), flags, 0600);
-    }
-    if (fd < 0) return failed("cannot create", errno);
-    Fd file(fd);
+    const std::optional<mode_t> permissions = replacing ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
+    Created created = CreateNew(temp, tempName, permissions);
+    if (created.inTheWay) return Failure("cannot create", tempName, created.error);
+    if (!created) return failed("cannot create", created.error);
+    Fd file = std::move(created.fd);
     auto abandon = [&](std::string_view what) {
         const int error = errno;
         file.Reset();
-        ::unlink(temp.c_str());
+        Remove(temp);
         return failed(what, error);
     };
-    if (replacing && ::fchmod(file.Get(), old.st_mode & 07777) != 0) return abandon("cannot create");
 
     Step(tempName, "write");
     if (!WriteAt(file.Get(), 0, bytes.data(), bytes.size())) return abandon("cannot write");
@@ -218,32 +352,29 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
     if (!file.Close()) return abandon("cannot write");
 
     Step(name, "rename");
-    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
-    SyncDirectory(DirectoryOf(target));
+    if (!RenameOver(temp, target)) return abandon("cannot replace");
     return {};
 }
 
 namespace {
 
-std::function<void(std::string_view)>& Hook() {
-    static std::function<void(std::string_view)> hook;
+std::function<bool(std::string_view)>& Hook() {
+    static std::function<bool(std::string_view)> hook;
     return hook;
 }
 
 }  // namespace
 
-void SetStepHook(std::function<void(std::string_view step)> hook) { Hook() = std::move(hook); }
+void SetStepHook(std::function<bool(std::string_view step)> hook) { Hook() = std::move(hook); }
 
-void Step(std::string_view step) {
-    if (Hook()) Hook()(step);
-}
+bool Step(std::string_view step) { return !Hook() || Hook()(step); }
 
-void Step(std::string_view name, std::string_view what) {
-    if (!Hook()) return;
+bool Step(std::string_view name, std::string_view what) {
+    if (!Hook()) return true;
     std::string step(name);
     step += ": ";
     step += what;
-    Hook()(step);
+    return Hook()(step);
 }
 
 }  // namespace fileio

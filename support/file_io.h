@@ -3,13 +3,14 @@
 // written (a FIFO would make an open or a read wait for a writer, a device such as /dev/zero
 // would be read without end), reads are bounded by the file's real size, new files appear
 // whole or not at all, and every step that changes a file passes one seam, at which tests can
-// stop the process.
+// stop the process or make the step fail.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,72 @@ void SyncDirectory(const std::string& directory);
 // Why no file could be made in `directory` (an errno), or 0; nothing is left there to find.
 int CreationError(const char* directory);
 
+// Copies `length` bytes at `from` of `in` to `to` of `out`, inside the kernel where it can (no
+// trip through this process's memory), else through a large buffer. False when `in` ends early
+// or a read or write fails (errno says which).
+bool CopyRange(int in, std::int64_t from, int out, std::int64_t to, std::size_t length);
+// Starts the disk writing what the file holds so far, without waiting for it, so that a later
+// sync has less to do.
+void StartWriteBack(int fd);
+
+// A file's bytes, mapped read-only and read in at once; unmapped with the object. Empty when the
+// file is empty or cannot be mapped, and the caller reads it instead.
+class MappedFile {
+public:
+    explicit MappedFile(int fd);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// A new file, or why there is none.
+struct Created {
+    Fd fd;
+    int error = 0;               // errno of the step that failed
+    bool inTheWay = false;       // what had the name could not be deleted (a directory...)
+    bool heldElsewhere = false;  // ...because another open file holds its lock (EWOULDBLOCK)
+    explicit operator bool() const { return static_cast<bool>(fd); }
+};
+
+// Creates `path` as a new empty file open for writing, at the step "`name`: create". Whatever
+// already has that name (a file left by a write cut short, a symbolic link) is deleted by name
+// and never written through, unless another open file holds its lock (see HoldLock). The file
+// is created for the user alone (0600); given `permissions` are set after the creation, so that
+// the process's umask can neither widen nor narrow them. A file that cannot be given them is
+// deleted again.
+Created CreateNew(const std::string& path, std::string_view name, std::optional<mode_t> permissions = {});
+
+// Takes an exclusive lock on the open file of `fd` without waiting, held by a descriptor of its
+// own that is returned, so that the lock outlasts the close of `fd`. Empty when it cannot be had.
+Fd HoldLock(int fd);
+// True when `path` is a regular file of that name (not reached through a link) whose lock
+// another open file holds.
+bool LockedElsewhere(const std::string& path);
+
+// Deletes the name `path`; false when that fails (errno says why).
+bool Remove(const std::string& path);
+// Deletes the name `path`, where one that is not there counts as deleted. When it was the last
+// name of a large file, freeing its blocks can take longer than the caller's own work: the file
+// is held open across the delete, and its last close, which frees them, is made on a thread of
+// its own.
+bool RemoveFreeingLater(const std::string& path);
+// Gives the file `from` the second name `to`; false when that fails (errno says why).
+bool HardLink(const std::string& from, const std::string& to);
+// Whether `error`, from a failed HardLink, says that the file system has no hard links to give.
+bool NoHardLinks(int error);
+// Renames `from` over `to` in one step and syncs the directory that holds `to`, so that the
+// change outlives a crash. False when the rename fails (errno says why).
+bool RenameOver(const std::string& from, const std::string& to);
+
+// Whether `path` leads to something, through any links.
+bool Exists(const std::string& path);
+
 // Where writing "through" `path` lands: `path` itself, or, when it is a symbolic link (also one
 // that points to nothing yet), the file at the end of its links, so that it can be replaced in
 // its own directory and the links stay.
@@ -99,10 +166,12 @@ std::string DirectoryOf(const std::string& path);
 std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string_view name);
 
 // The seam at every step that changes a file ("velds0.set: write", "velds0.tnf.new: rename"...):
-// called before the step with its name. Empty by default; an empty hook removes it.
-void SetStepHook(std::function<void(std::string_view step)> hook);
-void Step(std::string_view step);
+// called before the step with its name. Empty by default; an empty hook removes it. The hook's
+// answer is Step's: false refuses the step, and a caller that can stop cleanly before it (the
+// notes removal's file switch) fails there without carrying it out; the other callers go on.
+void SetStepHook(std::function<bool(std::string_view step)> hook);
+bool Step(std::string_view step);
 // Step(name + ": " + what).
-void Step(std::string_view name, std::string_view what);
+bool Step(std::string_view name, std::string_view what);
 
 }  // namespace fileio

@@ -32,7 +32,7 @@ struct ParseCase {
     cli::Action action;
     std::optional<std::string> dataDir;
     std::string exportFile;
-    std::string importFile;
+    std::string importFile = {};
 };
 
 TEST(CommandLine, OptionsAreReadOrRefused) {
@@ -304,12 +304,13 @@ TEST(Program, ImportsNotesIntoTheDataDirectoryUnlessTheDesktopRuns) {
 
     const Finished run = RunDesktop(temp.Path(), {"--data-dir", "data", "--import-notes", "in.ics"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "velmora-desktop: 1 characters that Windows-1252 cannot hold became \"?\".\n");
+    EXPECT_EQ(run.err, "velmora-desktop: 1 character that Windows-1252 cannot hold became \"?\".\n");
+    EXPECT_EQ(run.out.substr(0, 14), "1 note added, ") << run.out;
     EXPECT_EQ(ReadFileBytes(temp.Path() + "/data/velds0.tnf"), want);
 
     std::remove((temp.Path() + "/data/velds0.tnf").c_str());
     // The lock a running desktop holds on the same directory.
-    const int lock = ::open((temp.Path() + "/data/.velmora-desktop.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lock = ::open((temp.Path() + "/data").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
     const Finished refused = RunDesktop(temp.Path(), {"--data-dir", "data", "--import-notes", "in.ics"});

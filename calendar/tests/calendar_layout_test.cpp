@@ -1,5 +1,5 @@
 // Where the calendar puts things: the month of each box, the cell and label of each day, where
-// its number and the titles go, and which day box lies under a point.
+// its number and the titles go, and which day or month box lies under a point.
 
 #include <gtest/gtest.h>
 
@@ -76,11 +76,29 @@ TEST(CalendarLayout, TheDayUnderAPointIsTheDrawnBoxHoldingItEdgesIncluded) {
     ClearDayBoxes(table);
     table[3] = {10, 20, 52, 62};
     table[4] = {55, 20, 97, 62};
+    // The table's first and last entries are searched too.
+    table[1] = {100, 20, 142, 62};
+    table[kDayBoxCount] = {145, 20, 187, 62};
     const struct { wl::Point at; int day; } cases[] = {
         {{10, 20}, 3}, {{52, 62}, 3}, {{53, 62}, 0}, {{9, 20}, 0}, {{52, 63}, 0},
         {{55, 20}, 4}, {{97, 40}, 4}, {{kDayNotDrawn, kDayNotDrawn}, 0},
+        {{100, 20}, 1}, {{187, 62}, kDayBoxCount},
     };
     for (const auto& c : cases) EXPECT_EQ(DayBoxAt(table, c.at), c.day) << c.at.x << "," << c.at.y;
+}
+
+TEST(CalendarLayout, TheMonthUnderAPointIsTheYearViewBoxHoldingItEdgesIncluded) {
+    // Boxes of 110 in five columns 120 apart and three rows 118 apart, from (10, 10).
+    MonthBoxTable table;
+    for (int n = 1; n <= kMonthBoxCount; ++n) {
+        const wl::Rect r = YearBoxRect(n);
+        table[n] = {{r.left, r.top, r.right, r.bottom}, 1998, n};
+    }
+    const struct { wl::Point at; int box; } cases[] = {
+        {{10, 10}, 1},   {{120, 120}, 1}, {{121, 10}, 0},   {{130, 10}, 2},  {{10, 128}, 6},
+        {{490, 246}, 15}, {{600, 356}, 15}, {{601, 356}, 0}, {{9, 10}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MonthBoxAt(table, c.at), c.box) << c.at.x << "," << c.at.y;
 }
 
 }  // namespace

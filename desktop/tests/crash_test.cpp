@@ -182,6 +182,7 @@ int RunChild(const Scenario& scenario, int killAt) {
         int step = 0;
         fileio::SetStepHook([&step, killAt](std::string_view) {
             if (step++ == killAt) ::kill(::getpid(), SIGKILL);
+            return true;
         });
         scenario.write();
         _exit(0);
@@ -193,7 +194,10 @@ int RunChild(const Scenario& scenario, int killAt) {
 
 std::vector<std::string> StepsOf(const Scenario& scenario) {
     std::vector<std::string> steps;
-    fileio::SetStepHook([&steps](std::string_view step) { steps.emplace_back(step); });
+    fileio::SetStepHook([&steps](std::string_view step) {
+        steps.emplace_back(step);
+        return true;
+    });
     scenario.write();
     fileio::SetStepHook(nullptr);
     return steps;

@@ -17,13 +17,16 @@
 
 #include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
+#include "calendar/calendar_layout.h"
 #include "calendar/calendar_window.h"
+#include "calendar/month_drawing.h"
 #include "clock/time_window.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/main_window.h"
 #include "shared/program_values.h"
 #include "shared/velmora_frames.h"
 #include "notes/find_box.h"
+#include "notes/notes_commands.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
 #include "notes/notes_edit.h"
@@ -553,6 +556,57 @@ TEST_F(DesktopTest, ADayClickedInTheCalendarOpensTheNotesBookOnThatDay) {
     wl::WindowOf<TEditWindow>(Program().notes)->UpdateWindow();
     EXPECT_EQ(std::make_tuple(Notes().day, Notes().month), std::make_tuple(2, 6));
     EXPECT_EQ(Notes().flagColour, 2);  // the sample note of 2 June 1998 is blue
+}
+
+// With the calendar's detail panel closed, the small month of June 1998 (blue on the 2nd, green
+// on the 16th) takes a red note saved on the 3rd in the notes book at once, and loses it again
+// when the note is removed there.
+TEST_F(DesktopTest, TheCalendarsSmallMonthsFollowASaveAndARemovalInTheNotesBook) {
+    Command(CM_CALENDAR);
+    auto* calendar = wl::WindowOf<TCalenderWindow>(Program().calendar);
+    ASSERT_TRUE(calendar);
+    const int june = 6;  // its box
+    const auto click = [&](wl::Msg kind, wl::Point at) {
+        wl::Message m;
+        m.kind = kind;
+        m.point = at;
+        calendar->Dispatch(m);
+        SettleEvents();
+    };
+    click(wl::Msg::LButtonUp, {YearBoxRect(june).left + 50, YearBoxRect(june).top + 50});
+    click(wl::Msg::RButtonDown, {300, 200});
+    ASSERT_EQ(calendar->ViewState(), TCalenderWindow::kDetailClosed);
+    const auto markers = [&] {
+        std::vector<QRgb> shown;
+        const MonthBox& box = calendar->MonthBoxes()[june];
+        for (int k = 1; k <= 3; ++k) {
+            const wl::Point at = MarkerOrigin({box.box.left, box.box.top}, k);
+            shown.push_back(calendar->Surface().pixel(at.x, at.y));
+        }
+        return shown;
+    };
+    const auto colour = [](int flag) { return wl::Bitmap::FromResource(kMarkerResources[flag - 1]).Image().pixel(0, 0); };
+    const QRgb ground = markers()[2];
+    ASSERT_EQ(markers(), (std::vector<QRgb>{colour(note::kBlue), colour(note::kGreen), ground}));
+
+    Command(CM_NOTES);
+    auto* notes = wl::WindowOf<TEditWindow>(Program().notes);
+    ASSERT_TRUE(notes);
+    wl::FrameWindow& book = *wl::FrameOf(*notes);
+    ASSERT_TRUE(notes->GoToDay({3, june, 1998}));
+    notes->Editor().SetFocus();
+    SettleEvents();
+    notes->Editor().Type("Dentist");
+    book.RouteCommand(CM_FLAG_RED);
+    book.RouteCommand(CM_NOTES_SAVE);
+    SettleEvents();
+    EXPECT_EQ(markers(), (std::vector<QRgb>{colour(note::kRed), colour(note::kBlue), colour(note::kGreen)})) << "saved";
+
+    services.boxAnswers = {wl::IDYES};
+    book.RouteCommand(CM_REMOVE_NOTE);
+    SettleEvents();
+    EXPECT_EQ(markers(), (std::vector<QRgb>{colour(note::kBlue), colour(note::kGreen), ground})) << "removed";
+    EXPECT_EQ(calendar->ViewState(), TCalenderWindow::kDetailClosed);
 }
 
 TEST_F(DesktopTest, HelpOpensAndCloseDownQuitsIt) {

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_io.h"
 #include "tests/scoped_work_dir.h"
 
 // Readable failure messages for date-table entries.
@@ -89,7 +91,7 @@ protected:
         param::Record fresh;
         param::CreateAtStartup(fresh);
     }
-    void TearDown() override { SetNotesSwitchHook(nullptr); }
+    void TearDown() override { fileio::SetStepHook(nullptr); }
 
     std::int32_t NotesChangedOnDisk() {
         param::Record onDisk{};
@@ -496,6 +498,10 @@ TEST_F(NotesFile, RemovalWithoutANotesFileHasNothingToDoAndIsNoFailure) {
     }
 }
 
+// The removal's file switch, among the steps of the file layer's seam.
+const std::vector<std::string> kSwitchSteps = {"remove velds.tmp", "keep velds.tmp", "rename velds.wrk"};
+bool IsSwitchStep(std::string_view step) { return std::ranges::find(kSwitchSteps, step) != kSwitchSteps.end(); }
+
 TEST_F(NotesFile, NotesFileHoldsTheOldOrTheNewSetThroughoutTheSwitch) {
     const Bytes old = FileOf({MakeRecord(kA), MakeRecord(kB), MakeRecord(kC)});
     const Bytes survivors = FileOf({MakeRecord(kA), MakeRecord(kC)});
@@ -504,14 +510,15 @@ TEST_F(NotesFile, NotesFileHoldsTheOldOrTheNewSetThroughoutTheSwitch) {
     ShowDate(kB.year, kB.month, kB.day);
 
     std::vector<std::string> steps;
-    SetNotesSwitchHook([&](std::string_view step) {
+    fileio::SetStepHook([&](std::string_view step) {
+        if (!IsSwitchStep(step)) return true;
         steps.emplace_back(step);
         EXPECT_EQ(ReadBytes(note::kFileName), old) << step;
         EXPECT_EQ(ReadBytes(note::kWorkFileName), survivors) << step;
         return true;
     });
     ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
-    EXPECT_EQ(steps, (std::vector<std::string>{"remove velds.tmp", "keep velds.tmp", "rename velds.wrk"}));
+    EXPECT_EQ(steps, kSwitchSteps);
     EXPECT_EQ(ReadBytes(note::kFileName), survivors);
     EXPECT_EQ(ReadBytes(note::kBackupFileName), old);
 }
@@ -526,9 +533,9 @@ TEST_F(NotesFile, FailureBetweenSwitchStepsKeepsTheOldFileAndTable) {
         ShowDate(kB.year, kB.month, kB.day);
         const Snapshot before = Take();
 
-        SetNotesSwitchHook([failing](std::string_view step) { return step != failing; });
+        fileio::SetStepHook([failing](std::string_view step) { return step != failing; });
         const NotesIoResult result = DeleteDayNote(paramCopy_);
-        SetNotesSwitchHook(nullptr);
+        fileio::SetStepHook(nullptr);
 
         EXPECT_FALSE(result.ok) << failing;
         EXPECT_NE(result.reason.find(failing), std::string::npos) << result.reason;
@@ -553,13 +560,13 @@ TEST_F(NotesFile, ARemovalNeverDeletesAWorkFileAnotherRemovalIsWriting) {
         return held;
     };
     std::vector<std::string> held;
-    SetNotesSwitchHook([&](std::string_view step) {
-        if (heldElsewhere()) held.emplace_back(step);
+    fileio::SetStepHook([&](std::string_view step) {
+        if (IsSwitchStep(step) && heldElsewhere()) held.emplace_back(step);
         return true;
     });
     ASSERT_TRUE(DeleteDayNote(paramCopy_).ok);
-    SetNotesSwitchHook(nullptr);
-    EXPECT_EQ(held, (std::vector<std::string>{"remove velds.tmp", "keep velds.tmp", "rename velds.wrk"}));
+    fileio::SetStepHook(nullptr);
+    EXPECT_EQ(held, kSwitchSteps);
 
     // Another removal's work file, locked by it (another open file here), is left to it.
     const Bytes theirs(3 * note::kRecordSize, 0x21);

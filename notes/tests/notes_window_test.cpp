@@ -25,8 +25,10 @@
 #include "notes/notes_edit.h"
 #include "notes/notes_file.h"
 #include "notes/notes_window.h"
+#include "notes/tests/note_records.h"
 #include "platform/dc.h"
 #include "platform/toplevel.h"
+#include "support/file_io.h"
 #include "tests/fake_services.h"
 
 namespace {
@@ -43,7 +45,7 @@ public:
         Program().handOff = {};
     }
     void TearDown() override {
-        SetNotesSwitchHook(nullptr);
+        fileio::SetStepHook(nullptr);
         frame.reset();
         SettleEvents();
         Program().notes = 0;
@@ -284,7 +286,7 @@ TEST_F(NotesWindowTest, ASaveThatCannotWriteSaysSoAndKeepsTheTyping) {
 
 TEST_F(NotesWindowTest, ARemovalThatCannotSwitchTheFilesLeavesTheNote) {
     Open();
-    SetNotesSwitchHook([](std::string_view step) { return step != "rename velds.wrk"; });
+    fileio::SetStepHook([](std::string_view step) { return step != "rename velds.wrk"; });
     services.boxAnswers = {wl::IDYES};
     Command(CM_REMOVE_NOTE);
     ASSERT_EQ(services.boxes.size(), 2u);  // the question, then the failure
@@ -505,35 +507,49 @@ TEST_F(NotesWindowTest, ARemovalWithNothingToRemoveIsSilentAndEmptiesTheEditor) 
 
 
 // What the screen shows of the editor: its part of the frame's pixels as the window system has
-// them, beside what the editor draws of what it holds now.
-struct EditorPixels {
-    QImage onScreen;
-    QImage ofItsText;
-};
-
-EditorPixels PixelsOf(QWidget& editor) {
+// them.
+QImage OnScreen(QWidget& editor) {
     SettleEvents();
     QWidget* top = editor.window();
     const QRect at(editor.mapTo(top, QPoint(0, 0)), editor.size());
     const QImage screen = top->screen()->grabWindow(top->winId(), 0, 0, top->width(), top->height()).toImage();
-    return {screen.copy(at).convertToFormat(QImage::Format_RGB32),
-            editor.grab().toImage().convertToFormat(QImage::Format_RGB32)};
+    return screen.copy(at).convertToFormat(QImage::Format_RGB32);
+}
+
+// Answers nothing: a fresh editor that only shows a note never asks its window for anything.
+class NoHost final : public NotesEditHost {
+    void SayRefused() override {}
+    void ShowStoredDay(bool) override {}
+    void TellCalendar() override {}
+};
+
+// What an editor made afresh, of the size, font and palette of `like`, shows of a stored note.
+QImage FreshEditorShowing(const QWidget& like, const std::string& stored) {
+    NoHost host;
+    wl::Window parent(nullptr);
+    auto* fresh = new TNOTESEdit(&parent, host);
+    parent.Create();
+    fresh->ShowNote(stored);
+    QWidget& widget = *fresh->Widget();
+    widget.setFont(like.font());
+    widget.setPalette(like.palette());
+    widget.resize(like.size());
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 TEST_F(NotesWindowTest, EveryWayToAnotherDayShowsItsStoredNoteAndNothingElse) {
-    // 10 and 11 March hold sample notes; 9 and 12 March none.
-    Open();
-    frame->Widget()->show();
-    const std::string firstRecord = ReadFileBytes("velds0.tnf").substr(note::kText, note::kTextSize);
-    const std::string sample = firstRecord.substr(0, firstRecord.find('\0'));
-    struct Step {
-        const char* how;
-        std::function<void(NotesWindowTest&)> go;
-        std::tuple<int, int, int> shown;
-        bool hasNote;
-    };
-    auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
-        return [k, m](NotesWindowTest& t) {
+    // One note, on 10 March: every way is taken onto it from a day without one, and from it
+    // onto a day without one, so that a day whose note was not put in shows what it should not.
+    const DayMonthYear noted{10, 3, 1998};
+    const std::string note = "Dentist at 9\r\nthen the long way round\r\nto work";
+    {
+        const auto bytes = notetest::FileOf({{1998, 3, 10, note::kGreen, note}});
+        std::ofstream out("velds0.tnf", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    using Go = std::function<void(NotesWindowTest&, DayMonthYear to)>;
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m) -> Go {
+        return [k, m](NotesWindowTest& t, DayMonthYear) {
             QWidget* editor = t.Window().Editor().Widget();
             QKeyEvent press(QEvent::KeyPress, k, m);
             QApplication::sendEvent(editor, &press);
@@ -541,47 +557,63 @@ TEST_F(NotesWindowTest, EveryWayToAnotherDayShowsItsStoredNoteAndNothingElse) {
             QApplication::sendEvent(editor, &release);
         };
     };
-    auto button = [](int command) { return [command](NotesWindowTest& t) { t.Command(command); }; };
+    auto button = [](int command) -> Go { return [command](NotesWindowTest& t, DayMonthYear) { t.Command(command); }; };
     // As the desktop brings the open window to the top: it is activated, and the window system
     // has the whole frame painted where it was covered.
-    auto handOff = [](int day) {
-        return [day](NotesWindowTest& t) {
-            t.HandOver(1998, 3, day);
-            wl::Message activate;
-            activate.kind = wl::Msg::Activate;
-            activate.id = 1;
-            t.Window().Dispatch(activate);
-            t.frame->Widget()->repaint();
-        };
+    const Go handOff = [](NotesWindowTest& t, DayMonthYear to) {
+        t.HandOver(to.year, to.month, to.day);
+        wl::Message activate;
+        activate.kind = wl::Msg::Activate;
+        activate.id = 1;
+        t.Window().Dispatch(activate);
+        t.frame->Widget()->repaint();
     };
-    auto reopen = [](NotesWindowTest& t) {
+    // Closed and opened again on another today.
+    const Go reopen = [](NotesWindowTest& t, DayMonthYear to) {
         t.Command(CM_NOTES_CLOSE);
         SettleEvents();
+        t.services.SetNow(to.year, to.month, to.day);
         t.Open();
+        t.Window().SetFocus();  // out of the editor, as below
         t.frame->Widget()->show();
     };
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-    const Step steps[] = {
-        {"back a day", button(CM_BACK_DAY), {9, 3, 1998}, false},
-        {"forward a day", button(CM_FORWARD_DAY), {10, 3, 1998}, true},
-        {"forward a month", button(CM_FORWARD_MONTH), {10, 4, 1998}, false},
-        {"back a month", button(CM_BACK_MONTH), {10, 3, 1998}, true},
-        {"Ctrl+Page Down", key(Qt::Key_PageDown, ctrl), {11, 3, 1998}, true},
-        {"Ctrl+Page Up", key(Qt::Key_PageUp, ctrl), {10, 3, 1998}, true},
-        {"Ctrl+Shift+Page Down", key(Qt::Key_PageDown, ctrlShift), {10, 4, 1998}, false},
-        {"Ctrl+Shift+Page Up", key(Qt::Key_PageUp, ctrlShift), {10, 3, 1998}, true},
-        {"hand-off to a day without a note", handOff(12), {12, 3, 1998}, false},
-        {"hand-off to a day with one", handOff(11), {11, 3, 1998}, true},
-        {"reopened", reopen, {10, 3, 1998}, true},
+    const struct Way {
+        const char* how;
+        Go go;
+        DayMonthYear ontoNoted;  // where it starts to reach 10 March
+        DayMonthYear fromNoted;  // where it goes from 10 March
+    } ways[] = {
+        {"back a day", button(CM_BACK_DAY), {11, 3, 1998}, {9, 3, 1998}},
+        {"forward a day", button(CM_FORWARD_DAY), {9, 3, 1998}, {11, 3, 1998}},
+        {"back a month", button(CM_BACK_MONTH), {10, 4, 1998}, {10, 2, 1998}},
+        {"forward a month", button(CM_FORWARD_MONTH), {10, 2, 1998}, {10, 4, 1998}},
+        {"Ctrl+Page Up", key(Qt::Key_PageUp, ctrl), {11, 3, 1998}, {9, 3, 1998}},
+        {"Ctrl+Page Down", key(Qt::Key_PageDown, ctrl), {9, 3, 1998}, {11, 3, 1998}},
+        {"Ctrl+Shift+Page Up", key(Qt::Key_PageUp, ctrlShift), {10, 4, 1998}, {10, 2, 1998}},
+        {"Ctrl+Shift+Page Down", key(Qt::Key_PageDown, ctrlShift), {10, 2, 1998}, {10, 4, 1998}},
+        {"calendar hand-off", handOff, {27, 1, 1998}, {12, 3, 1998}},
+        {"reopened", reopen, {12, 3, 1998}, {9, 3, 1998}},
     };
-    for (const Step& s : steps) {
-        s.go(*this);
-        SettleEvents();
-        EXPECT_EQ(Shown(), s.shown) << s.how;
-        EXPECT_EQ(EditorText(), s.hasNote ? sample : "") << s.how;
-        const EditorPixels pixels = PixelsOf(*Window().Editor().Widget());
-        EXPECT_TRUE(pixels.onScreen == pixels.ofItsText) << s.how << ": the screen shows what the editor does not hold";
-    }
+    Open();
+    frame->Widget()->show();
+    for (const Way& way : ways)
+        for (const auto& [from, to] : {std::pair{way.ontoNoted, noted}, std::pair{noted, way.fromNoted}}) {
+            const std::string stored = to == noted ? note : "";
+            SCOPED_TRACE(std::string(way.how) + (stored.empty() ? ", onto a day without a note" : ", onto a day with one"));
+            ASSERT_TRUE(Window().GoToDay(from));
+            // The caret blinks: the focus is kept out of the editor, so that its pixels can be
+            // held against an editor that has none.
+            Window().SetFocus();
+            SettleEvents();
+            way.go(*this, to);
+            SettleEvents();
+            ASSERT_EQ(Shown(), std::make_tuple(to.day, to.month, to.year));
+            EXPECT_EQ(EditorText(), stored);
+            QWidget& editor = *Window().Editor().Widget();
+            EXPECT_TRUE(OnScreen(editor) == FreshEditorShowing(editor, stored))
+                << "the screen shows other than a fresh editor holding the stored note";
+        }
 }
 
 // Typing on 9 March, then the day or the window about to go: each way asks the same question,

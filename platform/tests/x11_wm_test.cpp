@@ -160,6 +160,9 @@ TEST_F(X11WindowManagerTest, MinimisingAnOwnedFrameMinimisesItAloneAndItsOwnerTa
         << "not shown: " << Text(f.calendar->GetWindowRect()) << ", on the screen "
         << Text(OuterRectOnScreen(f.Id(f.calendar)));
     const wl::Rect before = f.calendar->GetWindowRect();
+    // Its frame's corner, not its client's, where it was placed.
+    EXPECT_TRUE(SameTopLeft(OuterRectOnScreen(f.Id(f.calendar)), wl::Rect::FromXYWH(40, 60, 300, 200)))
+        << "on the screen " << Text(OuterRectOnScreen(f.Id(f.calendar)));
     f.calendar->Widget()->showMinimized();
     ASSERT_TRUE(WaitFor([&] { return WmState(f.Id(f.calendar)) == 3; })) << "the window manager did not minimise it";
     WaitFor([] { return false; }, 300);
@@ -170,10 +173,10 @@ TEST_F(X11WindowManagerTest, MinimisingAnOwnedFrameMinimisesItAloneAndItsOwnerTa
     const wl::Rect r = wl::GetTopLevelRect(found);
     wl::SetTopLevelPos(found, true, r.left, r.top, r.Width(), r.Height(), wl::SWP_SHOWWINDOW);
     EXPECT_TRUE(WaitFor([&] { return f.Shown() && !f.calendar->Widget()->isMinimized(); })) << "still minimised";
-    // Its size is kept. (Where it comes back is the test of a minimised frame above: with other
-    // frames about, openbox now and then puts the client where its frame was.)
-    EXPECT_TRUE(WaitFor([&] { return f.calendar->GetWindowRect().Width() == before.Width() &&
-                                     f.calendar->GetWindowRect().Height() == before.Height(); }));
+    EXPECT_TRUE(WaitFor([&] {
+        return f.calendar->GetWindowRect() == before && SameTopLeft(OuterRectOnScreen(f.Id(f.calendar)), before);
+    })) << "not where it was: " << Text(f.calendar->GetWindowRect()) << ", on the screen "
+        << Text(OuterRectOnScreen(f.Id(f.calendar))) << ", was " << Text(before);
     EXPECT_TRUE(WaitFor([&] { return StackPosition(f.Id(f.calendar)) > StackPosition(f.Id(f.owner)); }));
 
     // The owner minimised hides what it owns, and brings it back with it.
