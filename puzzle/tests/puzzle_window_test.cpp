@@ -224,7 +224,7 @@ TEST_F(PuzzleWindowTest, SaveOnlyWhileInPlayAndItsErrorBoxes) {
     EXPECT_EQ(services.boxes[0].text, ErrorText("pz104") + "  The system says: cannot write velds0.set: File too large.");
 }
 
-TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndAfterDeletionMakesAnEmptyFile) {
+TEST_F(PuzzleWindowTest, GetBackBringsTheSavedBoardAndWithTheFileGoneSaysSoAndMakesNoFile) {
     Command(CM_EASY);
     Command(CM_PUZZLE_SAVE);
     const puzzle::PuzzleBoard saved = Board();
