@@ -219,15 +219,28 @@ void FrameWindow::AfterCreateWidget() {
 void FrameWindow::ApplyGeometry() {
     QWidget* w = Widget();
     const Size client = ClientSizeFor({outer_.Width(), outer_.Height()});
-    w->move(outer_.left, outer_.top);
     if (style_ & WS_THICKFRAME) {
         w->setMinimumSize(1, 1);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        w->resize(client.cx, client.cy);
     } else {
         w->setFixedSize(client.cx, client.cy);
     }
+    PlaceAt({outer_.left, outer_.top}, client);
     LayoutChildren();
+}
+
+void FrameWindow::PlaceAt(Point outer, Size client) {
+    QWidget* w = Widget();
+    // Once the frame the window manager draws is known, the client is placed inside it by this
+    // frame's own reckoning: the toolkit's idea of the frame can be off (fluxbox reports the
+    // frame's corner as the client's), and a move reckoned from it would put the window a frame
+    // away from where it was asked.
+    if (drawn_) {
+        w->setGeometry(outer.x + drawn_->left, outer.y + drawn_->top, client.cx, client.cy);
+    } else {
+        w->move(outer.x, outer.y);
+        w->resize(client.cx, client.cy);
+    }
 }
 
 void FrameWindow::FitDrawnFrame() {
@@ -237,17 +250,13 @@ void FrameWindow::FitDrawnFrame() {
     const std::optional<FrameExtents> drawn = DrawnFrameOf(*Widget());
     if (!drawn || drawn == drawn_ || *drawn == FrameExtents{}) return;
     // The outer size stays the one asked for; the window stays where it is, at first where it
-    // was placed.
-    const Size outer = OuterSizeFor({Widget()->width(), Widget()->height()});
-    const QPoint at = drawn_ ? Widget()->pos() : QPoint(outer_.left, outer_.top);
+    // was placed (the toolkit may have put the client there before the frame was known).
+    const Rect now = GetWindowRect();
+    const Point at = drawn_ ? Point{now.left, now.top} : Point{outer_.left, outer_.top};
     drawn_ = drawn;
-    const Size client = ClientSizeFor(outer);
-    if (style_ & WS_THICKFRAME) Widget()->resize(client.cx, client.cy);
-    else Widget()->setFixedSize(client.cx, client.cy);
-    // A resize keeps the client's corner as the toolkit last heard it, which may be from before
-    // the window manager framed the window, while the frame is already known: it would move the
-    // frame by the frame's size. A move is reckoned the same way both ways round.
-    Widget()->move(at);
+    const Size client = ClientSizeFor({now.Width(), now.Height()});
+    if (!(style_ & WS_THICKFRAME)) Widget()->setFixedSize(client.cx, client.cy);
+    PlaceAt(at, client);
     LayoutChildren();
 }
 
@@ -270,9 +279,26 @@ void FrameWindow::LayoutChildren() {
 
 Rect FrameWindow::GetWindowRect() const {
     if (!Widget()) return outer_;
-    const QPoint p = Widget()->pos();
+    Point at{Widget()->pos().x(), Widget()->pos().y()};
+    const QWindow* native = Widget()->windowHandle();
+    if (native && native->isExposed()) {
+        // Once the window manager has framed the window, the display says where it is: the
+        // toolkit believes what the manager reports, and some managers (fluxbox) report the
+        // frame's corner as the client's, so that a window read and put back would move by its
+        // frame.
+        if (drawn_)
+            if (const std::optional<Point> client = ClientOriginOnScreen(*Widget()))
+                at = {client->x - drawn_->left, client->y - drawn_->top};
+        shownAt_ = at;
+    } else if (placeWhenShown_) {
+        at = {outer_.left, outer_.top};
+    } else if (shownAt_) {
+        // Off the screen (minimised) a window is where it was last seen: a manager may park
+        // the client of a minimised window elsewhere meanwhile (fluxbox, at its frame's corner).
+        at = *shownAt_;
+    }
     const Size o = OuterSizeFor({Widget()->width(), Widget()->height()});
-    return Rect::FromXYWH(p.x(), p.y(), o.cx, o.cy);
+    return Rect::FromXYWH(at.x, at.y, o.cx, o.cy);
 }
 
 void FrameWindow::SetWindowPos(bool toTop, int x, int y, int outerWidth, int outerHeight, unsigned flags) {

@@ -126,6 +126,8 @@ private:
     bool HasShownOwned() const;
     void OnExposed();
     void ApplyGeometry();
+    // Puts the frame's outer corner at `outer`, with a client of that size.
+    void PlaceAt(Point outer, Size client);
     void ShowWidget();
     // Raises the frame with what it owns; `activating` when it is also being activated.
     void Raise(bool activating);
@@ -148,6 +150,7 @@ private:
     std::function<void()> mainDestroyed_;  // set for the main window
     std::vector<WindowHandle> minimisedWith_;  // owned frames minimised because this frame was
     bool minimisedSeen_ = false;  // minimised as this frame last heard
+    mutable std::optional<Point> shownAt_;  // the outer corner where the frame was last seen shown
 };
 
 // The frame that holds `window` as its client, if any.

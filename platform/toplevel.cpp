@@ -493,6 +493,17 @@ std::optional<FrameExtents> DrawnFrameOf(const QWidget& widget) {
     return FrameExtents{own(v[0]), own(v[1]), own(v[2]), own(v[3])};
 }
 
+std::optional<Point> ClientOriginOnScreen(const QWidget& widget) {
+    xcb_connection_t* c = X11Connection();
+    const xcb_window_t id = static_cast<xcb_window_t>(widget.internalWinId());
+    if (!c || !id) return std::nullopt;
+    XcbReply<xcb_translate_coordinates_reply_t> tr(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, Root(c), 0, 0), nullptr), &free);
+    if (!tr) return std::nullopt;
+    const double scale = widget.devicePixelRatioF();
+    return Point{static_cast<int>(std::lround(tr->dst_x / scale)), static_cast<int>(std::lround(tr->dst_y / scale))};
+}
+
 namespace {
 
 class DrawnFrameWatcher final : public QAbstractNativeEventFilter {

@@ -118,6 +118,10 @@ struct FrameExtents {
     bool operator==(const FrameExtents&) const = default;
 };
 std::optional<FrameExtents> DrawnFrameOf(const QWidget& widget);
+// Where the display has one of our top-level widgets' client area, in the widget's pixels
+// (X11: asked of the server); none where the display cannot say. The toolkit's own idea can be
+// off by the frame: some window managers report the frame's corner as the client's.
+std::optional<Point> ClientOriginOnScreen(const QWidget& widget);
 // Calls `changed` with the top-level widget of ours whose drawn frame the window manager has
 // just set or changed (the window manager may say so after it has mapped the window).
 void WatchDrawnFrames(std::function<void(QWidget&)> changed);
