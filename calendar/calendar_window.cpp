@@ -79,7 +79,7 @@ void TCalenderWindow::SetupWindow() {
     ReadToday();
     cursor_ = today_;
     SetTabFocus(true);
-    wl::DescribeToReaders(*this);
+    wl::DescribeToReaders(*this, "Months", wl::ContentRole::Panel);
     TooltipStep(tooltipFlag_);
 }
 
@@ -275,10 +275,7 @@ void TCalenderWindow::EnterOnCursor() {
     wl::ContentCursorMoved(*this);
 }
 
-void TCalenderWindow::EvFocus(const wl::Message&) {
-    Invalidate(false);
-    wl::ContentCursorMoved(*this);
-}
+void TCalenderWindow::EvFocus(const wl::Message&) { Invalidate(false); }
 
 wl::Rect TCalenderWindow::CursorMark() const {
     const GridCell cell = CellOfDay(ShapeOf(cursor_.year, cursor_.month), cursor_.day);

@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/window.h"
@@ -15,6 +17,7 @@ namespace {
 
 const char* const kDescribesProperty = "wlDescribesContent";
 const char* const kGenerationProperty = "wlContentGeneration";
+const char* const kRoleProperty = "wlContentRole";
 
 QRect OnScreen(const QWidget* w, const Rect& r) {
     if (!w) return {};
@@ -126,7 +129,7 @@ private:
 // The window itself: its parts are its children, the cursor's cell its focused child.
 class ContentAccessible final : public QAccessibleWidget {
 public:
-    explicit ContentAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    ContentAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
     ~ContentAccessible() override {
         for (auto& [key, id] : parts_) QAccessible::deleteAccessibleInterface(id);
         for (auto& [key, id] : cells_) QAccessible::deleteAccessibleInterface(id);
@@ -296,11 +299,44 @@ int CellAccessible::rowIndex() const {
     return cell_ / std::max(1, table->columnCount());
 }
 
+QAccessible::Role QtRole(ContentRole role) {
+    switch (role) {
+        case ContentRole::Panel: return QAccessible::Pane;
+        case ContentRole::Picture: return QAccessible::Graphic;
+    }
+    return QAccessible::Pane;
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w || !w->property(kDescribesProperty).toBool()) return nullptr;
-    return new ContentAccessible(w);
+    return new ContentAccessible(w, QtRole(static_cast<ContentRole>(w->property(kRoleProperty).toInt())));
 }
+
+// Tells readers of the cell of the window's cursor as focused, while the window has the focus.
+void TellCursorCell(QWidget* w) {
+    if (!w || !w->hasFocus() || !QAccessible::isActive()) return;
+    auto* content = dynamic_cast<ContentAccessible*>(QAccessible::queryAccessibleInterface(w));
+    if (!content) return;
+    if (QAccessibleInterface* cell = content->focusChild()) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// Qt tells readers that the window took the focus once the window has heard of it: the cell,
+// told after that, is what a reader rests on instead of the window.
+class CellAfterFocus final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QWidget> w = qobject_cast<QWidget*>(watched);
+            QTimer::singleShot(0, watched, [w] { TellCursorCell(w); });
+        }
+        return false;
+    }
+};
 
 void Changed(Window& window) {
     if (QWidget* w = window.Widget())
@@ -309,7 +345,7 @@ void Changed(Window& window) {
 
 }  // namespace
 
-void DescribeToReaders(Window& window) {
+void DescribeToReaders(Window& window, const std::string& name, ContentRole role) {
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
         return true;
@@ -318,11 +354,14 @@ void DescribeToReaders(Window& window) {
     QWidget* w = window.Widget();
     if (!w || w->property(kDescribesProperty).toBool()) return;
     w->setProperty(kDescribesProperty, true);
+    w->setProperty(kRoleProperty, static_cast<int>(role));
     // Qt keeps the interface it made for the widget as it was made (showing it makes one):
     // dropped, it is made again as the content's.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
         made && !dynamic_cast<ContentAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    window.SetAccessibleName(name);
+    w->installEventFilter(new CellAfterFocus(w));
 }
 
 void ContentChanged(Window& window) {
@@ -335,14 +374,7 @@ void ContentChanged(Window& window) {
 
 void ContentCursorMoved(Window& window) {
     Changed(window);
-    QWidget* w = window.Widget();
-    if (!w || !w->hasFocus() || !QAccessible::isActive()) return;
-    auto* content = dynamic_cast<ContentAccessible*>(QAccessible::queryAccessibleInterface(w));
-    if (!content) return;
-    if (QAccessibleInterface* cell = content->focusChild()) {
-        QAccessibleEvent event(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-    }
+    TellCursorCell(window.Widget());
 }
 
 }  // namespace wl

@@ -1,8 +1,10 @@
 #pragma once
 // What a window that draws its own content shows, as a screen reader reads it: tables of cells,
-// lists of items and lines of text. The window describes its content on request; the layer
-// keeps the description until the window says it changed, and tells readers of each change and
-// of each move of the cell that holds the window's cursor.
+// lists of items and lines of text, inside the window itself, told by its name. The window
+// describes its content on request; the layer keeps the description until the window says it
+// changed, and tells readers of each change and of each move of the cell that holds the
+// window's cursor. When the focus comes to the window, readers hear the window by its name and
+// then the cursor's cell, so that a reader rests on the cell.
 
 #include <string>
 #include <vector>
@@ -34,13 +36,19 @@ public:
     virtual std::vector<AccessiblePart> DescribeContent() const = 0;
 };
 
-// Makes the window's content readable: call once its widget exists (in SetupWindow). The window
-// must be a DescribesContent.
-void DescribeToReaders(Window& window);
+// What the window is as a whole.
+enum class ContentRole {
+    Panel,    // a part that holds the tables and lists
+    Picture,  // a picture, its text and lists on it
+};
+
+// Makes the window's content readable, the window going by `name` in that role: call once its
+// widget exists (in SetupWindow). The window must be a DescribesContent.
+void DescribeToReaders(Window& window, const std::string& name, ContentRole role);
 // The content changed: the description is asked for again when a reader next looks.
 void ContentChanged(Window& window);
 // The cursor moved to another cell (the content may have changed with it); readers hear of
-// the cell now focused.
+// the cell now focused. Readers hear of it when the focus comes to the window without this.
 void ContentCursorMoved(Window& window);
 
 }  // namespace wl

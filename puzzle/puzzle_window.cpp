@@ -103,7 +103,7 @@ void TPuzzleWin::SetupWindow() {
     keyCursor_ = {};
     keyCursorMode_ = values.board.puzzleMode;
     SetTabFocus(true);
-    wl::DescribeToReaders(*this);
+    wl::DescribeToReaders(*this, "Puzzle board", wl::ContentRole::Panel);
     TooltipStep(tooltipFlag_);
 }
 
@@ -276,10 +276,7 @@ void TPuzzleWin::EvKey(int key, unsigned) {
     wl::ContentCursorMoved(*this);
 }
 
-void TPuzzleWin::EvFocus(const wl::Message&) {
-    Invalidate(false);
-    wl::ContentCursorMoved(*this);
-}
+void TPuzzleWin::EvFocus(const wl::Message&) { Invalidate(false); }
 
 wl::Rect TPuzzleWin::CellRect(std::int32_t cell) const {
     const puzzle::PuzzleBoard& board = PuzzleValues().board;

@@ -124,7 +124,7 @@ void TWorldWin::SetupWindow() {
     if (!random_) random_ = MakePlaneRandom(static_cast<unsigned>(wl::Sys().CalendarTime()));
     home_ = {kHomeStartX, kHomeStartY};
     SetTabFocus(true);
-    wl::DescribeToReaders(*this);
+    wl::DescribeToReaders(*this, "World map", wl::ContentRole::Picture);
     TooltipStep(tooltipFlag_);
     StartPlaneTimer();
 }
