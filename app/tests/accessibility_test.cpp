@@ -1,6 +1,7 @@
 // What a screen reader is told, through Qt's accessibility interfaces as AT-SPI reads them:
-// every window by its title, every bar button by its hint with its role and press action, the
-// greeting box's picture buttons by their captions, and the clock's time and date as text.
+// every window by its title, every bar button by its hint with its role and press action, every
+// other part that takes the focus by its name, the greeting box's picture buttons by their
+// captions, and the clock's time and date as text.
 
 #include <functional>
 #include <memory>
@@ -200,6 +201,41 @@ TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocus
     EXPECT_TRUE(focused->state().focused);
     EXPECT_FALSE(march->cellAt(1, 3)->state().focused);
     EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), focused);
+}
+
+// A reader hears the part that takes the focus by its name: a nameless one leaves it saying
+// nothing of where the keys are.
+TEST_F(Accessibility, EveryPartThatTakesTheFocusGoesByANameAndEachViewByWhatItShows) {
+    const struct {
+        int open;
+        const char* title;
+        const char* view;  // none for a window whose only content is its editor
+        QAccessible::Role role;
+    } windows[] = {
+        {CM_CALENDAR, kCalendarCaption, "Months", QAccessible::Pane},
+        {CM_PUZZLE, kPuzzleCaption, "Puzzle board", QAccessible::Pane},
+        {CM_WORLD, kWorldCaption, "World map", QAccessible::Graphic},
+        {CM_NOTES, kNotesCaption, nullptr, QAccessible::NoRole},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.title);
+        Command(w.open);
+        QWidget* top = TopLevelTitled(w.title);
+        ASSERT_NE(top, nullptr);
+        int views = 0;
+        for (QWidget* part : top->findChildren<QWidget*>()) {
+            if (!(part->focusPolicy() & Qt::TabFocus)) continue;
+            QAccessibleInterface* i = Accessible(part);
+            ASSERT_NE(i, nullptr);
+            const std::string name = i->text(QAccessible::Name).toStdString();
+            EXPECT_FALSE(name.empty()) << part->metaObject()->className() << " without a name";
+            if (!w.view || name != w.view) continue;
+            ++views;
+            EXPECT_EQ(i->role(), w.role);
+            EXPECT_TRUE(i->state().focusable);
+        }
+        EXPECT_EQ(views, w.view ? 1 : 0);
+    }
 }
 
 TEST_F(Accessibility, TheNotesBookTellsItsDayItsFlagItsNoteAndTheKeysOfItsButtons) {

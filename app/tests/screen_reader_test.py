@@ -8,8 +8,9 @@ the greeting box's picture buttons by their captions and the clock by its time a
 buttons are pressed through their actions. Then, with keys alone typed through the X server, a
 user opens the calendar, takes a day to the notes book and saves a note there, exchanges two
 puzzle pieces and saves the board, sets home in the world view, and moves between the greeting
-box's buttons and closes it with Enter: what the reader hears on the way is checked, and so are
-the files written and the pixels on the screen.
+box's buttons and closes it with Enter: what the reader hears on the way is checked (never a part
+without a name, and the calendar and the puzzle by their names before the cursor's cell, on which
+the reader rests), and so are the files written and the pixels on the screen.
 
     screen_reader_test.py PROGRAM
 """
@@ -225,11 +226,22 @@ def by_keys(check, window, named, focus, pyatspi, data):
         """What was heard since mark, once a table cell whose name starts so has taken the focus."""
         return focus.since(mark, lambda said: any(map(cell(starts), said)))
 
+    def rests_on_cell(mark, view, starts):
+        """Whether the focus came to view, (role, name), and then to a table cell whose name starts
+        so, and stays on the cell; what was heard since mark."""
+        def rests(said):
+            return view in said[:-1] and cell(starts)(said[-1])
+        focus.since(mark, rests)
+        until(lambda: False, seconds=0.5)  # anything heard after the cell
+        said = focus.heard[mark:]
+        return rests(said) and all(name for _, name in said), said
+
     def has_keyboard(title):
         """Waits for the X server to give keys to that window; whether it does."""
         return until(lambda: xdo("getwindowfocus") == x_window(title))
 
     calendar_button = ("push button", "Open or Bring to Top the Calendar Window")
+    months, board, world_map = ("panel", "Months"), ("panel", "Puzzle board"), ("image", "World map")
     puzzle_button = ("push button", "Open or Bring to Top The Puzzle Window")
     screen = Screen()
     today = datetime.date.today()
@@ -254,8 +266,17 @@ def by_keys(check, window, named, focus, pyatspi, data):
         print("  table: " + month)
         for i in range(min(table.childCount, 10)):
             print("    table cell: " + (table.getChildAtIndex(i).name or ""))
-    said = heard_cell(mark, long_date(today))
-    check(any(map(cell(long_date(today)), said)), "the calendar opens with today's cell focused, heard %r" % said)
+    rests, said = rests_on_cell(mark, months, long_date(today))
+    check(rests, "the calendar opens heard by name, then today's cell, which keeps the focus, heard %r" % said)
+    mark = focus.mark()
+    keys("Tab")
+    said = focus.since(mark, lambda said: said[-1:] and said[-1][0] == "push button")
+    check(said[-1:] and said[-1][0] == "push button", "Tab takes the focus to the calendar's bar, heard %r" % said)
+    mark = focus.mark()
+    keys("shift+Tab")
+    rests, said = rests_on_cell(mark, months, long_date(today))
+    check(rests, "Shift+Tab back to the months: heard by name, then today's cell, which keeps the focus, heard %r"
+          % said)
 
     # A day a week on, opened in detail and taken to the notes book, where a note is saved.
     mark = focus.mark()
@@ -287,13 +308,19 @@ def by_keys(check, window, named, focus, pyatspi, data):
     mark = focus.mark()
     keys("Right", "Right", "Right", "Right", "space")
     puzzle = window("Puzzle", "frame")
-    said = heard_cell(mark, "row 1, column 1, ")
-    check(puzzle_button in said and any(map(cell("row 1, column 1, "), said)),
-          "the puzzle's button, then the piece under the puzzle's cursor are heard, heard %r" % said)
+    rests, said = rests_on_cell(mark, board, "row 1, column 1, ")
+    check(puzzle_button in said and rests,
+          "the puzzle's button, the board by name, then the piece under the puzzle's cursor are heard, the focus "
+          "staying there, heard %r" % said)
     mark = focus.mark()
-    keys("Tab", "Down", "Down", "space", "shift+Tab")
-    said = heard_cell(mark, "row 1, column 1, ")
-    check(("push button", "Set Puzzle to Easy Mode") in said, "the puzzle's bar is walked by keys, heard %r" % said)
+    keys("Tab", "Down", "Down", "space")
+    easy = ("push button", "Set Puzzle to Easy Mode")
+    check(last_heard(easy), "the puzzle's bar is walked by keys, heard %r" % focus.heard[mark:])
+    mark = focus.mark()
+    keys("shift+Tab")
+    rests, said = rests_on_cell(mark, board, "row 1, column 1, ")
+    check(rests, "Shift+Tab back to the board: the board by name, then the piece, which keeps the focus, heard %r"
+          % said)
     pieces = wait_for("the puzzle's table", lambda: named(puzzle, "table", "Puzzle pieces"))
     first, second = pieces.getChildAtIndex(0), pieces.getChildAtIndex(1)
     names_before = (first.name, second.name)
@@ -342,15 +369,18 @@ def by_keys(check, window, named, focus, pyatspi, data):
     keys("Left", "Left", "space")
     world = window("World Time View", "frame")
     check(has_keyboard("World Time View"), "the world view takes the keys once open")
+    check(last_heard(world_map), "the world view opens with its map heard by name, heard %r" % focus.heard[mark:])
     mark = focus.mark()
     keys("Tab", "Left")
     set_home = ("push button", "Set your home location")
     said = focus.since(mark, lambda said: set_home in said)
     check(set_home in said, "the world view's bar is entered and walked round to its last button, heard %r" % said)
+    mark = focus.mark()
     keys("space")
+    check(last_heard(world_map), "setting home gives the map the focus, heard by name, heard %r" % focus.heard[mark:])
     prompt = "Click on the screen where HOME is for the current Time"
     check(wait_for("the prompt", lambda: named(world, "label", prompt)) is not None, "the prompt is heard as text")
-    view = next(node for _, r, n, node in tree(world) if r == "filler")
+    view = named(world, *world_map)
     origin = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     xdo("mousemove", "--sync", str(origin.x + 200), str(origin.y + 150))
     keys("Right", "Right", "Right", "shift+Down")
@@ -374,6 +404,8 @@ def by_keys(check, window, named, focus, pyatspi, data):
         unfocusable = [n for n, node in buttons if not node.getState().contains(pyatspi.STATE_FOCUSABLE)]
         check(len(buttons) > 4 and not unfocusable, "every one of the %d bar buttons of %s can take the focus, not: %r"
               % (len(buttons), frame.name, unfocusable))
+    nameless = [role for role, name in focus.heard if not name]
+    check(not nameless, "every part that took the focus was heard by a name, not: %r" % nameless)
     print("The focus went to, in order:")
     for role, name in focus.heard:
         print("  " + role + ": " + name)
