@@ -18,54 +18,27 @@ bench_scratch pair
 start_server() {
   local n
   n=$(free_display 331 420)
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  DISPLAY=":$n" openbox >/dev/null 2>&1 &
-  pids+=($!)
+  DISPLAY=":$n" start_x
   server=$n
 }
 # Runs a program on display $1 with a home of its own; the process id is left in $started.
 start_on() {
   local display=$1 home="$work/home-$1"
   shift
-  mkdir -p "$home/data" && mkdir -m 700 -p "$home/runtime"
-  (cd "$home/data" && DISPLAY=":$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: \
-    XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_HOME="$home/share" exec "$@") >/dev/null 2>&1 &
+  mkdir -p "$home/data"
+  (cd "$home/data" && program_env "$home" && DISPLAY=":$display" exec "$@") >/dev/null 2>&1 &
   started=$!
   pids+=("$started")
 }
 on() { DISPLAY=":$1" "${@:2}"; }
-# The id of the window titled $2 on display $1, waiting up to 30 s: a search that finds nothing
-# yet, or fails while windows come and go, is tried again. Names the window if it never came.
-window_of() {
-  local id _
-  for _ in $(seq 300); do
-    id=$(on "$1" xdotool search --limit 1 --name "^$2\$" 2>/dev/null | head -1) || true
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "moving_pair: \"$2\" did not show on display :$1 in 30 s; stopping" >&2
-  return 1
-}
-# A click at client position (x, y) of the window titled $2 on display $1.
-click() {
-  local id xy
-  id=$(window_of "$1" "$2")
-  read -r -a xy <<<"$(on "$1" xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')"
-  on "$1" xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-  on "$1" xdotool mousemove $((xy[0] + $3)) $((xy[1] + $4)) click 1 mousemove 0 0
-}
-# Opens every window of the desktop on display $1 and starts the plane and the boat: the tile
-# button (58) of the desktop's bar, the plane (251) and boat (25) buttons of the world view's.
+# A window that never came stops the script, named.
+window_missing() { echo "moving_pair: \"$1\" did not show on display $DISPLAY in 30 s; stopping" >&2; }
+# Opens every window of the desktop on display $1 and starts the plane and the boat.
 set_moving() {
-  window_of "$1" "VELMORA SOFTWARE - Desktop" >/dev/null
-  sleep 1
-  click "$1" "VELMORA SOFTWARE - Desktop" 368 17
-  window_of "$1" "World Time View" >/dev/null
+  on "$1" window_of "VELMORA SOFTWARE - Desktop" >/dev/null
+  on "$1" open_everything
   sleep 2
-  click "$1" "World Time View" 58 15
-  click "$1" "World Time View" 281 15
+  on "$1" start_moving
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
@@ -90,7 +63,7 @@ for round in $(seq "$rounds"); do
   for which in "${order[@]}"; do
     if [[ $which == before ]]; then set_moving "$display_before"; else set_moving "$display_after"; fi
   done
-  window_of "$display_floor" "Ticking floor" >/dev/null
+  on "$display_floor" window_of "Ticking floor" >/dev/null
   sleep 1
   a0=$(cputime "$pid_before"); b0=$(cputime "$pid_after"); f0=$(cputime "$pid_floor")
   sleep "$seconds"

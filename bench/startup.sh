@@ -14,15 +14,10 @@ timer=$build/bench/startup_timer
 # shellcheck source=bench/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 display=$(free_display 271 330)
+export DISPLAY=":$display"
 bench_scratch startup
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR=$work/runtime \
-  XDG_DATA_HOME=$work/share
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
+program_env "$work"
+start_x
 sleep 1
 
 mkdir "$work/data"
@@ -46,27 +41,6 @@ cpu_percent() {
   awk -v d=$((b - a)) -v s="$seconds" 'BEGIN { printf "%.3f", d / (s * 1e9) * 100 }'
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status 2>/dev/null | grep . ; }
-# The id of the window titled $1, waiting up to 30 s for it. A search that finds nothing yet, or
-# fails while windows come and go, is tried again.
-window_of() {
-  local id _
-  for _ in $(seq 300); do
-    id=$(xdotool search --limit 1 --name "^$1\$" 2>/dev/null | head -1) || true
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-client_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { if (x != "") print x, y }'; }
-# A click at client position (x, y) of the window titled $1.
-click() {
-  local id xy
-  id=$(window_of "$1") || return 1
-  read -r -a xy <<<"$(client_origin "$id")"
-  (( ${#xy[@]} == 2 )) || return 1
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-  xdotool mousemove $((xy[0] + $2)) $((xy[1] + $3)) click 1 mousemove 0 0
-}
 # Figures by name; what could not be measured, by name, with the reason.
 declare -A figure=() missing=()
 unmeasured() {  # reason name...
@@ -106,17 +80,15 @@ kill "$ticking_pid" 2>/dev/null || true
 (cd "$work/data" && exec "$desktop" --data-dir "$work/data") >/dev/null 2>&1 &
 desktop_pid=$!
 pids+=("$desktop_pid")
-# Where the desktop's tile button (58) and the world view's plane (251) and boat (25) start
-# buttons lie in their bars.
 if ! window_of "VELMORA SOFTWARE - Desktop" >/dev/null; then
   unmeasured "the desktop did not show in 30 s" all_rss still_cpu moving_cpu moving_rss
-elif ! { sleep 1; click "VELMORA SOFTWARE - Desktop" 368 17 && window_of "World Time View" >/dev/null; }; then
+elif ! open_everything; then
   unmeasured "the tile button opened no world view in 30 s" all_rss still_cpu moving_cpu moving_rss
 else
   sleep 3
   measure all_rss rss_kb "$desktop_pid"
   measure still_cpu cpu_percent "$desktop_pid"
-  if click "World Time View" 58 15 && click "World Time View" 281 15; then
+  if start_moving; then
     sleep 1
     measure moving_cpu cpu_percent "$desktop_pid"
     measure moving_rss rss_kb "$desktop_pid"
