@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/velmora_app.h"
+#include "app/instance_names.h"
 #include "notes/notes_export.h"
 #include "notes/notes_import.h"
 #include "platform/instance_lock.h"

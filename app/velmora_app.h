@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/instance_names.h"
 #include "platform/application.h"
 #include "platform/instance_lock.h"
 #include "platform/picture_read.h"
@@ -44,8 +45,5 @@ std::vector<wl::PicturesReadAhead::Picture> DesktopStartPictures();
 // is said to run on its display when that is another one. A lock that cannot be made at all does not stop the start. The window
 // is looked for now, or taken from `early`, a search begun before the toolkit was made.
 bool SingleInstanceGuard(wl::InstanceLock& lock, wl::EarlyTopLevelSearch* early = nullptr);
-inline constexpr const char* kInstanceLockPrefix = "velmora-desktop";
-// What a second copy is told.
-inline constexpr const char* kAlreadyRunningText = "VELMORA SOFTWARE - Desktop is already running";
 // The icon resource of the desktop's frame and of the application.
 inline constexpr int kDesktopIcon = 2;
