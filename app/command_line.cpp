@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/instance_names.h"
@@ -188,15 +189,24 @@ std::string DataDirFailureText(const DataDirResult& result) {
 
 namespace {
 
-int ImportNotesFrom(const Options& options) {
-    // The file is named from where the user stands, not from the data directory.
+// Enters the data directory for a file that is named from where the user stands, not from the
+// data directory: answers the file's absolute path, found before entering, or nothing, the
+// failure printed, when the directory cannot be used.
+std::optional<std::string> EnterDataDirectoryFor(const std::string& file, const Options& options, bool create) {
     std::error_code ec;
-    const std::string input = fs::absolute(options.importFile, ec).string();
-    const DataDirResult data = EnterDataDirectory(options.dataDir);
+    std::string absolute = fs::absolute(file, ec).string();
+    const DataDirResult data = EnterDataDirectory(options.dataDir, create);
     if (!data.ok) {
         std::fprintf(stderr, "velmora-desktop: %s\n", DataDirFailureText(data).c_str());
-        return kExitFailure;
+        return std::nullopt;
     }
+    return absolute;
+}
+
+int ImportNotesFrom(const Options& options) {
+    const std::optional<std::string> named = EnterDataDirectoryFor(options.importFile, options, true);
+    if (!named) return kExitFailure;
+    const std::string& input = *named;
     // Held until the import is over: a desktop started meanwhile finds it as it finds another copy.
     wl::InstanceLock lock(kInstanceLockPrefix);
     if (lock.TryLock() == wl::InstanceLock::Result::HeldByAnother) {
@@ -237,14 +247,9 @@ int RunCommandLineAction(const Options& options) {
         case Action::ExportNotes: break;
         case Action::ImportNotes: return ImportNotesFrom(options);
     }
-    // The file is named from where the user stands, not from the data directory.
-    std::error_code ec;
-    const std::string output = fs::absolute(options.exportFile, ec).string();
-    const DataDirResult data = EnterDataDirectory(options.dataDir, false);
-    if (!data.ok) {
-        std::fprintf(stderr, "velmora-desktop: %s\n", DataDirFailureText(data).c_str());
-        return kExitFailure;
-    }
+    const std::optional<std::string> named = EnterDataDirectoryFor(options.exportFile, options, false);
+    if (!named) return kExitFailure;
+    const std::string& output = *named;
     const note::ExportResult result = note::ExportNotes(output, wl::Sys().CalendarTime());
     if (!result.ok) {
         std::fprintf(stderr, "velmora-desktop: the notes could not be exported: %s.\n", result.reason.c_str());
