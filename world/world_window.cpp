@@ -179,11 +179,7 @@ bool TWorldWin::CanClose() {
     closed_ = true;
     KillTimer(kBoatTimerId);
     StopPlaneTimer();
-    if (clickPending_ == kOpen) {
-        ReleaseCapture();
-        wl::ClipCursor(savedClip_);
-        clickPending_ = 0;
-    }
+    if (clickPending_ == kOpen) EndHomeClick();
     ReleaseBitmaps();
     RaiseKeepingPlace(kDesktopCaption);
     return true;
@@ -234,7 +230,9 @@ void TWorldWin::ComposeView() {
     sunriseLine_ = layout.sunriseLine;
     const wl::Font labelFont(ViewFont(kHourLabelFont));
     const wl::Font homeTimeFont(ViewFont(kHomeTimeFont));
-    const wl::Font disclaimerFont = OverMapFont(kDisclaimerFont, kDisclaimerAt, kDisclaimer);
+    // Its text, face and place never change: fitted once.
+    if (!disclaimerFont_) disclaimerFont_ = OverMapFont(kDisclaimerFont, kDisclaimerAt, kDisclaimer);
+    const wl::Font& disclaimerFont = *disclaimerFont_;
     wl::MemoryDC back(*backBuffer_);
     back.SelectFont(&labelFont);
     back.SetBkMode(wl::BkMode::Transparent);
@@ -487,11 +485,9 @@ void TWorldWin::CmSetHome() {
 
 void TWorldWin::EvLButtonUp(wl::Point p) {
     if (clickPending_ != kOpen) return;
-    ReleaseCapture();
-    clickPending_ = 0;
+    EndHomeClick();
     // The button-up's place is where the pointer is, relative to the window.
     home_ = HomeForClick(p);
-    wl::ClipCursor(savedClip_);
     const wl::Point home = home_;
     const param::ReadStatus status = param::UpdateOrCreate(
         record_,
@@ -532,11 +528,15 @@ void TWorldWin::EvKey(int key, unsigned modifiers) {
                      std::clamp(at.y + move.y, held.top, held.bottom - 1));
 }
 
-// As closing the window would: the pointer freed, home as it was; the prompt goes.
-void TWorldWin::GiveUpHome() {
+void TWorldWin::EndHomeClick() {
     ReleaseCapture();
     wl::ClipCursor(savedClip_);
     clickPending_ = 0;
+}
+
+// As closing the window would: the pointer freed, home as it was; the prompt goes.
+void TWorldWin::GiveUpHome() {
+    EndHomeClick();
     Invalidate(false);
     wl::ContentChanged(*this);
 }

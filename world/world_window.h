@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ private:
     // Puts the focus mark on the window as the focus now asks, over what it shows.
     void ShowViewMark(wl::DC& window, bool overCopy);
     void GiveUpHome();
+    // Lets go of the pointer held for the click that sets home.
+    void EndHomeClick();
 
     void StartPlaneTimer();
     void StopPlaneTimer();
@@ -126,6 +129,7 @@ private:
     int clickPending_ = 0;  // 77 while the click that sets home is awaited
     std::string homeTime_;   // the home time text last composed
     wl::Rect savedClip_{};
+    std::optional<wl::Font> disclaimerFont_;  // fitted at the first composing
     int paintCount_ = 0;
     int citiesShown_ = 0;  // 99 shown
     int gridShown_ = 0;    // 1 shown
