@@ -86,7 +86,6 @@ void TCalenderWindow::SetupWindow() {
 void TCalenderWindow::ReadFlags() {
     flaggedCount_ = ReadFlaggedDates(flagged_);
     flagIndex_ = FlagIndex(flagged_, flaggedCount_);
-    wl::ContentChanged(*this);
 }
 
 void TCalenderWindow::ReadToday() {
