@@ -22,6 +22,9 @@ enum class BmpVerdict {
     TooLarge,       // a Windows bitmap of more pixels than the decoder takes, or a file too big
 };
 
+// The values of a header's compression field that the check knows.
+inline constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
+
 struct BmpCheck {
     BmpVerdict verdict = BmpVerdict::Unreadable;
     int width = 0;

@@ -14,8 +14,6 @@
 namespace puzzle {
 namespace {
 
-constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
-
 QList<QRgb> ColourTable(std::span<const std::uint8_t> file, const BmpCheck& check) {
     const std::size_t entry = check.coreHeader ? 3 : 4;
     QList<QRgb> table;
