@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +13,10 @@
 
 #include "shared/parameter_file.h"
 #include "puzzle/puzzle_commands.h"
+#include "puzzle/tests/bmp_corpus.h"
 #include "puzzle/tests/puzzle_driver.h"
 #include "tests/fake_services.h"
+#include "tests/scoped_work_dir.h"
 
 namespace {
 
@@ -88,10 +89,6 @@ constexpr int kLargeSide = 4000;
 
 std::uint8_t LargePixel(int x, int y) { return static_cast<std::uint8_t>(x * 7 + y * 13 + (x / 96) * 31); }
 
-void PutLe(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 std::vector<std::uint8_t> LargePicture(bool runLength) {
     std::vector<std::uint8_t> pixels;
     for (int row = 0; row < kLargeSide; ++row) {
@@ -121,30 +118,26 @@ std::vector<std::uint8_t> LargePicture(bool runLength) {
         pixels.push_back(0);
         pixels.push_back(1);
     }
+    using bmpcorpus::Put16, bmpcorpus::Put32;
     const std::uint32_t offset = 14 + 40 + 256 * 4;
     std::vector<std::uint8_t> b{'B', 'M'};
-    PutLe(b, offset + static_cast<std::uint32_t>(pixels.size()), 4);
-    PutLe(b, 0, 4);
-    PutLe(b, offset, 4);
-    PutLe(b, 40, 4);
-    PutLe(b, kLargeSide, 4);
-    PutLe(b, kLargeSide, 4);
-    PutLe(b, 1, 2);
-    PutLe(b, 8, 2);
-    PutLe(b, runLength ? 1 : 0, 4);
-    PutLe(b, runLength ? static_cast<std::uint32_t>(pixels.size()) : 0, 4);
-    PutLe(b, 2835, 4);
-    PutLe(b, 2835, 4);
-    PutLe(b, 0, 4);
-    PutLe(b, 0, 4);
-    for (int i = 0; i < 256; ++i) PutLe(b, static_cast<std::uint32_t>(i * 0x010305), 4);
+    Put32(b, offset + static_cast<std::uint32_t>(pixels.size()));
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, 40);
+    Put32(b, kLargeSide);
+    Put32(b, kLargeSide);
+    Put16(b, 1);
+    Put16(b, 8);
+    Put32(b, runLength ? 1 : 0);
+    Put32(b, runLength ? static_cast<std::uint32_t>(pixels.size()) : 0);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 0);
+    Put32(b, 0);
+    for (int i = 0; i < 256; ++i) Put32(b, static_cast<std::uint32_t>(i * 0x010305));
     b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
-}
-
-void WritePicture(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
 }
 
 // BOLT IN from the file dialog's answer to the new picture on the window, the run-length file
@@ -154,8 +147,8 @@ void BM_PuzzleBoltInLargePicture(benchmark::State& state) {
     FakeServices services;
     TempDirectory dir;
     const std::vector<std::uint8_t> rle = LargePicture(true);
-    WritePicture(dir.Path() + "/large-rle8.bmp", rle);
-    WritePicture(dir.Path() + "/large.bmp", LargePicture(false));
+    testdir::WriteBytes(dir.Path() + "/large-rle8.bmp", rle);
+    testdir::WriteBytes(dir.Path() + "/large.bmp", LargePicture(false));
     OpenPuzzle open;
     const auto boltIn = [&](const std::string& name) {
         services.fileAnswers.push_back(dir.Path() + "/" + name);
