@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -239,7 +238,7 @@ public:
     ~ExportFile() {
         if (file_) {
             file_.Reset();
-            ::unlink(temp_.c_str());
+            fileio::Remove(temp_);
         }
     }
     ExportFile(const ExportFile&) = delete;
@@ -277,19 +276,18 @@ public:
             return Fail("cannot write");
         }
         fileio::Step(name_, "rename");
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        if (!fileio::RenameOver(temp_, target_)) {
             const int error = errno;
-            ::unlink(temp_.c_str());
+            fileio::Remove(temp_);
             return fileio::Failure("cannot write", target_, error);
         }
-        fileio::SyncDirectory(fileio::DirectoryOf(target_));
         return {};
     }
 
     std::string Fail(std::string_view what) {
         const int error = errno_ != 0 ? errno_ : errno;
         file_.Reset();
-        ::unlink(temp_.c_str());
+        fileio::Remove(temp_);
         return fileio::Failure(what, target_, error);
     }
 
