@@ -26,14 +26,9 @@ constexpr wl::Color kChosenGround = wl::Rgb(0, 0, 128);
 constexpr wl::Color kGround = wl::Rgb(255, 255, 255);
 constexpr int kGap = 4;  // between the box and the notes book
 
-const char* FlagText(std::int32_t flag) {
-    switch (flag) {
-        case note::kRed: return "Red";
-        case note::kBlue: return "Blue";
-        case note::kGreen: return "Green";
-        case note::kPurple: return "Purple";
-        default: return "No flag";
-    }
+std::string FlagText(std::int32_t flag) {
+    const std::string_view name = note::FlagName(flag);
+    return note::Capitalised(name.empty() ? note::kNoFlagName : name);
 }
 
 // The text cut, with an ellipsis, to what fits in `width` pixels.

@@ -53,12 +53,6 @@ icaltimetype DateOf(const IcalLibrary& ical, int year, int month, int day) {
     return t;
 }
 
-std::string Capitalised(std::string_view word) {
-    std::string s(word);
-    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
-}
-
 }  // namespace
 
 ExportFormat FormatForFileName(std::string_view fileName) {
@@ -74,23 +68,13 @@ ExportedNote ExportedNoteOf(const NoteRecord& r) {
     return {RecordYear(r), RecordMonth(r), RecordDay(r), RecordFlag(r), WithNewlines(Cp1252ToUtf8(RecordText(r)))};
 }
 
-std::string_view FlagName(std::int32_t flag) {
-    switch (flag) {
-        case kRed: return "red";
-        case kBlue: return "blue";
-        case kGreen: return "green";
-        case kPurple: return "purple";
-        default: return "";
-    }
-}
-
 std::string NoteAsText(const ExportedNote& n) {
     char date[64];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", n.year, n.month, n.day);
     const std::string_view flag = FlagName(n.flag);
     std::string out = date;
     out += "  ";
-    out += flag.empty() ? std::string_view("no flag") : flag;
+    out += flag.empty() ? kNoFlagName : flag;
     out += '\n';
     if (!n.text.empty()) {
         out += n.text;

@@ -86,6 +86,26 @@ std::string RecordText(const NoteRecord& record) {
     return std::string(begin, end);
 }
 
+namespace note {
+
+std::string_view FlagName(std::int32_t flag) {
+    switch (flag) {
+        case kRed: return "red";
+        case kBlue: return "blue";
+        case kGreen: return "green";
+        case kPurple: return "purple";
+        default: return "";
+    }
+}
+
+std::string Capitalised(std::string_view name) {
+    std::string s(name);
+    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+}  // namespace note
+
 NotesState& Notes() {
     static NotesState state;
     return state;

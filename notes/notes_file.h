@@ -42,6 +42,13 @@ constexpr std::int32_t kGreen = 3;
 constexpr std::int32_t kPurple = 4;
 constexpr std::int32_t kNoFlagChosen = 99;
 
+// "red", "blue", "green", "purple"; "" for a flag colour that shows no flag.
+std::string_view FlagName(std::int32_t flag);
+// What stands where a flag's name would for a note that shows no flag.
+constexpr std::string_view kNoFlagName = "no flag";
+// A lower-case name with its first letter a capital: "Red", "No flag".
+std::string Capitalised(std::string_view name);
+
 constexpr std::size_t kDateTableStartSize = 490;
 constexpr int kSampleNoteCount = 21;
 

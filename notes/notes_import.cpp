@@ -66,10 +66,9 @@ std::string StoredText(std::string_view utf8, int& replaced) {
 }
 
 std::int32_t FlagOfCategory(std::string_view category) {
-    static constexpr std::pair<std::string_view, std::int32_t> kColours[] = {
-        {"red", kRed}, {"blue", kBlue}, {"green", kGreen}, {"purple", kPurple}};
-    for (const auto& [name, flag] : kColours)
-        if (EqualsNoCase(Trimmed(category), name)) return flag;
+    const std::string_view name = Trimmed(category);
+    for (std::int32_t flag = kRed; flag <= kPurple; ++flag)
+        if (EqualsNoCase(name, FlagName(flag))) return flag;
     return 0;
 }
 
@@ -161,8 +160,8 @@ std::optional<ImportedNote> DateLine(std::string_view line) {
         return n;
     };
     const std::string_view flagName = line.substr(12);
-    const std::int32_t flag = flagName == "no flag" ? 0 : FlagOfCategory(flagName);
-    if (flag == 0 && flagName != "no flag") return std::nullopt;
+    const std::int32_t flag = flagName == kNoFlagName ? 0 : FlagOfCategory(flagName);
+    if (flag == 0 && flagName != kNoFlagName) return std::nullopt;
     return ImportedNote{number(0, 4), number(5, 2), number(8, 2), flag, {}};
 }
 
