@@ -40,11 +40,6 @@ std::string WithNewlines(std::string_view text) {
     return out;
 }
 
-bool IsRealDate(const ExportedNote& n) {
-    return n.year >= 1 && n.year <= 9999 && n.month >= 1 && n.month <= 12 && n.day >= 1 &&
-           n.day <= DaysInMonth(n.month, n.year);
-}
-
 icaltimetype DateOf(const IcalLibrary& ical, int year, int month, int day) {
     icaltimetype t = ical.icaltime_null_date();
     t.year = year;
@@ -117,7 +112,8 @@ public:
         // Named by the day and the note's place among that day's notes, so that exporting again
         // after other days changed gives the same names and a calendar updates what it has.
         char uid[80];
-        std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d@velmora-desktop", n.year, n.month, n.day, ofTheDay);
+        std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d%.*s", n.year, n.month, n.day, ofTheDay,
+                      static_cast<int>(kOwnUidEnd.size()), kOwnUidEnd.data());
         std::unique_ptr<icalcomponent, IcalComponentFree> event(ical_.icalcomponent_new(ICAL_VEVENT_COMPONENT),
                                                                 IcalComponentFree{&ical_});
         for (icalproperty* p : {ical_.icalproperty_new_uid(uid), ical_.icalproperty_new_dtstamp(stamp_),
@@ -356,7 +352,7 @@ ExportResult ExportNotes(const std::string& outputPath, std::int64_t stampSecond
             return out.Write(NoteAsText(n));
         }
         // A note whose date does not exist cannot be an event.
-        if (!IsRealDate(n)) {
+        if (!IsRealDate(n.day, n.month, n.year)) {
             ++result.leftOut;
             return true;
         }

@@ -18,9 +18,6 @@
 namespace note {
 namespace {
 
-// What the export writes on every event it makes; its empty notes carry a summary only.
-constexpr std::string_view kOwnUidEnd = "@velmora-desktop";
-
 ImportParse Refused(std::string reason) {
     ImportParse parse;
     parse.ok = false;
@@ -45,10 +42,6 @@ std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
     return s;
-}
-
-bool IsRealDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
 }
 
 // UTF-8 text with "\n" line breaks to stored text; counts what becomes "?".
@@ -90,8 +83,8 @@ ImportParse ParseICalendar(std::string_view text) {
     const IcalLibrary* found = TheIcalLibrary();
     if (!found) return Refused(std::string("cannot read iCalendar: the library ") + VELMORA_LIBICAL + " cannot be loaded");
     const IcalLibrary& ical = *found;
-    if (!StartsWithNoCase(Trimmed(text).substr(Trimmed(text).size() > 13 ? Trimmed(text).size() - 13 : 0),
-                          "END:VCALENDAR"))
+    const std::string_view trimmed = Trimmed(text);
+    if (!StartsWithNoCase(trimmed.substr(trimmed.size() > 13 ? trimmed.size() - 13 : 0), "END:VCALENDAR"))
         return Refused("the calendar ends before its END:VCALENDAR line");
     const std::string copy(text);
     std::unique_ptr<icalcomponent, IcalComponentFree> calendar(ical.icalparser_parse_string(copy.c_str()), IcalComponentFree{&ical});
@@ -114,7 +107,7 @@ ImportParse ParseICalendar(std::string_view text) {
             ++parse.timed;
             continue;
         }
-        if (!IsRealDate(start.year, start.month, start.day)) {
+        if (!IsRealDate(start.day, start.month, start.year)) {
             ++parse.noDay;
             continue;
         }
@@ -188,7 +181,7 @@ ImportParse ParseText(std::string_view text) {
             if (i > 0) utf8 += '\n';
             utf8 += body[i];
         }
-        if (!IsRealDate(current->year, current->month, current->day)) {
+        if (!IsRealDate(current->day, current->month, current->year)) {
             ++parse.noDay;
         } else {
             current->text = StoredText(utf8, parse.replaced);
@@ -283,35 +276,30 @@ ImportResult ImportNotes(const std::string& inputPath) {
     for (ImportedNote& n : parse.notes) {
         std::string text = std::move(n.text);
         const auto it = shown.find({n.year, n.month, n.day});
+        NoteRecord* record = nullptr;
         if (it != shown.end()) {
-            NoteRecord& record = records[it->second];
-            const std::string had = RecordText(record);
+            record = &records[it->second];
+            const std::string had = RecordText(*record);
             if (HoldsText(had, text)) {
                 ++result.same;
                 continue;
             }
-            text = had.empty() ? text : had + "\r\n\r\n" + text;
-            if (text.size() > kMaxTextLength) {
-                text.resize(kMaxTextLength);
-                ++result.cut;
-            }
-            SetText(record, text);
+            if (!had.empty()) text = had + "\r\n\r\n" + text;
             ++result.appended;
         } else {
-            if (text.size() > kMaxTextLength) {
-                text.resize(kMaxTextLength);
-                ++result.cut;
-            }
-            NoteRecord record{};
-            SetRecordInt(record, kYear, n.year);
-            SetRecordInt(record, kMonth, n.month);
-            SetRecordInt(record, kDay, n.day);
-            SetRecordInt(record, kFlag, n.flag);
-            SetText(record, text);
             shown[{n.year, n.month, n.day}] = records.size();
-            records.push_back(record);
+            record = &records.emplace_back();
+            SetRecordInt(*record, kYear, n.year);
+            SetRecordInt(*record, kMonth, n.month);
+            SetRecordInt(*record, kDay, n.day);
+            SetRecordInt(*record, kFlag, n.flag);
             ++result.added;
         }
+        if (text.size() > kMaxTextLength) {
+            text.resize(kMaxTextLength);
+            ++result.cut;
+        }
+        SetText(*record, text);
         changed = true;
     }
     if (!changed) return result;
