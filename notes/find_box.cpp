@@ -43,11 +43,12 @@ std::string Fitted(const wl::DC& dc, std::string text, int width) {
     return text + ellipsis;
 }
 
-}  // namespace
-
+// The line of the list for a hit: "Tuesday 22 December 2026  Blue  Dentist at ten", in UTF-8.
 std::string FoundLine(const note::SearchHit& hit) {
     return LongDate(hit.day, hit.month, hit.year) + "  " + FlagText(hit.flag) + "  " + Cp1252ToUtf8(hit.line);
 }
+
+}  // namespace
 
 TFindWindow::TFindWindow(wl::Window* parent)
     : wl::Window(parent),

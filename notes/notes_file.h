@@ -6,6 +6,7 @@
 // file (a FIFO, a device) counts as unreadable: nothing waits on it or reads it without end.
 
 #include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,14 @@ std::string_view FlagName(std::int32_t flag);
 constexpr std::string_view kNoFlagName = "no flag";
 // A lower-case name with its first letter a capital: "Red", "No flag".
 std::string Capitalised(std::string_view name);
+
+// A day as the records date it, for finding a day's records.
+struct DateKey {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    auto operator<=>(const DateKey&) const = default;
+};
 
 constexpr std::size_t kDateTableStartSize = 490;
 constexpr int kSampleNoteCount = 21;

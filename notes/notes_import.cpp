@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 #include "notes/ical_library.h"
 #include "notes/notes_file.h"
@@ -208,11 +207,6 @@ ImportParse ParseText(std::string_view text) {
     return parse;
 }
 
-struct Day {
-    std::int32_t year, month, day;
-    bool operator<(const Day& o) const { return std::tie(year, month, day) < std::tie(o.year, o.month, o.day); }
-};
-
 // True when `text` is the whole note or one of its parts between blank lines.
 bool HoldsText(std::string_view note, std::string_view text) {
     if (note == text) return true;
@@ -269,7 +263,7 @@ ImportResult ImportNotes(const std::string& inputPath) {
     }
     std::vector<NoteRecord>& records = read.records;
     // The day's note is its last record, the one the notes book shows.
-    std::map<Day, std::size_t> shown;
+    std::map<DateKey, std::size_t> shown;
     for (std::size_t i = 0; i < records.size(); ++i)
         shown[{RecordYear(records[i]), RecordMonth(records[i]), RecordDay(records[i])}] = i;
     bool changed = false;

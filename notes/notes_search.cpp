@@ -42,10 +42,6 @@ std::string LineAround(const unsigned char* text, std::size_t length, std::size_
     return std::string(reinterpret_cast<const char*>(text + begin), end - begin);
 }
 
-struct DateKey {
-    std::int32_t year, month, day;
-    bool operator==(const DateKey&) const = default;
-};
 struct DateKeyHash {
     std::size_t operator()(const DateKey& k) const {
         return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.year)) * 0x9E3779B1u) ^
@@ -94,8 +90,6 @@ private:
 };
 
 }  // namespace
-
-unsigned char FoldCase(unsigned char c) { return kFold[c]; }
 
 SearchResult SearchNotes(std::string_view cp1252Word) {
     SearchResult result;
