@@ -161,6 +161,7 @@ struct [[nodiscard]] NotesReadResult {
     bool ok = true;
     std::string reason;  // why the file could not be read, when !ok
     std::vector<NoteRecord> records;
+    bool missing = false;  // !ok because there is no Notes file
 };
 NotesReadResult ReadAllNotes();
 
@@ -174,6 +175,8 @@ public:
     explicit operator bool() const { return static_cast<bool>(file_.fd); }
     // Why the file could not be opened, or why the last read failed.
     std::string Reason() const;
+    // The file could not be opened because there is none.
+    bool Missing() const;
     // The next record in file order; false at the end, and after a read error (Failed()).
     bool Next(NoteRecord& into);
     bool Failed() const { return error_ != 0; }

@@ -257,8 +257,7 @@ ImportResult ImportNotes(const std::string& inputPath) {
     result.noDay = parse.noDay;
     NotesReadResult read = ReadAllNotes();
     if (!read.ok) {
-        const fileio::Opened notes = fileio::OpenRegular(kFileName, O_RDONLY);
-        if (notes || notes.notRegular || notes.error != ENOENT) return {false, read.reason};
+        if (!read.missing) return {false, read.reason};
         read.records.clear();  // no Notes file yet
     }
     std::vector<NoteRecord>& records = read.records;
