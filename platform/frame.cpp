@@ -254,6 +254,7 @@ void FrameWindow::FitDrawnFrame() {
     const Rect now = GetWindowRect();
     const Point at = drawn_ ? Point{now.left, now.top} : Point{outer_.left, outer_.top};
     drawn_ = drawn;
+    readAt_ = 0;
     const Size client = ClientSizeFor({now.Width(), now.Height()});
     if (!(style_ & WS_THICKFRAME)) Widget()->setFixedSize(client.cx, client.cy);
     PlaceAt(at, client);
@@ -285,10 +286,17 @@ Rect FrameWindow::GetWindowRect() const {
         // Once the window manager has framed the window, the display says where it is: the
         // toolkit believes what the manager reports, and some managers (fluxbox) report the
         // frame's corner as the client's, so that a window read and put back would move by its
-        // frame.
-        if (drawn_)
-            if (const std::optional<Point> client = ClientOriginOnScreen(*Widget()))
+        // frame. It is asked again only after a widget of the program has moved or changed (a
+        // frame kept on top every second then costs no round trip).
+        if (drawn_) {
+            WatchWidgetChanges();
+            if (shownAt_ && readAt_ == WidgetLayoutChanges()) {
+                at = *shownAt_;
+            } else if (const std::optional<Point> client = ClientOriginOnScreen(*Widget())) {
                 at = {client->x - drawn_->left, client->y - drawn_->top};
+                readAt_ = WidgetLayoutChanges();
+            }
+        }
         shownAt_ = at;
     } else if (placeWhenShown_) {
         at = {outer_.left, outer_.top};
@@ -360,13 +368,12 @@ void FrameWindow::Raise(bool activating) {
 bool FrameWindow::RaiseChangesNothing() const {
     const QWidget* w = Widget();
     if (!w || !w->isVisible() || w->isMinimized() || mapping_ || raisedAt_ != StackingRequests()) return false;
+    // A box or a dialog, and a frame this one owns, go back above it when it is raised.
     for (QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == w || !other->isVisible()) continue;
-        const Qt::WindowType type = other->windowType();
-        if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop) continue;
-        // A box or a dialog, and a frame this one owns, go back above it when it is raised.
-        const auto* frame = dynamic_cast<const FrameWindow*>(Window::FromWidget(other));
-        if (!frame || frame->OwnerFrame() == this) return false;
+        if (!other->isVisible()) continue;
+        if (IsBox(*other)) return false;
+        if (const auto* frame = dynamic_cast<const FrameWindow*>(Window::FromWidget(other)); frame && frame->OwnerFrame() == this)
+            return false;
     }
     return true;
 }
@@ -376,9 +383,7 @@ void FrameWindow::RaiseWithOwned() {
     NoteOnTop();
     // Without a window manager nothing keeps owned frames above their owner: what this frame
     // owns goes back above it, in the order it had on the screen.
-    std::vector<FrameWindow*> owned;
-    for (FrameWindow* f : FramesBottomToTop())
-        if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) owned.push_back(f);
+    std::vector<FrameWindow*> owned = ShownOwned();
     if (owned.size() > 1) SortAsStacked(owned, [](const FrameWindow* f) { return f->Widget(); });
     for (FrameWindow* f : owned) f->RaiseWithOwned();
     // Owned windows that are not frames (dialogs) go on top of all that.
@@ -393,9 +398,7 @@ void FrameWindow::KeepBoxesAbove(bool activating) {
     // frame the user brings to the top covers all but those that wait for an answer.
     std::vector<QWidget*> boxes;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w == Widget() || dynamic_cast<FrameWindow*>(Window::FromWidget(w))) continue;
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop) continue;
+        if (!w->isVisible() || !IsBox(*w)) continue;
         if (activating && !w->isModal()) continue;
         boxes.push_back(w);
     }
@@ -407,10 +410,11 @@ void FrameWindow::KeepBoxesAbove(bool activating) {
     for (QWidget* w : boxes) w->raise();
 }
 
-bool FrameWindow::HasShownOwned() const {
+std::vector<FrameWindow*> FrameWindow::ShownOwned() const {
+    std::vector<FrameWindow*> owned;
     for (FrameWindow* f : FramesBottomToTop())
-        if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) return true;
-    return false;
+        if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) owned.push_back(f);
+    return owned;
 }
 
 void FrameWindow::OnMinimisedChanged(bool minimised) {
@@ -423,11 +427,10 @@ void FrameWindow::OnMinimisedChanged(bool minimised) {
         // before, and then the shown one.
         QTimer::singleShot(0, Widget(), [this] {
             if (!minimisedSeen_) return;
-            for (FrameWindow* f : FramesBottomToTop())
-                if (f->OwnerFrame() == this && f->IsVisible() && !f->Widget()->isMinimized()) {
-                    minimisedWith_.push_back(f->Handle());
-                    f->Widget()->showMinimized();
-                }
+            for (FrameWindow* f : ShownOwned()) {
+                minimisedWith_.push_back(f->Handle());
+                f->Widget()->showMinimized();
+            }
         });
         return;
     }
@@ -528,7 +531,7 @@ void FrameWindow::ClientDeleted(Window& client) {
 void FrameWindow::OnActivationChanged(bool active) {
     // A window manager raises a frame it activates: the frames it owns go back above it. (Without
     // one, only the layer restacks frames, and it keeps them so.)
-    if (active && drawn_ && HasShownOwned()) {
+    if (active && drawn_ && !ShownOwned().empty()) {
         RaiseWithOwned();
         KeepBoxesAbove(false);
     }

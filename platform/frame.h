@@ -123,7 +123,8 @@ private:
     void OnCloseEvent(QCloseEvent* e);
     void OnActivationChanged(bool active);
     void OnMinimisedChanged(bool minimised);
-    bool HasShownOwned() const;
+    // The frames this one owns that are shown and not minimised, bottom to top.
+    std::vector<FrameWindow*> ShownOwned() const;
     void OnExposed();
     void ApplyGeometry();
     // Puts the frame's outer corner at `outer`, with a client of that size.
@@ -151,6 +152,7 @@ private:
     std::vector<WindowHandle> minimisedWith_;  // owned frames minimised because this frame was
     bool minimisedSeen_ = false;  // minimised as this frame last heard
     mutable std::optional<Point> shownAt_;  // the outer corner where the frame was last seen shown
+    mutable std::uint64_t readAt_ = 0;  // the widget changes counted when shownAt_ was read off the display
 };
 
 // The frame that holds `window` as its client, if any.

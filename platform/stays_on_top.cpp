@@ -12,12 +12,6 @@
 namespace wl {
 namespace {
 
-bool IsBox(const QWidget& w) {
-    if (!w.isWindow() || dynamic_cast<const OwnTopLevel*>(Window::FromWidget(&w))) return false;
-    const Qt::WindowType type = w.windowType();
-    return type != Qt::ToolTip && type != Qt::Popup && type != Qt::Desktop && type != Qt::SplashScreen;
-}
-
 bool TopmostFrameShown() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = dynamic_cast<const OwnTopLevel*>(Window::FromWidget(w)); f && f->IsTopmost() && w->isVisible())
@@ -66,7 +60,5 @@ void KeepBoxesAboveTopmostFrames() {
     }();
     (void)watcher;
 }
-
-bool KeptAboveTopmost(const QWidget& window) { return window.property(kLifted).toBool(); }
 
 }  // namespace wl

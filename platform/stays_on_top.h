@@ -10,7 +10,5 @@ namespace wl {
 
 // Starts watching the boxes that are shown; once is enough.
 void KeepBoxesAboveTopmostFrames();
-// Whether the window is a box or dialog that is kept so (tests).
-bool KeptAboveTopmost(const QWidget& window);
 
 }  // namespace wl

@@ -33,15 +33,17 @@ xcb_connection_t* X11Connection() {
 template <class T>
 using XcbReply = std::unique_ptr<T, decltype(&free)>;
 
-// The atoms the search uses, interned together: one round trip for all of them, once.
+// The atoms the layer uses, interned together: one round trip for all of them, once.
 struct Atoms {
-    xcb_atom_t netWmName, utf8String, wmState, clientListStacking, clientList, supportingWmCheck;
+    xcb_atom_t netWmName, utf8String, wmState, clientListStacking, clientList, supportingWmCheck, frameExtents,
+        netWmState, netWmStateAbove;
 };
 
 const Atoms& TheAtoms(xcb_connection_t* c) {
     static const Atoms atoms = [c] {
-        const char* names[] = {"_NET_WM_NAME",     "UTF8_STRING",           "WM_STATE", "_NET_CLIENT_LIST_STACKING",
-                               "_NET_CLIENT_LIST", "_NET_SUPPORTING_WM_CHECK"};
+        const char* names[] = {"_NET_WM_NAME",       "UTF8_STRING",   "WM_STATE",
+                               "_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_SUPPORTING_WM_CHECK",
+                               "_NET_FRAME_EXTENTS", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i)
             cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(names[i])), names[i]);
@@ -50,7 +52,7 @@ const Atoms& TheAtoms(xcb_connection_t* c) {
             XcbReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr), &free);
             got[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         }
-        return Atoms{got[0], got[1], got[2], got[3], got[4], got[5]};
+        return Atoms{got[0], got[1], got[2], got[3], got[4], got[5], got[6], got[7], got[8]};
     }();
     return atoms;
 }
@@ -81,6 +83,14 @@ std::vector<xcb_window_t> Windows(const PropertyReply& r) {
 }
 
 xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+// Where a window's top-left corner is on the screen, in the server's pixels.
+std::optional<Point> RootOrigin(xcb_connection_t* c, xcb_window_t w) {
+    XcbReply<xcb_translate_coordinates_reply_t> tr(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, Root(c), 0, 0), nullptr), &free);
+    if (!tr) return std::nullopt;
+    return Point{tr->dst_x, tr->dst_y};
+}
 
 // A window's name: _NET_WM_NAME (UTF-8), else WM_NAME. Both are asked for at once.
 struct NameCookies {
@@ -380,6 +390,12 @@ std::vector<std::uint32_t> TopLevelsBottomToTop() {
     return ids;
 }
 
+bool IsBox(const QWidget& w) {
+    if (!w.isWindow() || dynamic_cast<const OwnTopLevel*>(Window::FromWidget(&w))) return false;
+    const Qt::WindowType type = w.windowType();
+    return type != Qt::ToolTip && type != Qt::Popup && type != Qt::Desktop && type != Qt::SplashScreen;
+}
+
 TopLevel FindForeignTopLevel(const std::string& title) { return Search(title, false); }
 
 EarlyTopLevelSearch::EarlyTopLevelSearch(xcb_connection_t* connection, std::string title)
@@ -434,11 +450,8 @@ Rect GetTopLevelRect(const TopLevel& t) {
     if (!c || !t.foreign) return {};
     XcbReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, t.foreign), nullptr), &free);
     if (!g) return {};
-    const xcb_window_t root = Root(c);
-    XcbReply<xcb_translate_coordinates_reply_t> tr(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, t.foreign, root, 0, 0), nullptr), &free);
-    const int x = tr ? tr->dst_x : g->x, y = tr ? tr->dst_y : g->y;
-    return Rect::FromXYWH(x, y, g->width, g->height);
+    const Point at = RootOrigin(c, t.foreign).value_or(Point{g->x, g->y});
+    return Rect::FromXYWH(at.x, at.y, g->width, g->height);
 }
 
 void MakeTransientFor(QWidget& widget, std::uint32_t foreign) {
@@ -476,14 +489,7 @@ std::optional<FrameExtents> DrawnFrameOf(const QWidget& widget) {
     xcb_connection_t* c = X11Connection();
     const xcb_window_t id = static_cast<xcb_window_t>(widget.internalWinId());
     if (!c || !id) return std::nullopt;
-    static const xcb_atom_t extents = [c] {
-        constexpr const char* kName = "_NET_FRAME_EXTENTS";
-        XcbReply<xcb_intern_atom_reply_t> r(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(kName)), kName), nullptr),
-            &free);
-        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }();
-    PropertyReply r = TakeProperty(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL, 4));
+    PropertyReply r = TakeProperty(c, AskProperty(c, id, TheAtoms(c).frameExtents, XCB_ATOM_CARDINAL, 4));
     if (!Present(r) || r->format != 32 || xcb_get_property_value_length(r.get()) != 16) return std::nullopt;
     std::uint32_t v[4];
     std::memcpy(v, xcb_get_property_value(r.get()), sizeof v);
@@ -497,11 +503,10 @@ std::optional<Point> ClientOriginOnScreen(const QWidget& widget) {
     xcb_connection_t* c = X11Connection();
     const xcb_window_t id = static_cast<xcb_window_t>(widget.internalWinId());
     if (!c || !id) return std::nullopt;
-    XcbReply<xcb_translate_coordinates_reply_t> tr(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, Root(c), 0, 0), nullptr), &free);
-    if (!tr) return std::nullopt;
+    const std::optional<Point> at = RootOrigin(c, id);
+    if (!at) return std::nullopt;
     const double scale = widget.devicePixelRatioF();
-    return Point{static_cast<int>(std::lround(tr->dst_x / scale)), static_cast<int>(std::lround(tr->dst_y / scale))};
+    return Point{static_cast<int>(std::lround(at->x / scale)), static_cast<int>(std::lround(at->y / scale))};
 }
 
 namespace {
@@ -535,35 +540,27 @@ private:
 void WatchDrawnFrames(std::function<void(QWidget&)> changed) {
     xcb_connection_t* c = X11Connection();
     if (!c) return;
-    constexpr const char* kName = "_NET_FRAME_EXTENTS";
-    XcbReply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(kName)), kName), nullptr), &free);
-    if (!r) return;
+    const xcb_atom_t extents = TheAtoms(c).frameExtents;
+    if (extents == XCB_ATOM_NONE) return;
     static std::unique_ptr<DrawnFrameWatcher> watcher;
     if (watcher) qApp->removeNativeEventFilter(watcher.get());
-    watcher = std::make_unique<DrawnFrameWatcher>(r->atom, std::move(changed));
+    watcher = std::make_unique<DrawnFrameWatcher>(extents, std::move(changed));
     qApp->installNativeEventFilter(watcher.get());
 }
 
 void AskToStayAbove(QWidget& widget) {
     xcb_connection_t* c = X11Connection();
     if (!c || !widget.windowHandle()) return;
-    auto intern = [c](const char* name) {
-        XcbReply<xcb_intern_atom_reply_t> r(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr),
-            &free);
-        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    static const xcb_atom_t state = intern("_NET_WM_STATE"), above = intern("_NET_WM_STATE_ABOVE");
+    const Atoms& atoms = TheAtoms(c);
     // The message a client sends the root window about a mapped window: add, the state, none,
     // from a normal application.
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
     m.window = static_cast<xcb_window_t>(widget.winId());
-    m.type = state;
+    m.type = atoms.netWmState;
     m.data.data32[0] = 1;
-    m.data.data32[1] = above;
+    m.data.data32[1] = atoms.netWmStateAbove;
     m.data.data32[3] = 1;
     xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));

@@ -44,6 +44,10 @@ protected:
     ~OwnTopLevel() = default;
 };
 
+// Whether a top-level widget of ours is a box or a dialog: a window that is not one of the
+// program's frames, a tooltip, a popup, the desktop or a splash screen.
+bool IsBox(const QWidget& widget);
+
 struct TopLevel {
     QWidget* own = nullptr;      // one of this program's windows
     std::uint32_t foreign = 0;   // another program's X11 window
