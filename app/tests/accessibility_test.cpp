@@ -11,7 +11,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -27,6 +26,7 @@
 #include "platform/frame.h"
 #include "shared/program_values.h"
 #include "platform/surface_widget.h"
+#include "puzzle/puzzle_commands.h"
 #include "tests/fake_services.h"
 #include "world/world_commands.h"
 #include "world/world_overlays.h"
@@ -35,12 +35,6 @@
 namespace {
 
 QAccessibleInterface* Accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
-
-QWidget* TopLevelTitled(const std::string& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle().toStdString() == title) return w;
-    return nullptr;
-}
 
 // The interface of the descendant of `from` with that name, searched through the accessible
 // tree as a screen reader walks it.
@@ -162,12 +156,7 @@ QAccessibleInterface* NamedAs(QAccessibleInterface* from, QAccessible::Role role
 
 TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocused) {
     services.SetNow(1998, 3, 10);
-    Command(CM_CALENDAR);
-    QWidget* top = TopLevelTitled(kCalendarCaption);
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
-    SettleEvents();
-    QAccessibleInterface* window = Accessible(top);
+    QAccessibleInterface* window = Accessible(OpenActive(CM_CALENDAR, kCalendarCaption));
     for (const char* month : {"January 1998", "March 1998", "December 1998", "March 1999"})
         ASSERT_NE(NamedAs(window, QAccessible::Table, month), nullptr) << month;
     EXPECT_EQ(NamedAs(window, QAccessible::Table, "April 1999"), nullptr) << "only the fifteen months shown";
@@ -190,11 +179,7 @@ TEST_F(Accessibility, TheCalendarIsATableForEachMonthShownWithTheCursorsDayFocus
     EXPECT_EQ(tenth->tableCellInterface()->columnIndex(), 2);
 
     // The cursor's cell follows the keys, and the month opened in detail is a table of its own.
-    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Return}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-    }
-    SettleEvents();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Return}) KeyToFocus(key);
     QAccessibleInterface* detail = NamedAs(window, QAccessible::Table, "March 1998 in detail");
     ASSERT_NE(detail, nullptr);
     QAccessibleInterface* focused = detail->tableInterface()->cellAt(1, 3);
@@ -285,11 +270,7 @@ TEST_F(Accessibility, TheNotesBookTellsItsDayItsFlagItsNoteAndTheKeysOfItsButton
 }
 
 TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyAreHome) {
-    Command(CM_PUZZLE);
-    QWidget* top = TopLevelTitled(kPuzzleCaption);
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
-    SettleEvents();
+    QWidget* top = OpenActive(CM_PUZZLE, kPuzzleCaption);
     QAccessibleInterface* pieces = NamedAs(Accessible(top), QAccessible::Table, "Puzzle pieces");
     ASSERT_NE(pieces, nullptr);
     QAccessibleTableInterface* table = pieces->tableInterface();
@@ -298,9 +279,8 @@ TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyA
     EXPECT_EQ(table->cellAt(1, 2)->text(QAccessible::Name).toStdString(), "row 2, column 3, in place");
     EXPECT_TRUE(table->cellAt(0, 0)->state().focused);
 
-    for (int command : {122, 189}) {  // EASY, then HARD
-        auto* puzzle = wl::Window::FromWidget(QApplication::focusWidget());
-        dynamic_cast<wl::FrameWindow*>(puzzle->Parent())->RouteCommand(command);
+    for (int command : {CM_EASY, CM_HARD}) {
+        wl::FrameOf(*wl::Window::FromWidget(QApplication::focusWidget()))->RouteCommand(command);
         SettleEvents();
     }
     EXPECT_EQ(table->rowCount(), 8);
@@ -313,8 +293,7 @@ TEST_F(Accessibility, ThePuzzleIsATableOfPiecesNamedByTheirPlacesAndWhetherTheyA
             home += name == place + "in place";
         }
     EXPECT_LT(home, 64) << "a shuffled board has pieces away from home";
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget(), &down);
+    KeyToFocus(Qt::Key_Down);
     EXPECT_EQ(Accessible(QApplication::focusWidget())->focusChild(), table->cellAt(1, 0));
 }
 
@@ -333,7 +312,7 @@ TEST_F(Accessibility, TheWorldViewTellsItsHomeTimeAndPromptAsTextAndItsCitiesAsA
     };
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(texts()[0], "Home time: 9:05");
-    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SET_HOME);
+    wl::FrameOf(*world)->RouteCommand(CM_SET_HOME);
     SettleEvents();
     EXPECT_EQ(texts().size(), 2u);
     EXPECT_EQ(texts().back(), "Click on the screen where HOME is for the current Time");
@@ -346,14 +325,14 @@ TEST_F(Accessibility, TheWorldViewTellsItsHomeTimeAndPromptAsTextAndItsCitiesAsA
     EXPECT_EQ(texts().size(), 1u) << "the prompt goes with the click";
 
     EXPECT_EQ(NamedAs(view, QAccessible::List, "Cities"), nullptr);
-    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SHOW_CITIES);
+    wl::FrameOf(*world)->RouteCommand(CM_SHOW_CITIES);
     SettleEvents();
     QAccessibleInterface* cities = NamedAs(view, QAccessible::List, "Cities");
     ASSERT_NE(cities, nullptr);
     ASSERT_EQ(cities->childCount(), static_cast<int>(std::size(kCityLabels)));
     EXPECT_EQ(cities->child(0)->text(QAccessible::Name).toStdString(), kCityLabels[0].name);
     EXPECT_EQ(cities->child(0)->role(), QAccessible::ListItem);
-    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_HIDE_CITIES);
+    wl::FrameOf(*world)->RouteCommand(CM_HIDE_CITIES);
     SettleEvents();
     EXPECT_EQ(NamedAs(view, QAccessible::List, "Cities"), nullptr);
 }

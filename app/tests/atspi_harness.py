@@ -7,12 +7,19 @@ is run again inside the private server and bus, where session drives the program
 """
 import ctypes
 import os
+import re
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 APPLICATION = "Velmora Software Desktop"
+DESKTOP = "VELMORA SOFTWARE - Desktop"
+# The notes file: one record a day, its date and flag as 32-bit ints, its text from byte 40 on.
+NOTE_RECORD = 550
+NOTE_FLAG = 12
+NOTE_TEXT = 40
 
 
 def outer(script, program, display):
@@ -58,6 +65,48 @@ def tree(node, depth=0, out=None):
     except Exception:  # a window that went while being read
         pass
     return out
+
+
+def print_tree(title, node):
+    print(title)
+    for depth, role, name, _ in tree(node):
+        print("  " * depth + role + (": " + name if name else ""))
+
+
+def with_role(node, role):
+    """(name, part) for every part below node with that role, in the tree's order."""
+    return [(n, found) for _, r, n, found in tree(node) if r == role]
+
+
+def named(node, role, name):
+    """The first part below node with that role and name, or None."""
+    return next((found for n, found in with_role(node, role) if n == name), None)
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=10).stdout.strip()
+
+
+def keys(*names):
+    # A user's pace; what each key does is waited for by the caller.
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True, timeout=30)
+
+
+def x_window(title):
+    """The X window of exactly that title, or None."""
+    for wid in xdo("search", "--name", "^" + re.escape(title) + "$").split():
+        if xdo("getwindowname", wid) == title:
+            return wid
+    return None
+
+
+def notes_records(path):
+    """Each record of the notes file at path: (day, month, year), its flag and its text."""
+    with open(path, "rb") as f:
+        data = f.read()
+    for at in range(0, len(data) - NOTE_RECORD + 1, NOTE_RECORD):
+        year, month, day, flag = struct.unpack_from("<4i", data, at)
+        yield (day, month, year), flag, data[at + NOTE_TEXT:at + NOTE_RECORD].split(b"\0")[0]
 
 
 def until(condition, seconds=10):
@@ -113,6 +162,16 @@ class Focus:
         until(lambda: enough(self.heard[mark:]), seconds)
         return self.heard[mark:]
 
+    def last(self, part, mark=0, seconds=10):
+        """Waits for part, (role, name), to be the last to take the focus since mark; gives the
+        last heard since mark, as a list of at most one."""
+        return self.since(mark, lambda said: said[-1:] == [part], seconds)[-1:]
+
+    def print_heard(self, title, mark=0):
+        print(title)
+        for role, name in self.heard[mark:]:
+            print("  " + role + ": " + name)
+
 
 def application(desk):
     """The program on the accessibility bus, or None while it is not there yet."""
@@ -147,6 +206,16 @@ def top_level(desk, title, role="frame"):
 
 def window(desk, title, role="frame"):
     return wait_for(role + " " + title, lambda: top_level(desk, title, role))
+
+
+def focus_desktop(desk, check):
+    """Gives the desktop's X window the keys and checks that its bar's first button has the
+    focus, as it has when the program starts; gives the desktop's frame."""
+    desktop = window(desk, DESKTOP)
+    xdo("windowfocus", "--sync", wait_for("the desktop's X window", lambda: x_window(DESKTOP)))
+    close_down = named(desktop, "push button", "Close Down Velmora Software Desktop")
+    check(close_down is not None and until(lambda: has_focus(close_down)), "the desktop's first bar button has the focus")
+    return desktop
 
 
 class Checks:

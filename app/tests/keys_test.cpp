@@ -10,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -18,7 +17,9 @@
 
 #include "app/tests/running_desktop.h"
 #include "app/velmora_app.h"
+#include "calendar/calendar_commands.h"
 #include "calendar/calendar_window.h"
+#include "puzzle/puzzle_commands.h"
 #include "puzzle/puzzle_window.h"
 #include "platform/cursor.h"
 #include "platform/cursor_clip.h"
@@ -31,44 +32,17 @@
 #include "platform/control_bar.h"
 #include "platform/frame.h"
 #include "shared/program_values.h"
+#include "shared/velmora_frames.h"
 #include "world/world_commands.h"
 #include "tests/fake_services.h"
 
 namespace {
-
-QWidget* TopLevelTitled(const std::string& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle().toStdString() == title) return w;
-    return nullptr;
-}
-
-// A key pressed and released as the window system hands it to the widget with the focus.
-void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(w, &release);
-    SettleEvents();
-}
-
-// A key pressed and released where the keyboard is, as the window system hands it over.
-void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    Key(focus, key, modifiers);
-}
 
 // The command of the bar button with the focus; 0 for anything else.
 int FocusedCommand() {
     QWidget* focus = QApplication::focusWidget();
     auto* b = qobject_cast<QAbstractButton*>(focus);
     return b ? b->property("wlCommand").toInt() : 0;
-}
-
-void Activate(QWidget* top) {
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
-    SettleEvents();
 }
 
 class Keys : public RunningDesktop {
@@ -79,7 +53,12 @@ protected:
         NotesBook().UpdateWindow();
         return {Notes().day, Notes().month, Notes().year};
     }
-
+    // The window with the focus once the window opened by its command is the active one.
+    template <class W>
+    W* OpenFocused(int command, const std::string& title) {
+        OpenActive(command, title);
+        return dynamic_cast<W*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    }
 };
 
 TEST_F(Keys, CtrlPageUpAndDownTurnTheNotesBooksPagesAndPageUpAndDownStayTheEditors) {
@@ -169,11 +148,7 @@ TEST_F(Keys, CtrlTabAndCtrlShiftTabLeaveTheNotesEditorWhereTabTypesATab) {
         ASSERT_EQ(QApplication::focusWidget(), NotesEditor());
         const std::string before = NotesBook().Editor().GetText();
         // With the text the window system gives these keys.
-        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QStringLiteral("\t"));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, QStringLiteral("\t"));
-        QApplication::sendEvent(QApplication::focusWidget(), &release);
-        SettleEvents();
+        KeyToFocus(k.key, k.modifiers, QStringLiteral("\t"));
         EXPECT_EQ(QApplication::focusWidget() != NotesEditor(), k.leaves) << k.key << " " << k.modifiers;
         EXPECT_EQ(NotesBook().Editor().GetText() != before, !k.leaves) << k.key << " " << k.modifiers;
     }
@@ -224,12 +199,6 @@ TEST_F(Keys, F1OpensTheHelpAtThePartAboutTheWindowItWasPressedIn) {
 }  // namespace
 
 namespace {
-
-wl::ControlBar* DesktopBar(VelmoraApp& app) {
-    for (wl::Window* w : app.GetMainWindow()->Children())
-        if (auto* bar = dynamic_cast<wl::ControlBar*>(w)) return bar;
-    return nullptr;
-}
 
 TEST_F(Keys, TheDesktopBarIsWalkedWithTheArrowsAndPressedWithSpaceOrEnter) {
     QWidget* desk = TopLevelTitled(kDesktopCaption);
@@ -286,7 +255,7 @@ TEST_F(Keys, AnExclusivePairIsPressedByKeysAsByAClick) {
 TEST_F(Keys, AClickTakesNoFocusAndTheMarkShowsOnlyOnceKeysAreUsed) {
     QWidget* desk = TopLevelTitled(kDesktopCaption);
     Activate(desk);
-    wl::ControlBar* bar = DesktopBar(*app);
+    wl::ControlBar* bar = app->DesktopBar();
     QAbstractButton* clock = bar->Button(CM_CLOCK);
     QAbstractButton* closeDown = bar->Button(CM_CLOSEDOWN);
     const QImage unfocused = clock->grab().toImage();
@@ -327,26 +296,22 @@ class CalendarKeys : public Keys {
 protected:
     void SetUp() override {
         Keys::SetUp();
-        Command(CM_CALENDAR);
-        top = TopLevelTitled(kCalendarCaption);
-        Activate(top);
-        calendar = dynamic_cast<TCalenderWindow*>(wl::Window::FromWidget(QApplication::focusWidget()));
+        calendar = OpenFocused<TCalenderWindow>(CM_CALENDAR, kCalendarCaption);
     }
     std::tuple<int, int, int> Cursor() const { return {calendar->Cursor().day, calendar->Cursor().month, calendar->Cursor().year}; }
-    QWidget* top = nullptr;
     TCalenderWindow* calendar = nullptr;
 };
 
 TEST_F(CalendarKeys, TheCalendarTakesTheFocusAndTabGoesToItsBarAndBack) {
     ASSERT_NE(calendar, nullptr) << "the calendar's days have the focus when it opens";
     KeyToFocus(Qt::Key_Tab);
-    EXPECT_EQ(FocusedCommand(), 148);
+    EXPECT_EQ(FocusedCommand(), CM_CALENDAR_CLOSE);
     KeyToFocus(Qt::Key_Right);
-    EXPECT_EQ(FocusedCommand(), 30);
+    EXPECT_EQ(FocusedCommand(), CM_YEAR_BACK);
     KeyToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(wl::Window::FromWidget(QApplication::focusWidget()), calendar);
     KeyToFocus(Qt::Key_Tab);
-    EXPECT_EQ(FocusedCommand(), 30) << "the bar is entered where it was left";
+    EXPECT_EQ(FocusedCommand(), CM_YEAR_BACK) << "the bar is entered where it was left";
 }
 
 TEST_F(CalendarKeys, TheCursorWalksByDayWeekAndMonthAndHomeIsToday) {
@@ -366,8 +331,8 @@ TEST_F(CalendarKeys, TheCursorWalksByDayWeekAndMonthAndHomeIsToday) {
         EXPECT_EQ(Cursor(), s.cursor) << s.key;
     }
     // A year back leaves today out of the view: Home centres the view on it again.
-    dynamic_cast<wl::FrameWindow*>(calendar->Parent())->RouteCommand(30);
-    dynamic_cast<wl::FrameWindow*>(calendar->Parent())->RouteCommand(30);
+    wl::FrameOf(*calendar)->RouteCommand(CM_YEAR_BACK);
+    wl::FrameOf(*calendar)->RouteCommand(CM_YEAR_BACK);
     KeyToFocus(Qt::Key_Home);
     EXPECT_EQ(calendar->CentreMonth(), (YearMonth{1998, 3}));
     EXPECT_EQ(Cursor(), std::make_tuple(10, 3, 1998));
@@ -406,17 +371,14 @@ TEST_F(CalendarKeys, EnterOpensTheMonthThenHandsTheDayToTheNotesBookAndEscapeClo
 namespace {
 
 TEST_F(Keys, SpaceTakesAPuzzlePieceAndSpaceOnAnotherExchangesThemEscapeLetsGo) {
-    Command(CM_PUZZLE);
-    QWidget* top = TopLevelTitled(kPuzzleCaption);
-    Activate(top);
-    auto* puzzleWindow = dynamic_cast<TPuzzleWin*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    auto* puzzleWindow = OpenFocused<TPuzzleWin>(CM_PUZZLE, kPuzzleCaption);
     ASSERT_NE(puzzleWindow, nullptr) << "the board has the focus when the puzzle opens";
     const puzzle::PuzzleBoard& board = puzzleWindow->Board();
     // Not in play while the finished picture shows: Space takes nothing.
     KeyToFocus(Qt::Key_Space);
     EXPECT_EQ(puzzleWindow->KeyCursor().taken, puzzle::kNoCell);
 
-    dynamic_cast<wl::FrameWindow*>(puzzleWindow->Parent())->RouteCommand(122);  // EASY
+    wl::FrameOf(*puzzleWindow)->RouteCommand(CM_EASY);
     const puzzle::CellArray columns = board.columnSource, rows = board.rowSource;
     KeyToFocus(Qt::Key_Space);
     EXPECT_EQ(puzzleWindow->KeyCursor().taken, 0);
@@ -443,10 +405,7 @@ TEST_F(Keys, SpaceTakesAPuzzlePieceAndSpaceOnAnotherExchangesThemEscapeLetsGo) {
 namespace {
 
 TEST_F(Keys, WhileHomeIsAwaitedTheArrowsMoveThePointerEnterSetsHomeAndEscapeGivesUp) {
-    Command(CM_WORLD);
-    QWidget* top = TopLevelTitled(kWorldCaption);
-    Activate(top);
-    auto* world = dynamic_cast<TWorldWin*>(wl::Window::FromWidget(QApplication::focusWidget()));
+    auto* world = OpenFocused<TWorldWin>(CM_WORLD, kWorldCaption);
     ASSERT_NE(world, nullptr) << "the view has the focus when it opens";
     const wl::Rect freeClip = wl::GetClipCursor();
     // From the bar: its last button sets home.
@@ -475,7 +434,7 @@ TEST_F(Keys, WhileHomeIsAwaitedTheArrowsMoveThePointerEnterSetsHomeAndEscapeGive
     EXPECT_EQ(wl::GetClipCursor(), freeClip);
 
     // Escape gives up: the pointer is free again and home stays.
-    dynamic_cast<wl::FrameWindow*>(world->Parent())->RouteCommand(CM_SET_HOME);
+    wl::FrameOf(*world)->RouteCommand(CM_SET_HOME);
     SettleEvents();
     ASSERT_TRUE(world->HomeClickPending());
     EXPECT_NE(wl::GetClipCursor(), freeClip);

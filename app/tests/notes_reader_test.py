@@ -9,14 +9,12 @@ with Ctrl+S, and checks the notes file and the flag shown on the screen.
     notes_reader_test.py PROGRAM
 """
 import os
-import struct
 import subprocess
 
-from atspi_harness import Focus, application, has_focus, main, tree, until, wait_for, window
+from atspi_harness import (Focus, application, focus_desktop, keys, main, notes_records, print_tree, until,
+                           wait_for, window, with_role)
 
 BITMAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "bitmaps")
-RECORD = 550
-FLAG_OFFSET = 12
 BLUE = 2
 # Where the flag shows in the notes window, from the top-left of its info box's label.
 FLAG_FROM_LABEL = (395 - 306, 57 - 51)
@@ -27,22 +25,10 @@ def session(desk, check, data, top):
 
     focus = Focus()
 
-    def keys(*names):
-        subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
-
-    def heard_last(mark, part, seconds=10):
-        """Waits for part, (role, name), to be the last to take the focus since mark; gives the last."""
-        return focus.since(mark, lambda said: said[-1:] == [part], seconds)[-1:]
-
-    def with_role(node, role):
-        return [(n, found) for _, r, n, found in tree(node) if r == role]
-
     def stored_flag():
         try:
-            with open(os.path.join(data, "velmora", "velds0.tnf"), "rb") as f:
-                first = f.read(RECORD)
-            return struct.unpack_from("<i", first, FLAG_OFFSET)[0]
-        except (OSError, struct.error):
+            return next(notes_records(os.path.join(data, "velmora", "velds0.tnf")))[1]
+        except (OSError, StopIteration):
             return None
 
     def shows_flag(label, bitmap):
@@ -57,25 +43,17 @@ def session(desk, check, data, top):
         return out.stderr.strip() == "0"
 
     wait_for("the program on the accessibility bus", lambda: application(desk))
-    desktop = window(desk, "VELMORA SOFTWARE - Desktop")
-    desk_id = wait_for("the desktop's X window", lambda: subprocess.run(
-        ["xdotool", "search", "--name", "^VELMORA SOFTWARE - Desktop$"],
-        capture_output=True, text=True).stdout.split()[:1] or None)[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", desk_id], check=True)
     # The bar's first button has the focus; the notes book's is the seventh.
-    close_down = [b for n, b in with_role(desktop, "push button") if n == "Close Down Velmora Software Desktop"]
-    check(close_down and until(lambda: has_focus(close_down[0])), "the desktop's first bar button has the focus")
+    focus_desktop(desk, check)
     mark = focus.mark()
     keys(*["Right"] * 6)
-    said = heard_last(mark, ("push button", "Open or Bring to Top The Notes Window"))
+    said = focus.last(("push button", "Open or Bring to Top The Notes Window"), mark)
     check(said == [("push button", "Open or Bring to Top The Notes Window")],
           "the arrows reach the notes book's button, focus went to %r" % said)
     mark = focus.mark()
     keys("space")
     notes = window(desk, "Notes for a Date")
-    print("The notes book as a screen reader lists it:")
-    for depth, role, name, _ in tree(notes):
-        print("  " * depth + role + (": " + name if name else ""))
+    print_tree("The notes book as a screen reader lists it:", notes)
 
     texts = with_role(notes, "text")
     labels = with_role(notes, "label")
@@ -85,12 +63,12 @@ def session(desk, check, data, top):
     check([n for n, _ in labels] == ["Notes For: %s, red flag" % day],
           "the info box as a label, got %r" % [n for n, _ in labels])
     note = ("text", "Note for " + day)
-    said = heard_last(mark, note, seconds=3)
+    said = focus.last(note, mark, seconds=3)
     editor = texts[0][1] if texts else None
     if said != [note] and editor is not None:
         mark = focus.mark()
         editor.queryComponent().grabFocus()
-        said = heard_last(mark, note)
+        said = focus.last(note, mark)
     check(said == [note], "the note takes the focus, got %r" % said)
 
     # Out of the note into the bar, along every button of it that can be pressed in the bar's
@@ -109,7 +87,7 @@ def session(desk, check, data, top):
           "Right takes the focus to each of the notes bar's %d buttons in turn, heard %r" % (len(bar), said))
     mark = focus.mark()
     keys("shift+Tab")
-    said = heard_last(mark, note)
+    said = focus.last(note, mark)
     check(said == [note], "Shift+Tab comes back to the note, got %r" % said)
 
     keys("ctrl+2", "ctrl+s")
@@ -120,9 +98,7 @@ def session(desk, check, data, top):
     check([n for n, _ in labels] == blue, "the label follows, got %r" % [n for n, _ in with_role(notes, "label")])
     check(bool(labels) and until(lambda: shows_flag(labels[0][1], "137.bmp"), seconds=5),
           "the blue flag shows on the screen")
-    print("The focus went to, in order:")
-    for role, name in focus.heard:
-        print("  " + role + ": " + name)
+    focus.print_heard("The focus went to, in order:")
 
 
 if __name__ == "__main__":

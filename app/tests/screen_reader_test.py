@@ -19,11 +19,10 @@ import datetime
 import os
 import re
 import struct
-import subprocess
 
-from atspi_harness import Focus, application, has_focus, main, top_level, tree, until, wait_for, window as top_window
+from atspi_harness import (DESKTOP, Focus, application, focus_desktop, keys, main, named, notes_records,
+                           print_tree, top_level, tree, until, wait_for, window as top_window, x_window, xdo)
 
-DESKTOP = "VELMORA SOFTWARE - Desktop"
 GREETING = "VELMORA SOFTWARE"
 DESKTOP_BUTTONS = [
     ("push button", "Close Down Velmora Software Desktop"),
@@ -47,22 +46,6 @@ NOTES_BUTTONS = [
     "Move back a Month.", "Move forward a Month.", "Move forward a day.", "Remove this note and flag.",
 ]
 CLOCK_TEXT = re.compile(r"^\d{1,2}:\d\d:\d\d (Sun|Mon|Tue|Wed|Thu|Fri|Sat) [A-Z][a-z]{2} \d\d \d{4}$")
-
-
-def xdo(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=10).stdout.strip()
-
-
-def keys(*names):
-    # A user's pace; what each key does is waited for by the caller.
-    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True, timeout=30)
-
-
-def x_window(title):
-    for wid in xdo("search", "--name", "^" + re.escape(title) + "$").split():
-        if xdo("getwindowname", wid) == title:
-            return wid
-    return None
 
 
 def pointer():
@@ -102,14 +85,6 @@ def read_ints(path, offset, count):
     return list(struct.unpack_from("<%di" % count, data, offset))
 
 
-def notes_records(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    for at in range(0, len(data) - 549, 550):
-        year, month, day = struct.unpack_from("<3i", data, at)
-        yield (day, month, year), data[at + 40:at + 550].split(b"\0")[0]
-
-
 def long_date(d):
     return "%s %d %s %d" % (d.strftime("%A"), d.day, d.strftime("%B"), d.year)
 
@@ -122,12 +97,6 @@ def session(desk, check, data, top):
     def window(title, role):
         return top_window(desk, title, role)
 
-    def named(node, role, name):
-        for _, r, n, found in tree(node):
-            if r == role and n == name:
-                return found
-        return None
-
     def press(node):
         action = node.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
@@ -136,9 +105,7 @@ def session(desk, check, data, top):
 
     a = wait_for("the program on the accessibility bus", lambda: application(desk))
     desktop = window(DESKTOP, "frame")
-    print("The desktop as a screen reader lists it:")
-    for depth, role, name, _ in tree(desktop):
-        print("  " * depth + role + (": " + name if name else ""))
+    print_tree("The desktop as a screen reader lists it:", desktop)
     for role, hint in DESKTOP_BUTTONS:
         check(named(desktop, role, hint) is not None, role + " " + hint)
     unnamed = [r for _, r, n, _ in tree(a) if r in ("push button", "radio button") and not n]
@@ -148,7 +115,7 @@ def session(desk, check, data, top):
                    and not node.getState().contains(pyatspi.STATE_FOCUSABLE)]
     check(not unfocusable, "every bar button can take the focus, not: %r" % unfocusable)
 
-    by_keys(check, window, named, focus, pyatspi, data=data)
+    by_keys(desk, check, window, focus, pyatspi, data=data)
 
     press(named(desktop, "push button", "Bring up the little Clock"))
     clock = window("Time", "frame")
@@ -160,21 +127,19 @@ def session(desk, check, data, top):
     for hint in NOTES_BUTTONS:
         check(named(notes, "push button", hint) is not None, "notes button " + hint)
 
-    greeting_box(desk, check, window, named, press, focus, desktop, pyatspi)
+    greeting_box(desk, check, window, press, focus, desktop, pyatspi)
 
     press(named(desktop, "push button", "Close Down Velmora Software Desktop"))
     check(desk.wait(timeout=10) == 0, "the program closes down when its button is pressed")
 
 
-def greeting_box(desk, check, window, named, press, focus, desktop, pyatspi):
+def greeting_box(desk, check, window, press, focus, desktop, pyatspi):
     """The greeting box, opened from the desktop's bar: its picture buttons by their captions,
     heard in turn as Tab and Shift+Tab move between them, and Enter pressing EXIT."""
     opened = focus.mark()
     press(named(desktop, "push button", "About Velmora Software"))
     box = window(GREETING, "dialog")
-    print("The greeting box as a screen reader lists it:")
-    for depth, role, name, _ in tree(box):
-        print("  " * depth + role + (": " + name if name else ""))
+    print_tree("The greeting box as a screen reader lists it:", box)
     for caption in ("RUN", "EXIT"):
         button = named(box, "push button", caption)
         check(button is not None and button.getState().contains(pyatspi.STATE_FOCUSABLE),
@@ -201,12 +166,10 @@ def greeting_box(desk, check, window, named, press, focus, desktop, pyatspi):
     keys("Return")
     check(until(lambda: top_level(desk, GREETING, "dialog") is None and x_window(GREETING) is None),
           "Enter on EXIT closes the greeting box")
-    print("In the greeting box the focus went to, in order:")
-    for role, name in focus.heard[opened:]:
-        print("  " + role + ": " + name)
+    focus.print_heard("In the greeting box the focus went to, in order:", opened)
 
 
-def by_keys(check, window, named, focus, pyatspi, data):
+def by_keys(desk, check, window, focus, pyatspi, data):
     """Keys alone, typed through the X server, in every window."""
 
     def files(name):
@@ -215,9 +178,9 @@ def by_keys(check, window, named, focus, pyatspi, data):
                 return place
         return None
 
-    def last_heard(part, seconds=10):
+    def last_heard(part):
         """Waits for part, (role, name), to have the focus; whether it has."""
-        return focus.since(0, lambda said: said[-1:] == [part], seconds)[-1:] == [part]
+        return focus.last(part) == [part]
 
     def cell(starts):
         return lambda part: part[0] == "table cell" and part[1].startswith(starts)
@@ -245,9 +208,7 @@ def by_keys(check, window, named, focus, pyatspi, data):
     puzzle_button = ("push button", "Open or Bring to Top The Puzzle Window")
     screen = Screen()
     today = datetime.date.today()
-    xdo("windowfocus", "--sync", x_window(DESKTOP))
-    close_down = named(window(DESKTOP, "frame"), "push button", "Close Down Velmora Software Desktop")
-    check(until(lambda: has_focus(close_down)), "the desktop's first bar button has the focus")
+    focus_desktop(desk, check)
 
     # The calendar from the desktop: Tab into the bar, along it to the calendar's button, Space.
     mark = focus.mark()
@@ -299,7 +260,7 @@ def by_keys(check, window, named, focus, pyatspi, data):
     def saved_note():
         place = files("velds0.tnf")
         return place and any(day == (week_on.day, week_on.month, week_on.year) and b"Dentist" in text
-                             for day, text in notes_records(place))
+                             for day, _, text in notes_records(place))
     check(until(saved_note), "the note typed on the day taken from the calendar is in the notes file")
 
     # The puzzle: opened from the desktop's bar, an easy board, two pieces exchanged, saved.
@@ -406,9 +367,7 @@ def by_keys(check, window, named, focus, pyatspi, data):
               % (len(buttons), frame.name, unfocusable))
     nameless = [role for role, name in focus.heard if not name]
     check(not nameless, "every part that took the focus was heard by a name, not: %r" % nameless)
-    print("The focus went to, in order:")
-    for role, name in focus.heard:
-        print("  " + role + ": " + name)
+    focus.print_heard("The focus went to, in order:")
 
 
 if __name__ == "__main__":

@@ -42,12 +42,6 @@ const int kScale = [] {
     return asked ? std::atoi(asked) : 2;
 }();
 
-QWidget* TopLevelTitled(const std::string& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle().toStdString() == title) return w;
-    return nullptr;
-}
-
 // What the screen shows of a top-level window, in screen pixels: once the X server has mapped
 // it, and brought up to date (the greeting box's flight draws on every tick of its timer).
 QImage OnScreen(QWidget* top) {

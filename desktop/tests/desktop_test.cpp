@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QAbstractButton>
 #include <QStyle>
 #include <QWidget>
@@ -664,13 +663,6 @@ TEST_F(DesktopTest, UnsavedTypingInTheNotesBookIsAskedAboutBeforeTheProgramClose
 // a day chosen there is handed over as a day clicked in the calendar is, the question about
 // unsaved typing included.
 TEST_F(DesktopTest, TheFindBoxOpensBesideTheNotesBookAndHandsTheChosenDayOver) {
-    const auto key = [](QWidget* w, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, k, modifiers);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
-        QApplication::sendEvent(w, &release);
-        SettleEvents();
-    };
     Command(CM_NOTES);
     auto* notes = wl::WindowOf<TEditWindow>(Program().notes);
     ASSERT_TRUE(notes);
@@ -693,20 +685,20 @@ TEST_F(DesktopTest, TheFindBoxOpensBesideTheNotesBookAndHandsTheChosenDayOver) {
     SettleEvents();
     ASSERT_FALSE(wl::FindTopLevel(kFindCaption));
 
-    key(notes->Editor().Widget(), Qt::Key_F, Qt::ControlModifier);
+    Key(notes->Editor().Widget(), Qt::Key_F, Qt::ControlModifier);
     frame = dynamic_cast<wl::FrameWindow*>(wl::Window::FromWidget(wl::FindTopLevel(kFindCaption).own));
     ASSERT_TRUE(frame);
     auto* find = dynamic_cast<TFindWindow*>(frame->Client());
     ASSERT_TRUE(find);
     notes->Editor().Type("Dentist ");
     find->WordLine().Type("trash button");
-    key(find->WordLine().Widget(), Qt::Key_Return);
+    Key(find->WordLine().Widget(), Qt::Key_Return);
     ASSERT_EQ(find->ShownLines().size(), 10u);  // of the 21 sample notes
     EXPECT_EQ(find->ShownLines()[1], "Wednesday 2 September 1998  Purple  clicking on the trash button and EXIT.");
-    key(find->WordLine().Widget(), Qt::Key_Down);
+    Key(find->WordLine().Widget(), Qt::Key_Down);
     services.boxes.clear();
     services.boxAnswers = {wl::IDNO};
-    key(find->WordLine().Widget(), Qt::Key_Return);
+    Key(find->WordLine().Widget(), Qt::Key_Return);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "Save the changes to the note for Tuesday 10 March 1998?");
     EXPECT_EQ(std::make_tuple(Notes().day, Notes().month, Notes().year), std::make_tuple(2, 9, 1998));

@@ -46,12 +46,6 @@ void ReleaseOff(QWidget* w) {
     Send(w, QEvent::MouseMove, {300, 40}, Qt::NoButton, Qt::LeftButton);
     Send(w, QEvent::MouseButtonRelease, {300, 40}, Qt::LeftButton, Qt::NoButton);
 }
-void KeyOn(QWidget* w, Qt::Key key) {
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent e(type, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-}
 void Escape(QWidget* w) {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
@@ -116,9 +110,9 @@ protected:
                  Press(Button(b, intro::IDC_EXIT));
                  Release(Button(b, intro::IDC_EXIT));
              }},
-            {"Space on RUN", [](IntroBox& b) { KeyOn(Button(b, intro::IDC_RUN), Qt::Key_Space); }},
-            {"Enter on RUN", [](IntroBox& b) { KeyOn(Button(b, intro::IDC_RUN), Qt::Key_Return); }},
-            {"keypad Enter on EXIT", [](IntroBox& b) { KeyOn(Button(b, intro::IDC_EXIT), Qt::Key_Enter); }},
+            {"Space on RUN", [](IntroBox& b) { Key(Button(b, intro::IDC_RUN), Qt::Key_Space); }},
+            {"Enter on RUN", [](IntroBox& b) { Key(Button(b, intro::IDC_RUN), Qt::Key_Return); }},
+            {"keypad Enter on EXIT", [](IntroBox& b) { Key(Button(b, intro::IDC_EXIT), Qt::Key_Enter); }},
             {"Escape", [](IntroBox& b) { Escape(Button(b, intro::IDC_EXIT)); }},
             {"close box", [](IntroBox& b) { b.Widget()->close(); }},
         };

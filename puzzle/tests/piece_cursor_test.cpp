@@ -43,7 +43,6 @@ TEST(PieceCursor, MovesStopAtTheEdgesAndAHeldPieceGoesWithAChangeOfSize) {
     EXPECT_EQ(puzzle::CellUnder(board, cursor), 1 * 4 + 3) << "cells count column by column";
     cursor.taken = 5;
     EXPECT_EQ(puzzle::KeptOnBoard(board, cursor, puzzle::kEasy).taken, 5);
-    board.puzzleMode = puzzle::kHard;
     cursor.column = 7;
     board.puzzleMode = puzzle::kEasy;
     const PieceCursor kept = puzzle::KeptOnBoard(board, cursor, puzzle::kHard);
