@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "notes/notes_file.h"
 #include "support/date.h"
 
 namespace {
-
-constexpr const char* kFlagNames[] = {"red", "blue", "green", "purple"};
 
 // Months counted from January of year 0.
 int MonthIndex(int year, int month) { return year * 12 + month - 1; }
@@ -67,6 +66,7 @@ std::string LongDate(CalendarDay d) { return ::LongDate(d.day, d.month, d.year);
 
 std::string DayName(CalendarDay d, int flagColour) {
     std::string name = LongDate(d);
-    if (flagColour >= 1 && flagColour <= 4) name += std::string(", ") + kFlagNames[flagColour - 1] + " flag";
+    if (const std::string_view flag = note::FlagName(flagColour); !flag.empty())
+        name += ", " + std::string(flag) + " flag";
     return name;
 }

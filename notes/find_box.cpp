@@ -26,14 +26,9 @@ constexpr wl::Color kChosenGround = wl::Rgb(0, 0, 128);
 constexpr wl::Color kGround = wl::Rgb(255, 255, 255);
 constexpr int kGap = 4;  // between the box and the notes book
 
-const char* FlagText(std::int32_t flag) {
-    switch (flag) {
-        case note::kRed: return "Red";
-        case note::kBlue: return "Blue";
-        case note::kGreen: return "Green";
-        case note::kPurple: return "Purple";
-        default: return "No flag";
-    }
+std::string FlagText(std::int32_t flag) {
+    const std::string_view name = note::FlagName(flag);
+    return note::Capitalised(name.empty() ? note::kNoFlagName : name);
 }
 
 // The text cut, with an ellipsis, to what fits in `width` pixels.
@@ -48,11 +43,12 @@ std::string Fitted(const wl::DC& dc, std::string text, int width) {
     return text + ellipsis;
 }
 
-}  // namespace
-
+// The line of the list for a hit: "Tuesday 22 December 2026  Blue  Dentist at ten", in UTF-8.
 std::string FoundLine(const note::SearchHit& hit) {
     return LongDate(hit.day, hit.month, hit.year) + "  " + FlagText(hit.flag) + "  " + Cp1252ToUtf8(hit.line);
 }
+
+}  // namespace
 
 TFindWindow::TFindWindow(wl::Window* parent)
     : wl::Window(parent),

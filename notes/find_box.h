@@ -73,9 +73,6 @@ private:
     int top_ = 0;  // the first hit the list shows
 };
 
-// The line of the list for a hit: "Tuesday 22 December 2026  Blue  Dentist at ten", in UTF-8.
-std::string FoundLine(const note::SearchHit& hit);
-
 // Where the find box of outer size `box` opens: on the right of the notes book's frame, else on
 // its left, else at the right edge of the screen's free area.
 wl::Point FindBoxPlace(const wl::Rect& notes, const wl::Rect& screen, wl::Size box);

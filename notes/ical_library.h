@@ -4,7 +4,12 @@
 
 #include <libical/ical.h>
 
+#include <string_view>
+
 namespace note {
+
+// How the name of every event the export makes ends; the import knows its own events by it.
+inline constexpr std::string_view kOwnUidEnd = "@velmora-desktop";
 
 #define WL_ICAL_FUNCTIONS(F)                                                                            \
     F(icalparser_parse_string) F(icalcomponent_count_errors) F(icalcomponent_isa)                       \

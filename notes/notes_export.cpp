@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,23 +40,12 @@ std::string WithNewlines(std::string_view text) {
     return out;
 }
 
-bool IsRealDate(const ExportedNote& n) {
-    return n.year >= 1 && n.year <= 9999 && n.month >= 1 && n.month <= 12 && n.day >= 1 &&
-           n.day <= DaysInMonth(n.month, n.year);
-}
-
 icaltimetype DateOf(const IcalLibrary& ical, int year, int month, int day) {
     icaltimetype t = ical.icaltime_null_date();
     t.year = year;
     t.month = month;
     t.day = day;
     return t;
-}
-
-std::string Capitalised(std::string_view word) {
-    std::string s(word);
-    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
 }
 
 }  // namespace
@@ -75,23 +63,13 @@ ExportedNote ExportedNoteOf(const NoteRecord& r) {
     return {RecordYear(r), RecordMonth(r), RecordDay(r), RecordFlag(r), WithNewlines(Cp1252ToUtf8(RecordText(r)))};
 }
 
-std::string_view FlagName(std::int32_t flag) {
-    switch (flag) {
-        case kRed: return "red";
-        case kBlue: return "blue";
-        case kGreen: return "green";
-        case kPurple: return "purple";
-        default: return "";
-    }
-}
-
 std::string NoteAsText(const ExportedNote& n) {
     char date[64];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", n.year, n.month, n.day);
     const std::string_view flag = FlagName(n.flag);
     std::string out = date;
     out += "  ";
-    out += flag.empty() ? std::string_view("no flag") : flag;
+    out += flag.empty() ? kNoFlagName : flag;
     out += '\n';
     if (!n.text.empty()) {
         out += n.text;
@@ -134,7 +112,8 @@ public:
         // Named by the day and the note's place among that day's notes, so that exporting again
         // after other days changed gives the same names and a calendar updates what it has.
         char uid[80];
-        std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d@velmora-desktop", n.year, n.month, n.day, ofTheDay);
+        std::snprintf(uid, sizeof uid, "%04d%02d%02d-%d%.*s", n.year, n.month, n.day, ofTheDay,
+                      static_cast<int>(kOwnUidEnd.size()), kOwnUidEnd.data());
         std::unique_ptr<icalcomponent, IcalComponentFree> event(ical_.icalcomponent_new(ICAL_VEVENT_COMPONENT),
                                                                 IcalComponentFree{&ical_});
         for (icalproperty* p : {ical_.icalproperty_new_uid(uid), ical_.icalproperty_new_dtstamp(stamp_),
@@ -239,7 +218,7 @@ public:
     ~ExportFile() {
         if (file_) {
             file_.Reset();
-            ::unlink(temp_.c_str());
+            fileio::Remove(temp_);
         }
     }
     ExportFile(const ExportFile&) = delete;
@@ -277,19 +256,18 @@ public:
             return Fail("cannot write");
         }
         fileio::Step(name_, "rename");
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        if (!fileio::RenameOver(temp_, target_)) {
             const int error = errno;
-            ::unlink(temp_.c_str());
+            fileio::Remove(temp_);
             return fileio::Failure("cannot write", target_, error);
         }
-        fileio::SyncDirectory(fileio::DirectoryOf(target_));
         return {};
     }
 
     std::string Fail(std::string_view what) {
         const int error = errno_ != 0 ? errno_ : errno;
         file_.Reset();
-        ::unlink(temp_.c_str());
+        fileio::Remove(temp_);
         return fileio::Failure(what, target_, error);
     }
 
@@ -374,7 +352,7 @@ ExportResult ExportNotes(const std::string& outputPath, std::int64_t stampSecond
             return out.Write(NoteAsText(n));
         }
         // A note whose date does not exist cannot be an event.
-        if (!IsRealDate(n)) {
+        if (!IsRealDate(n.day, n.month, n.year)) {
             ++result.leftOut;
             return true;
         }

@@ -30,9 +30,6 @@ struct ExportedNote {
 // The record as it leaves the program.
 ExportedNote ExportedNoteOf(const NoteRecord& record);
 
-// "red", "blue", "green", "purple"; "" for a flag colour that shows no flag.
-std::string_view FlagName(std::int32_t flag);
-
 // One block a note: the date (YYYY-MM-DD) and the flag colour on one line, the text below,
 // an empty line after it.
 std::string NoteAsText(const ExportedNote& note);

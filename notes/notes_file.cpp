@@ -86,6 +86,26 @@ std::string RecordText(const NoteRecord& record) {
     return std::string(begin, end);
 }
 
+namespace note {
+
+std::string_view FlagName(std::int32_t flag) {
+    switch (flag) {
+        case kRed: return "red";
+        case kBlue: return "blue";
+        case kGreen: return "green";
+        case kPurple: return "purple";
+        default: return "";
+    }
+}
+
+std::string Capitalised(std::string_view name) {
+    std::string s(name);
+    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+}  // namespace note
+
 NotesState& Notes() {
     static NotesState state;
     return state;
@@ -206,26 +226,22 @@ int ReadFlaggedDates(FlaggedList& list) {
 NotesReadResult ReadAllNotes() {
     NotesReadResult result;
     NotesFileReader reader;
-    if (!reader) return {false, reader.Reason(), {}};
+    if (!reader) return {false, reader.Reason(), {}, reader.Missing()};
     NoteRecord record;
     while (reader.Next(record)) result.records.push_back(record);
     if (reader.Failed()) return {false, reader.Reason(), {}};
     return result;
 }
 
-namespace {
-
-constexpr std::size_t kRecordsPerBlock = 128;
-
-}  // namespace
-
 NotesFileReader::NotesFileReader()
-    : file_(OpenNotes(note::kFileName, O_RDONLY)), buffer_(file_ ? kRecordSize * kRecordsPerBlock : 0) {}
+    : file_(OpenNotes(note::kFileName, O_RDONLY)), buffer_(file_ ? kRecordSize * notefile::kRecordsPerBlock : 0) {}
 
 std::string NotesFileReader::Reason() const {
     if (!file_) return file_.Reason("cannot open", note::kFileName);
     return error_ != 0 ? fileio::Failure("cannot read", note::kFileName, error_) : std::string();
 }
+
+bool NotesFileReader::Missing() const { return !file_ && !file_.notRegular && file_.error == ENOENT; }
 
 bool NotesFileReader::Next(NoteRecord& into) {
     if (end_ - begin_ < kRecordSize && !Refill()) return false;

@@ -6,6 +6,7 @@
 // file (a FIFO, a device) counts as unreadable: nothing waits on it or reads it without end.
 
 #include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,21 @@ constexpr std::int32_t kBlue = 2;
 constexpr std::int32_t kGreen = 3;
 constexpr std::int32_t kPurple = 4;
 constexpr std::int32_t kNoFlagChosen = 99;
+
+// "red", "blue", "green", "purple"; "" for a flag colour that shows no flag.
+std::string_view FlagName(std::int32_t flag);
+// What stands where a flag's name would for a note that shows no flag.
+constexpr std::string_view kNoFlagName = "no flag";
+// A lower-case name with its first letter a capital: "Red", "No flag".
+std::string Capitalised(std::string_view name);
+
+// A day as the records date it, for finding a day's records.
+struct DateKey {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    auto operator<=>(const DateKey&) const = default;
+};
 
 constexpr std::size_t kDateTableStartSize = 490;
 constexpr int kSampleNoteCount = 21;
@@ -145,6 +161,7 @@ struct [[nodiscard]] NotesReadResult {
     bool ok = true;
     std::string reason;  // why the file could not be read, when !ok
     std::vector<NoteRecord> records;
+    bool missing = false;  // !ok because there is no Notes file
 };
 NotesReadResult ReadAllNotes();
 
@@ -158,6 +175,8 @@ public:
     explicit operator bool() const { return static_cast<bool>(file_.fd); }
     // Why the file could not be opened, or why the last read failed.
     std::string Reason() const;
+    // The file could not be opened because there is none.
+    bool Missing() const;
     // The next record in file order; false at the end, and after a read error (Failed()).
     bool Next(NoteRecord& into);
     bool Failed() const { return error_ != 0; }

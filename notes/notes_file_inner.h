@@ -1,13 +1,18 @@
 #pragma once
-// What the two sources of the Notes file (its records and its removal) share, and no other
-// code needs: opening the file, and the date table's bookkeeping.
+// What the sources of the Notes file (its records, its removal and its search) share, and no
+// other code needs: opening the file, its reading in blocks, and the date table's bookkeeping.
 
+#include <cstddef>
 #include <vector>
 
 #include "notes/notes_file.h"
 #include "support/file_io.h"
 
 namespace notefile {
+
+// Records read at once in a pass over the file: few reads a pass, and a block small enough to
+// stay in the processor's cache.
+constexpr std::size_t kRecordsPerBlock = 128;
 
 // Opens the Notes file at `path` with the open(2) `flags`; only a regular file is taken.
 fileio::Opened OpenNotes(const char* path, int flags);

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 #include "notes/ical_library.h"
 #include "notes/notes_file.h"
@@ -17,9 +16,6 @@
 
 namespace note {
 namespace {
-
-// What the export writes on every event it makes; its empty notes carry a summary only.
-constexpr std::string_view kOwnUidEnd = "@velmora-desktop";
 
 ImportParse Refused(std::string reason) {
     ImportParse parse;
@@ -47,10 +43,6 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-bool IsRealDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
-}
-
 // UTF-8 text with "\n" line breaks to stored text; counts what becomes "?".
 std::string StoredText(std::string_view utf8, int& replaced) {
     std::string crlf;
@@ -66,10 +58,9 @@ std::string StoredText(std::string_view utf8, int& replaced) {
 }
 
 std::int32_t FlagOfCategory(std::string_view category) {
-    static constexpr std::pair<std::string_view, std::int32_t> kColours[] = {
-        {"red", kRed}, {"blue", kBlue}, {"green", kGreen}, {"purple", kPurple}};
-    for (const auto& [name, flag] : kColours)
-        if (EqualsNoCase(Trimmed(category), name)) return flag;
+    const std::string_view name = Trimmed(category);
+    for (std::int32_t flag = kRed; flag <= kPurple; ++flag)
+        if (EqualsNoCase(name, FlagName(flag))) return flag;
     return 0;
 }
 
@@ -91,8 +82,8 @@ ImportParse ParseICalendar(std::string_view text) {
     const IcalLibrary* found = TheIcalLibrary();
     if (!found) return Refused(std::string("cannot read iCalendar: the library ") + VELMORA_LIBICAL + " cannot be loaded");
     const IcalLibrary& ical = *found;
-    if (!StartsWithNoCase(Trimmed(text).substr(Trimmed(text).size() > 13 ? Trimmed(text).size() - 13 : 0),
-                          "END:VCALENDAR"))
+    const std::string_view trimmed = Trimmed(text);
+    if (!StartsWithNoCase(trimmed.substr(trimmed.size() > 13 ? trimmed.size() - 13 : 0), "END:VCALENDAR"))
         return Refused("the calendar ends before its END:VCALENDAR line");
     const std::string copy(text);
     std::unique_ptr<icalcomponent, IcalComponentFree> calendar(ical.icalparser_parse_string(copy.c_str()), IcalComponentFree{&ical});
@@ -115,7 +106,7 @@ ImportParse ParseICalendar(std::string_view text) {
             ++parse.timed;
             continue;
         }
-        if (!IsRealDate(start.year, start.month, start.day)) {
+        if (!IsRealDate(start.day, start.month, start.year)) {
             ++parse.noDay;
             continue;
         }
@@ -161,8 +152,8 @@ std::optional<ImportedNote> DateLine(std::string_view line) {
         return n;
     };
     const std::string_view flagName = line.substr(12);
-    const std::int32_t flag = flagName == "no flag" ? 0 : FlagOfCategory(flagName);
-    if (flag == 0 && flagName != "no flag") return std::nullopt;
+    const std::int32_t flag = flagName == kNoFlagName ? 0 : FlagOfCategory(flagName);
+    if (flag == 0 && flagName != kNoFlagName) return std::nullopt;
     return ImportedNote{number(0, 4), number(5, 2), number(8, 2), flag, {}};
 }
 
@@ -189,7 +180,7 @@ ImportParse ParseText(std::string_view text) {
             if (i > 0) utf8 += '\n';
             utf8 += body[i];
         }
-        if (!IsRealDate(current->year, current->month, current->day)) {
+        if (!IsRealDate(current->day, current->month, current->year)) {
             ++parse.noDay;
         } else {
             current->text = StoredText(utf8, parse.replaced);
@@ -215,11 +206,6 @@ ImportParse ParseText(std::string_view text) {
     finish();
     return parse;
 }
-
-struct Day {
-    std::int32_t year, month, day;
-    bool operator<(const Day& o) const { return std::tie(year, month, day) < std::tie(o.year, o.month, o.day); }
-};
 
 // True when `text` is the whole note or one of its parts between blank lines.
 bool HoldsText(std::string_view note, std::string_view text) {
@@ -271,48 +257,42 @@ ImportResult ImportNotes(const std::string& inputPath) {
     result.noDay = parse.noDay;
     NotesReadResult read = ReadAllNotes();
     if (!read.ok) {
-        const fileio::Opened notes = fileio::OpenRegular(kFileName, O_RDONLY);
-        if (notes || notes.notRegular || notes.error != ENOENT) return {false, read.reason};
+        if (!read.missing) return {false, read.reason};
         read.records.clear();  // no Notes file yet
     }
     std::vector<NoteRecord>& records = read.records;
     // The day's note is its last record, the one the notes book shows.
-    std::map<Day, std::size_t> shown;
+    std::map<DateKey, std::size_t> shown;
     for (std::size_t i = 0; i < records.size(); ++i)
         shown[{RecordYear(records[i]), RecordMonth(records[i]), RecordDay(records[i])}] = i;
     bool changed = false;
     for (ImportedNote& n : parse.notes) {
         std::string text = std::move(n.text);
         const auto it = shown.find({n.year, n.month, n.day});
+        NoteRecord* record = nullptr;
         if (it != shown.end()) {
-            NoteRecord& record = records[it->second];
-            const std::string had = RecordText(record);
+            record = &records[it->second];
+            const std::string had = RecordText(*record);
             if (HoldsText(had, text)) {
                 ++result.same;
                 continue;
             }
-            text = had.empty() ? text : had + "\r\n\r\n" + text;
-            if (text.size() > kMaxTextLength) {
-                text.resize(kMaxTextLength);
-                ++result.cut;
-            }
-            SetText(record, text);
+            if (!had.empty()) text = had + "\r\n\r\n" + text;
             ++result.appended;
         } else {
-            if (text.size() > kMaxTextLength) {
-                text.resize(kMaxTextLength);
-                ++result.cut;
-            }
-            NoteRecord record{};
-            SetRecordInt(record, kYear, n.year);
-            SetRecordInt(record, kMonth, n.month);
-            SetRecordInt(record, kDay, n.day);
-            SetRecordInt(record, kFlag, n.flag);
-            SetText(record, text);
             shown[{n.year, n.month, n.day}] = records.size();
-            records.push_back(record);
+            record = &records.emplace_back();
+            SetRecordInt(*record, kYear, n.year);
+            SetRecordInt(*record, kMonth, n.month);
+            SetRecordInt(*record, kDay, n.day);
+            SetRecordInt(*record, kFlag, n.flag);
             ++result.added;
         }
+        if (text.size() > kMaxTextLength) {
+            text.resize(kMaxTextLength);
+            ++result.cut;
+        }
+        SetText(*record, text);
         changed = true;
     }
     if (!changed) return result;

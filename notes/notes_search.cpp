@@ -10,7 +10,9 @@
 #include <unordered_map>
 
 #include "notes/notes_file.h"
+#include "notes_file_inner.h"
 #include "support/file_io.h"
+#include "support/little_endian.h"
 
 namespace note {
 namespace {
@@ -29,11 +31,6 @@ constexpr std::array<unsigned char, 256> kFold = [] {
     return fold;
 }();
 
-std::int32_t Int(const unsigned char* at) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-                                     static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24);
-}
-
 // The line around `at` in `text`: lines end at CR LF, or at a CR or LF alone.
 std::string LineAround(const unsigned char* text, std::size_t length, std::size_t at) {
     std::size_t begin = at, end = at;
@@ -42,10 +39,6 @@ std::string LineAround(const unsigned char* text, std::size_t length, std::size_
     return std::string(reinterpret_cast<const char*>(text + begin), end - begin);
 }
 
-struct DateKey {
-    std::int32_t year, month, day;
-    bool operator==(const DateKey&) const = default;
-};
 struct DateKeyHash {
     std::size_t operator()(const DateKey& k) const {
         return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.year)) * 0x9E3779B1u) ^
@@ -70,7 +63,7 @@ public:
         }
         seen_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         byDay_.insert_or_assign(day, static_cast<std::int32_t>(hits_.size()));
-        hits_.push_back({day.year, day.month, day.day, Int(record + kFlag), index, std::move(*line)});
+        hits_.push_back({day.year, day.month, day.day, ReadInt32LE(record + kFlag), index, std::move(*line)});
     }
     // The hits of the days whose last record holds the word, newest day first.
     std::vector<SearchHit> Take() {
@@ -95,8 +88,6 @@ private:
 
 }  // namespace
 
-unsigned char FoldCase(unsigned char c) { return kFold[c]; }
-
 SearchResult SearchNotes(std::string_view cp1252Word) {
     SearchResult result;
     if (cp1252Word.empty()) return result;
@@ -109,9 +100,7 @@ SearchResult SearchNotes(std::string_view cp1252Word) {
         if (opened.error == ENOENT && !opened.notRegular) return result;
         return {false, opened.Reason("cannot open", kFileName), {}};
     }
-    // Blocks of whole records, small enough to stay in the processor's cache.
-    constexpr std::size_t kRecordsPerBlock = 128;
-    std::vector<unsigned char> block(kRecordSize * kRecordsPerBlock);
+    std::vector<unsigned char> block(kRecordSize * notefile::kRecordsPerBlock);
     std::array<unsigned char, kTextSize> folded;
     DayHits days;
     std::int64_t offset = 0;
@@ -127,7 +116,7 @@ SearchResult SearchNotes(std::string_view cp1252Word) {
             const void* nul = std::memchr(text, 0, kMaxTextLength);
             const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - text)
                                            : kMaxTextLength;
-            const DateKey day{Int(record + kYear), Int(record + kMonth), Int(record + kDay)};
+            const DateKey day{ReadInt32LE(record + kYear), ReadInt32LE(record + kMonth), ReadInt32LE(record + kDay)};
             std::string line;
             bool found = false;
             if (length >= word.size()) {

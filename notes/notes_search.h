@@ -26,9 +26,6 @@ struct [[nodiscard]] SearchResult {
     std::vector<SearchHit> hits;  // newest day first
 };
 
-// The lower-case form of a Windows-1252 byte; every other byte is itself.
-unsigned char FoldCase(unsigned char c);
-
 // Every day of the Notes file whose note holds `cp1252Word`. A day with several records is
 // judged by the last whole one, the note the notes book shows. An empty word finds nothing;
 // a missing Notes file holds no notes.

@@ -176,14 +176,14 @@ void TEditWindow::ShowStoredDay(bool intoEditor) {
 }
 
 void TEditWindow::TellInfoBox() {
-    static constexpr const char* kFlagNames[] = {"red", "blue", "green", "purple"};
     const NotesState& n = Notes();
     std::string text;
     if (showsRefused_) {
         for (const char* line : kRefusedLines) text += std::string(text.empty() ? "" : " ") + line;
     } else {
         text = std::string(kNotesFor) + " " + LongDate(n.day, n.month, n.year);
-        if (n.flagColour >= 1 && n.flagColour <= 4) text += std::string(", ") + kFlagNames[n.flagColour - 1] + " flag";
+        if (const std::string_view flag = note::FlagName(n.flagColour); !flag.empty())
+            text += ", " + std::string(flag) + " flag";
         if (n.defaultFlagSet == 1) text += std::string(", ") + kDefaultFlag;
     }
     wl::SetAccessibleText(infoLabel_, text);

@@ -45,6 +45,12 @@ const Key* Find(const std::vector<Key>& keys, int combined) {
     return nullptr;
 }
 
+const Key* FindCommand(const std::vector<Key>& keys, int command) {
+    for (const Key& k : keys)
+        if (k.command == command) return &k;
+    return nullptr;
+}
+
 // The frame a widget of the layer lies in: the nearest frame up its window's parents.
 FrameWindow* FrameOf(QObject* receiver) {
     auto* widget = qobject_cast<QWidget*>(receiver);
@@ -124,11 +130,9 @@ std::string KeyForCommand(const QWidget* widget, int command) {
         return QKeySequence(QKeyCombination::fromCombined(combined)).toString(QKeySequence::NativeText).toStdString();
     };
     if (auto it = t.frames.find(frame->Handle()); it != t.frames.end())
-        for (const Key& k : it->second)
-            if (k.command == command) return named(k.combined);
+        if (const Key* k = FindCommand(it->second, command)) return named(k->combined);
     if (frame->Handle() == t.programFrame)
-        for (const Key& k : t.program)
-            if (k.command == command) return named(k.combined);
+        if (const Key* k = FindCommand(t.program, command)) return named(k->combined);
     return {};
 }
 

@@ -19,9 +19,6 @@ namespace {
 int paintsRunning = 0;
 // The bypasses whose puts are on the screen and not yet in the backing store.
 std::vector<BackingStoreBypass*> unsettled;
-// A change this small, of a window that shows whole, goes to the screen by itself.
-constexpr int kStraightPixels = 128 * 128;
-
 // Copies an opaque surface into a paint device at an offset, the parts given in the device's
 // coordinates; row by row when the device is an image of the same pixels.
 void CopyInto(QPaintDevice& device, const QImage& surface, const QRegion& parts, QPoint offset) {
@@ -87,7 +84,8 @@ bool BackingStoreBypass::ShowAtOnce(const QRect& changed) {
     if (changes_ != WidgetLayoutChanges() || foundFor_ != widget_ || !top_) FindWhatShows();
     QWindow* native = native_;
     if (!native) return false;
-    if (whole_ && changed.width() * changed.height() <= kStraightPixels) {
+    // A change small enough to put, of a window that shows whole, goes to the screen by itself.
+    if (whole_ && changed.width() * changed.height() <= kPutOnScreenMaxPixels) {
         // A small change goes straight to the screen, and into the backing store only when Qt
         // is about to show or move what the store holds (see SettleAll): an animation's step
         // then costs its pixels and no bookkeeping of the toolkit's.
@@ -101,16 +99,12 @@ bool BackingStoreBypass::ShowAtOnce(const QRect& changed) {
         }
     }
     Settle(true);
-    // Most windows show whole: one rectangle, and no region to cut the part drawn from.
-    const QRegion onTop = whole_ ? QRegion((changed & bounds_).translated(offset_))
-                                 : (region_ & changed).translated(offset_);
+    const QRegion onTop = ShownOnTop(changed);
     if (onTop.isEmpty()) return true;
     // A larger change, or one of a window partly covered, goes into the top-level window's
     // backing store, which stays what Qt shows when the window is uncovered, and to the screen:
     // straight where it can, else through the backing store's own flush.
-    store_->beginPaint(onTop);
-    if (QPaintDevice* device = store_->paintDevice()) CopyInto(*device, surface_, onTop, offset_);
-    store_->endPaint();
+    CopyIntoStore(onTop);
     bool put = true;
     for (const QRect& part : onTop) put = put && PutOnScreen(native, surface_, part.translated(-offset_), part.topLeft());
     if (!put) store_->flush(onTop, native);
@@ -129,12 +123,19 @@ void BackingStoreBypass::Settle(bool copy) {
         widget_->update(part);
         return;
     }
-    const QRegion onTop =
-        whole_ ? QRegion((part & bounds_).translated(offset_)) : (region_ & part).translated(offset_);
-    if (onTop.isEmpty()) return;
-    store->beginPaint(onTop);
-    if (QPaintDevice* painted = store->paintDevice()) CopyInto(*painted, surface_, onTop, offset_);
-    store->endPaint();
+    const QRegion onTop = ShownOnTop(part);
+    if (!onTop.isEmpty()) CopyIntoStore(onTop);
+}
+
+QRegion BackingStoreBypass::ShownOnTop(const QRect& part) const {
+    // Most windows show whole: one rectangle, and no region to cut the part drawn from.
+    return whole_ ? QRegion((part & bounds_).translated(offset_)) : (region_ & part).translated(offset_);
+}
+
+void BackingStoreBypass::CopyIntoStore(const QRegion& onTop) {
+    store_->beginPaint(onTop);
+    if (QPaintDevice* device = store_->paintDevice()) CopyInto(*device, surface_, onTop, offset_);
+    store_->endPaint();
 }
 
 void BackingStoreBypass::SettleAll(QObject* receiver, QEvent::Type type) {

@@ -54,6 +54,11 @@ private:
     // copied into it, or, where it is no longer known where the pixels go, by having Qt repaint
     // them.
     void Settle(bool copy);
+    // What of `part` (in the window's coordinates) shows, in the top-level window's coordinates.
+    QRegion ShownOnTop(const QRect& part) const;
+    // Copies the surface's pixels at `onTop` (in the top-level window's coordinates) into the
+    // top-level window's backing store.
+    void CopyIntoStore(const QRegion& onTop);
     static void SettleAll(QObject* receiver, QEvent::Type type);
 
     QWidget* const& widget_;

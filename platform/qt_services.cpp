@@ -27,26 +27,6 @@ Services& SystemClock() { return SystemClockServices(); }
 
 // Three title-bar buttons of about 20 pixels and the margins on either side of the title.
 constexpr int kCaptionButtonsRoom = 3 * 20 + 2 * 12;
-}  // namespace
-
-QtServices::QtServices() = default;
-QtServices::~QtServices() {
-    if (help_) delete help_.data();
-}
-
-LocalTime QtServices::Now() { return SystemClock().Now(); }
-std::int64_t QtServices::CalendarTime() { return SystemClock().CalendarTime(); }
-
-int QtServices::MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
-    // An error goes to standard error as well, where it can be copied into a report.
-    if (flags & MB_ICONERROR) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
-    QMessageBox box(parent);
-    CentreOnScreenWhenAlone(box);
-    return RunMessageBox(box, text, caption, flags);
-}
-
-namespace {
 
 // Keeps a box in the middle of another program's window, as a window manager places a box over
 // its owner: without one, nothing would, and it would open at the screen's corner.
@@ -72,8 +52,8 @@ private:
     Rect over_;
 };
 
-}  // namespace
-
+// Keeps a box that has no owner in the middle of the screen, where nothing else would put it
+// without a window manager.
 void CentreOnScreenWhenAlone(QWidget& box) {
     // Qt centres it by the size it has before it is shown, and a message box grows after that.
     if (box.parentWidget()) return;
@@ -81,6 +61,25 @@ void CentreOnScreenWhenAlone(QWidget& box) {
         const QRect area = screen->availableGeometry();
         new CentredOver(box, Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     }
+}
+
+}  // namespace
+
+QtServices::QtServices() = default;
+QtServices::~QtServices() {
+    if (help_) delete help_.data();
+}
+
+LocalTime QtServices::Now() { return SystemClock().Now(); }
+std::int64_t QtServices::CalendarTime() { return SystemClock().CalendarTime(); }
+
+int QtServices::MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
+    // An error goes to standard error as well, where it can be copied into a report.
+    if (flags & MB_ICONERROR) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
+    QMessageBox box(parent);
+    CentreOnScreenWhenAlone(box);
+    return RunMessageBox(box, text, caption, flags);
 }
 
 int QtServices::MessageBoxOver(std::uint32_t foreignOwner, const std::string& text, const std::string& caption,

@@ -42,9 +42,6 @@ int RunMessageBox(QMessageBox& box, const std::string& text, const std::string& 
 int CaptionRoom(const QString& caption);
 // Makes a message box at least as wide as its caption needs.
 void WidenForCaption(QMessageBox& box);
-// Keeps a box that has no owner in the middle of the screen, where nothing else would put it
-// without a window manager.
-void CentreOnScreenWhenAlone(QWidget& box);
 // Sizes the file dialog to show its columns whole on a 640 x 480 screen, decorations included,
 // and places it in the middle of its owner's screen.
 void FitFileDialog(QFileDialog& dialog, QWidget* owner);

@@ -15,9 +15,6 @@
 namespace wl {
 namespace {
 
-// A part larger than this goes through the toolkit, whose shared memory is then worth its
-// answer from the display.
-constexpr int kMaxPixels = 128 * 128;
 // The length of an image request without its pixels, in the protocol's 4-byte units.
 constexpr std::uint32_t kPutHeaderUnits = 6;
 
@@ -114,7 +111,7 @@ bool PutOnScreen(QWindow* window, const QImage& image, const QRect& part, QPoint
 bool PutOnScreen(QWindow* window, std::uintptr_t nativeId, const QImage& image, const QRect& part, QPoint at) {
     xcb_connection_t* c = Connection();
     if (!c || !window || image.format() != QImage::Format_RGB32 || part.isEmpty() ||
-        part.width() * part.height() > kMaxPixels || !image.rect().contains(part))
+        part.width() * part.height() > kPutOnScreenMaxPixels || !image.rect().contains(part))
         return false;
     const Target* t = TargetOf(c, window, static_cast<xcb_window_t>(nativeId));
     if (!t || !t->gc) return false;

@@ -12,6 +12,10 @@ class QWindow;
 
 namespace wl {
 
+// The most pixels a put takes: a larger part goes through the toolkit, whose shared memory is
+// then worth its answer from the display.
+inline constexpr int kPutOnScreenMaxPixels = 128 * 128;
+
 // Copies `part` of `image` (32-bit RGB) to `at` in the native window; false where that cannot
 // be done (no X server, a window of another depth or pixel layout), and nothing is drawn.
 bool PutOnScreen(QWindow* window, const QImage& image, const QRect& part, QPoint at);

@@ -87,10 +87,14 @@ public:
     int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) override {
         return SystemClockServices().MessageBox(owner, text, caption, flags);
     }
-    void Beep() override {}
-    void HelpFinder(Window*, const std::string&) override {}
-    void HelpQuit(const std::string&) override {}
-    std::optional<std::string> OpenFileDialog(Window*, const FileDialogRequest&) override { return std::nullopt; }
+    void Beep() override { SystemClockServices().Beep(); }
+    void HelpFinder(Window* owner, const std::string& helpFile) override {
+        SystemClockServices().HelpFinder(owner, helpFile);
+    }
+    void HelpQuit(const std::string& helpFile) override { SystemClockServices().HelpQuit(helpFile); }
+    std::optional<std::string> OpenFileDialog(Window* owner, const FileDialogRequest& request) override {
+        return SystemClockServices().OpenFileDialog(owner, request);
+    }
 
 private:
     LocalTime now_;

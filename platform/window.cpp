@@ -180,14 +180,19 @@ void SurfaceWidget::focusOutEvent(QFocusEvent*) { DeliverFocus(Owner(), Msg::Kil
 // ---------------------------------------------------------------------------------------------
 Window::Window(Window* parent, std::string title) : parent_(parent), title_(std::move(title)) {
     ThePostOffice();  // made on the GUI thread before any other thread can post
-    // A window that draws its own focus mark hears that it must now show it.
-    OnCuesShown([](QWidget* focus) {
-        if (Window* owner = FromWidget(focus); owner && owner->widget_ == focus) {
-            Message m;
-            m.kind = Msg::SetFocus;
-            owner->Dispatch(m);
-        }
-    });
+    // A window that draws its own focus mark hears that it must now show it. The hook is the
+    // program's one and never changes: it is installed with the first window.
+    static const bool cuesHooked = [] {
+        OnCuesShown([](QWidget* focus) {
+            if (Window* owner = FromWidget(focus); owner && owner->widget_ == focus) {
+                Message m;
+                m.kind = Msg::SetFocus;
+                owner->Dispatch(m);
+            }
+        });
+        return true;
+    }();
+    (void)cuesHooked;
     handle_ = nextHandle++;
     Registry()[handle_] = this;
     if (parent_) parent_->AddChild(this);

@@ -69,6 +69,10 @@ int DaysInMonth(int month, int year) {
     }
 }
 
+bool IsRealDate(int day, int month, int year) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+}
+
 void CurrentDate(int& day, int& month, int& year) {
     const wl::LocalTime now = wl::Sys().Now();
     day = now.day;

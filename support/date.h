@@ -29,6 +29,9 @@ private:
 // Length of a month (1..12) in a year, February by the leap-year rule; 31 for any other month.
 int DaysInMonth(int month, int year);
 
+// Whether the triple names a day that exists in the years 1 to 9999, the year taken as it is.
+bool IsRealDate(int day, int month, int year);
+
 // Today's local date, read through the services seam so tests can fix the clock.
 void CurrentDate(int& day, int& month, int& year);
 

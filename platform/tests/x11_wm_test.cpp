@@ -54,6 +54,19 @@ std::string Text(const wl::Rect& r) {
            std::to_string(r.Height());
 }
 
+// The thickness of each side of the frame the window manager says it draws round a client;
+// none where it says nothing.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+FrameExtents FrameExtentsOf(xcb_window_t w) {
+    const auto frame = Property32(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (frame.size() != 4) return {};
+    return {static_cast<int>(frame[0]), static_cast<int>(frame[1]), static_cast<int>(frame[2]),
+            static_cast<int>(frame[3])};
+}
+
 // Where a client and the frame the window manager says it draws round it lie on the screen.
 wl::Rect OuterRectOnScreen(xcb_window_t w) {
     xcb_connection_t* c = Connection();
@@ -61,10 +74,9 @@ wl::Rect OuterRectOnScreen(xcb_window_t w) {
     auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
     wl::Rect r{};
     if (at && g) {
-        const auto frame = Property32(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-        const int left = frame.size() == 4 ? static_cast<int>(frame[0]) : 0, right = frame.size() == 4 ? static_cast<int>(frame[1]) : 0;
-        const int top = frame.size() == 4 ? static_cast<int>(frame[2]) : 0, bottom = frame.size() == 4 ? static_cast<int>(frame[3]) : 0;
-        r = wl::Rect::FromXYWH(at->dst_x - left, at->dst_y - top, g->width + left + right, g->height + top + bottom);
+        const FrameExtents frame = FrameExtentsOf(w);
+        r = wl::Rect::FromXYWH(at->dst_x - frame.left, at->dst_y - frame.top, g->width + frame.left + frame.right,
+                               g->height + frame.top + frame.bottom);
     }
     std::free(at);
     std::free(g);
@@ -209,24 +221,15 @@ TEST_F(X11WindowManagerTest, OwnedFramesStayAboveTheirOwnerWhenItIsActivated) {
 // size on the screen and the frame the manager says it draws (frame windows of some managers,
 // metacity's, also hold borders that are not drawn).
 wl::Size OuterSizeOnScreen(xcb_window_t w) {
-    auto* g = xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), w), nullptr);
-    if (!g) return {};
-    wl::Size size{g->width, g->height};
-    std::free(g);
-    const auto frame = Property32(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-    if (frame.size() == 4) {
-        size.cx += static_cast<int>(frame[0] + frame[1]);
-        size.cy += static_cast<int>(frame[2] + frame[3]);
-    }
-    return size;
+    const wl::Rect outer = OuterRectOnScreen(w);
+    return {outer.Width(), outer.Height()};
 }
 
 // The outer size a frame asked for shows on the screen where the manager's frame is no thicker
 // than the classic one; where it is thicker, the client keeps the classic area instead.
 wl::Size Expected(wl::Size asked, wl::Size classicFrame, xcb_window_t w) {
-    const auto frame = Property32(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-    if (frame.size() != 4) return asked;
-    const int dx = static_cast<int>(frame[0] + frame[1]), dy = static_cast<int>(frame[2] + frame[3]);
+    const FrameExtents frame = FrameExtentsOf(w);
+    const int dx = frame.left + frame.right, dy = frame.top + frame.bottom;
     return {dx <= classicFrame.cx ? asked.cx : asked.cx - classicFrame.cx + dx,
             dy <= classicFrame.cy ? asked.cy : asked.cy - classicFrame.cy + dy};
 }
